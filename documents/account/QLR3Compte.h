@@ -290,6 +290,9 @@ private:
     // Into the file, then into the data.
     void WriteOperation(std::uint32_t offset, const Operation& operation);
     void WriteSousOperation(std::uint32_t offset, const SousOperation& split);
+    // A split line's parent with its new split totals, written and told as an operation change.
+    void WriteSplitParent(std::uint32_t position, std::uint32_t offset, const Operation& former,
+                          const Operation& current);
     void WriteSlotBytes(std::uint32_t offset, const void* bytes, std::uint32_t length);
     // A new slot at the end of the data and of the file; its position.
     std::uint32_t AppendSlot(const std::uint8_t (&slot)[kSlotSize]);

@@ -421,12 +421,12 @@ void QLR3Compte::AddSousOperation(std::uint32_t operationPosition, SousOperation
     position = AppendSlot(slot);
     mSplitIndex[split.operation].push_back(position - mBase);
 
+    const Operation former = parent;
     Stamp(parent.header, RecordDataHeader::kEntryKind);
     ++parent.sousOpsNbr;
     parent.montantSousOp += split.montant;
     parent.montantTvaSousOp += split.montantTva;
-    WriteOperation(parentOffset, parent);
-    DataStream()->FlushData();
+    WriteSplitParent(operationPosition, parentOffset, former, parent);
     QLRCompte::AddSousOperation(operationPosition, split, position);
 }
 
@@ -438,6 +438,7 @@ void QLR3Compte::ChangeSousOperation(std::uint32_t operationPosition, const Sous
     QLRCompte::ChangeSousOperation(operationPosition, split, position);
 
     Operation parent = ReadOperation(parentOffset);
+    const Operation formerParent = parent;
     const SousOperation former = ReadSousOperation(offset);
     SousOperation current = split;
     Stamp(current.header, RecordDataHeader::kSplitLineKind);
@@ -454,8 +455,7 @@ void QLR3Compte::ChangeSousOperation(std::uint32_t operationPosition, const Sous
         parent.montantSousOp += current.montant;
         parent.montantTvaSousOp += current.montantTva;
     }
-    WriteOperation(parentOffset, parent);
-    DataStream()->FlushData();
+    WriteSplitParent(operationPosition, parentOffset, formerParent, parent);
 }
 
 void QLR3Compte::DeleteSousOperation(std::uint32_t operationPosition, std::uint32_t position) {
@@ -474,13 +474,24 @@ void QLR3Compte::DeleteSousOperation(std::uint32_t operationPosition, std::uint3
     WriteSousOperation(offset, split);
 
     Operation parent = ReadOperation(parentOffset);
+    const Operation former = parent;
     Stamp(parent.header, RecordDataHeader::kEntryKind);
     --parent.sousOpsNbr;
     parent.montantSousOp -= split.montant;
     parent.montantTvaSousOp -= split.montantTva;
-    WriteOperation(parentOffset, parent);
-    DataStream()->FlushData();
+    WriteSplitParent(operationPosition, parentOffset, former, parent);
     QLRCompte::DeleteSousOperation(operationPosition, position);
+}
+
+void QLR3Compte::WriteSplitParent(std::uint32_t position, std::uint32_t offset, const Operation& former,
+                                  const Operation& current) {
+    WriteOperation(offset, current);
+    DataStream()->FlushData();
+    // The split lines' totals are the parent's own: whatever counts the parent's remainder (the VAT
+    // statement, the reports, the detail) hears of a new total as of any change of the operation.
+    if (current.sousOpsNbr != former.sousOpsNbr || current.montantSousOp != former.montantSousOp ||
+        current.montantTvaSousOp != former.montantTvaSousOp)
+        OperationChanged(position, former, current);
 }
 
 void QLR3Compte::GetSousOperation(std::uint32_t position, SousOperation& split) {

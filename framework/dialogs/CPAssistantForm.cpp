@@ -230,7 +230,7 @@ void CPAssistantForm::ShowStep(std::uint16_t step) {
 
     // "Suite", or "Fin" on the last step: one nothing follows, or one whose next step is 65535,
     // which ends the assistant with success (the button then stays enabled).
-    const bool last = mHasNext == 0 || other == assistant_form::kNoStep;
+    const bool last = mHasNext == 0 || (other == assistant_form::kNoStep && !mSuiteOnLastStep);
     const CPPString next = CPPString::FromStringList(kStepCaptions, last ? 2 : 1);
     mNextButton = new CPFormViewButton(mPanel, mPanel, 0, next, assistant_form::kNextButton, kNextLeft, kButtonTop,
                                        kButtonWidth, kButtonHeight, kButtonResizeFlags);

@@ -110,6 +110,8 @@ public:
 protected:
     // The step Run and ShowCurrentStep show.
     std::uint16_t mStartStep = 1;
+    // The last step's button reads "Suite" too, for an assistant whose panel asks for it by name.
+    bool mSuiteOnLastStep = false;
 
 private:
     void DeletePanel();

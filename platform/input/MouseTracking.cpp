@@ -27,6 +27,28 @@ Script& TheScript() {
     return script;
 }
 
+// The left button as the application's events last showed it, whoever took them: a release that
+// a modal alert's loop handled while a press was being answered counts as much as one waited for.
+enum class LeftButton { kUnknown, kDown, kUp };
+
+LeftButton& LastLeftButton() {
+    static LeftButton state = LeftButton::kUnknown;
+    return state;
+}
+
+class LeftButtonFollower final : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+            type != QEvent::MouseButtonRelease)
+            return false;
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            LastLeftButton() = type == QEvent::MouseButtonRelease ? LeftButton::kUp : LeftButton::kDown;
+        return false;
+    }
+};
+
 // Catches the next left-button movement or release anywhere in the application.
 class NextMouseEvent final : public QObject {
 public:
@@ -89,6 +111,9 @@ bool WaitForMouse(int milliseconds) {
     }
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
         return false;
+    // Already up: no release is left to wait for.
+    if (LastLeftButton() == LeftButton::kUp)
+        return false;
     QEventLoop loop;
     NextMouseEvent watcher(loop);
     QTimer limit;
@@ -100,7 +125,10 @@ bool WaitForMouse(int milliseconds) {
     QCoreApplication::instance()->installEventFilter(&watcher);
     loop.exec();
     QCoreApplication::instance()->removeEventFilter(&watcher);
-    return !watcher.Released();
+    if (watcher.Released())
+        LastLeftButton() = LeftButton::kUp;
+    // Nothing came: held still, unless a release went elsewhere meanwhile.
+    return LastLeftButton() != LeftButton::kUp;
 }
 
 }  // namespace
@@ -111,6 +139,16 @@ bool StillDown() {
 
 bool StillDownWithin(int milliseconds) {
     return WaitForMouse(std::max(milliseconds, 0));
+}
+
+void FollowLeftButton() {
+    QCoreApplication* application = QCoreApplication::instance();
+    static QObject* follower = nullptr;
+    if (application == nullptr || follower != nullptr)
+        return;
+    follower = new LeftButtonFollower;
+    follower->setParent(application);
+    application->installEventFilter(follower);
 }
 
 void ScriptMouseTracking(std::vector<MouseStep> steps) {

@@ -23,6 +23,11 @@ bool StillDown();
 // held still (its release always comes as an event). Scripted, it takes the next step as StillDown.
 bool StillDownWithin(int milliseconds);
 
+// From now on the application's left-button presses and releases are followed, whoever handles
+// them, so that a wait knows the button is up when a release went elsewhere (a modal loop's).
+// The application's start-up calls it; once is enough.
+void FollowLeftButton();
+
 // A scripted step: where the mouse is, whether this step releases the button, and where the
 // pinned tick count stands once it is taken (left as it is when negative), so that a held
 // button can last.

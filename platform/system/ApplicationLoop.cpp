@@ -1,6 +1,7 @@
 #include "platform/system/ApplicationLoop.h"
 
 #include "platform/graphics/Fonts.h"
+#include "platform/input/MouseTracking.h"
 #include "platform/time/Timer.h"
 #include "platform/views/PlatformView.h"
 
@@ -83,6 +84,7 @@ QApplication* MakeApplication(int& argc, char** argv) {
     }
     UseApplicationFont();
     UseFrenchQtTexts(application);
+    FollowLeftButton();
     return application;
 }
 

@@ -458,11 +458,17 @@ TEST_F(EndToEndTest, AKeptDialogComesBackWhereItWas) {
     Run("fenetres");
 }
 
+// A VAT quarter in the professional sample group, along its road.
+TEST_F(EndToEndTest, AVatQuarterAndTheYearsEnd) {
+    steps = 200;  // its pictures from e2e-201 on, after the other roads'
+    Run("trimestre-tva", {}, std::chrono::seconds(300));
+}
+
 // A household plans its year: its budget, its allocations' result, its dashboard, its global
 // filters and its savings follow-up from the "Groupe" menu, then its current account's analyses,
 // "Suivi général" by Ctrl+B and the five others from "Suivis".
 TEST_F(EndToEndTest, AHouseholdPlansItsYearFromTheGroupMenu) {
-    steps = 200;  // its pictures from e2e-201 on, after the other roads'
+    steps = 300;  // its pictures from e2e-301 on, after the other roads'
     const std::vector<std::string> report = Run("annee-du-foyer");
     for (const std::string step : {"budget", "tableau-de-bord", "filtres-globaux", "suivi-epargne", "suivi-general", "suivi-croise"})
         EXPECT_TRUE(std::any_of(report.begin(), report.end(),

@@ -9,6 +9,7 @@
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/storage/sets/CPResourceSet.h"
+#include "model/descriptors/GroupDescriptors.h"
 #include "model/descriptors/ListDescriptors.h"
 #include "platform/dialogs/PromptService.h"
 #include "platform/text/TextServices.h"
@@ -39,6 +40,9 @@ constexpr std::int16_t kModesKind = 5;
 constexpr std::int16_t kDefaultListNames = 422;
 constexpr std::int16_t kModesEpargne = 8;
 constexpr std::int16_t kModesCaisse = 10;
+// The installed lists of VAT rates, and France's.
+constexpr std::int16_t kTauxTVAKind = 15;
+constexpr std::string_view kTauxTVAFrance = "Taux de TVA France";
 // Third-party types.
 constexpr std::uint8_t kClient = 1;
 constexpr std::uint8_t kFournisseur = 2;
@@ -531,6 +535,11 @@ void WriteMenuiserie(SampleContainer& container, const CPFileSpec& work, const P
                           {"R\xC3\xA9mun\xC3\xA9ration du g\xC3\xA9rant", Categorie::kExpense},
                           {"TVA", Categorie::kExpense},
                           {"Frais bancaires", Categorie::kExpense}});
+    // A joinery bills VAT: the group holds France's rates, ready for the day VAT is made applicable.
+    CPResourceSet& rates = *group.GetTauxTVASet();
+    QLRTauxTVADataStructure ratesDescriptor(&rates);
+    if (!group.ImportDefaultList(kTauxTVAKind, Mac(kTauxTVAFrance), rates, ratesDescriptor) || rates.CountResources() == 0)
+        Fail("Taux de TVA " + Quoted(kTauxTVAFrance) + " absents (les listes par d\xC3\xA9" "faut de l'application sont-elles install\xC3\xA9" "es ?).");
     AddTiers(group, {{"M. et Mme Lef\xC3\xA8vre", kClient},
                      {"Cabinet Morel Architectes", kClient},
                      {"Mairie de Saint-Aubin", kClient},

@@ -99,6 +99,8 @@ QLRUserEditionAssistantForm_T<kTexts>::QLRUserEditionAssistantForm_T(QLRUserPref
                                                                      CPCommandHandler* windowOwner)
     : CPAssistantForm(windowOwner, CPPString::FromStringList(kTexts, kEditionTitle)),
       CPDialogOwned_T<QLRLivreComptesInfos>(owner, request), mGroup(group) {
+    // The panel ends with "Cliquez sur Suite pour générer un aperçu de l'édition".
+    mSuiteOnLastStep = true;
     if (group != nullptr)
         group->GetLivreComptesInfos(mInfos);
 }

@@ -10,7 +10,9 @@
 #include "framework/foundation/text/NumberText.h"
 #include "framework/graphics/CPGraphicEnv.h"
 #include "model/records/BusinessPreferenceRecords.h"
+#include "platform/views/PlatformView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -152,7 +154,22 @@ void DrawFixedTexts(SynthesePainter& painter, std::uint16_t year) {
 QLRUserSyntheseView::QLRUserSyntheseView(QLRUserSynthese& owner, CPPaneContainer* parent, std::uint32_t id,
                                          std::int32_t left, std::int32_t top, std::int32_t width,
                                          std::int32_t height, std::uint32_t resizeFlags)
-    : CPView(nullptr, parent, id, left, top, width, height, resizeFlags), mUser(owner.GetGroup()), mOwner(owner) {}
+    : CPView(nullptr, parent, id, left, top, width, height, resizeFlags), mUser(owner.GetGroup()), mOwner(owner) {
+    QLRUserSyntheseView::FrameChanged(width, height);
+}
+
+void QLRUserSyntheseView::FrameChanged(std::int32_t width, std::int32_t height) {
+    CPView::FrameChanged(width, height);
+    constexpr double kSmallest = 0.5;
+    const double fits = std::min({1.0, static_cast<double>(width) / kWidth, static_cast<double>(height) / kHeight});
+    const double scale = std::max(kSmallest, fits);
+    platform::PlatformView* view = GetNSView();
+    if (view == nullptr || scale == mScale)
+        return;
+    view->ScaleUnitSquareToSize(scale / mScale, scale / mScale);
+    mScale = scale;
+    view->SetNeedsDisplay();
+}
 
 QLRUserSyntheseView::~QLRUserSyntheseView() = default;
 
@@ -187,7 +204,9 @@ void QLRUserSyntheseView::Draw(CPGraphicEnv* env, const PaneRect& area, const Pa
 
     const PaneRect picture{t, l, static_cast<std::int16_t>(t + kHeight), static_cast<std::int16_t>(l + kWidth)};
     env->SetRGBColor(kSyntheseWhite);
-    env->FillRect(area);
+    // The area is the pane's size; shrunk, the page's units cover more of it.
+    env->FillRect(PaneRect{t, l, static_cast<std::int16_t>(t + (area.bottom - t) / mScale + 1),
+                           static_cast<std::int16_t>(l + (area.right - l) / mScale + 1)});
     env->DrawImageFile(SyntheseText(mAnneeN ? "auteur_synthese_N.png" : "auteur_synthese_N_1.png"), picture);
     mZoneAnnee = {t, static_cast<std::int16_t>(l + 765), static_cast<std::int16_t>(t + 75),
                   static_cast<std::int16_t>(l + 965)};

@@ -25,6 +25,8 @@ public:
     bool Click(CPGraphicEnv* env, PanePoint point, std::int16_t button, std::int16_t clickCount,
                std::uint16_t modifiers) override;
     void Draw(CPGraphicEnv* env, const PaneRect& area, const PaneRect& update) override;
+    // The page shrinks with the pane so that it shows whole, down to half its size.
+    void FrameChanged(std::int32_t width, std::int32_t height) override;
 
     bool IsAnneeN() const { return mAnneeN; }
     const PaneRect& GetZoneAnnee() const { return mZoneAnnee; }
@@ -36,4 +38,5 @@ private:
     bool mAnneeN = true;
     PaneRect mZoneAnnee{};
     PaneRect mZoneDeclaration{};
+    double mScale = 1.0;
 };

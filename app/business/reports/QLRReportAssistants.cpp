@@ -88,6 +88,8 @@ QLRReportAssistantForm_T<Infos>::QLRReportAssistantForm_T(const QLRReportAssista
                                                           std::int32_t context, CPCommandHandler* windowOwner)
     : CPAssistantForm(windowOwner, CPPString::FromStringList(kind.texts, kind.title)),
       CPDialogOwned_T<Infos>(owner, context), mKind(kind), mGroup(group) {
+    // The panel ends with "Cliquez sur Suite pour générer un aperçu".
+    mSuiteOnLastStep = true;
     if (group != nullptr)
         (group->*kind.stored)(mInfos);
 }

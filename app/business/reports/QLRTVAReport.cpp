@@ -41,6 +41,17 @@ int CompareKey(std::uint64_t a, std::uint64_t b) {
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
+// What parts a return's line in groups: the kind of rate the sales, the fixed-asset flag the
+// deductible VAT and the acquisitions; the other lines are one group each.
+std::uint64_t GroupWithinLine(const QLRTVAReportItem& item) {
+    switch (item.affectation) {
+    case 1: return item.typeOfTaux;
+    case 4:
+    case 5: return item.immobilisation;
+    default: return 0;
+    }
+}
+
 }  // namespace
 
 CPPString QLRTVAReport::GroupLabel(const QLRTVAReportItem& item) {
@@ -111,8 +122,10 @@ void QLRTVAReport::Collect(QLRCompte& compte) {
 }
 
 int QLRTVAReport::Compare(const QLRTVAReportItem& a, const QLRTVAReportItem& b) {
-    const std::uint64_t keysA[] = {a.affectation, a.typeOfTaux, a.immobilisation, a.dateTri, a.encaissement};
-    const std::uint64_t keysB[] = {b.affectation, b.typeOfTaux, b.immobilisation, b.dateTri, b.encaissement};
+    // By the VAT group first, as the outer key takes it, so that each group comes once and its
+    // months once each.
+    const std::uint64_t keysA[] = {a.affectation, GroupWithinLine(a), a.dateTri, a.encaissement};
+    const std::uint64_t keysB[] = {b.affectation, GroupWithinLine(b), b.dateTri, b.encaissement};
     for (std::size_t i = 0; i < std::size(keysA); ++i)
         if (keysA[i] != keysB[i])
             return CompareKey(keysA[i], keysB[i]);
@@ -124,13 +137,8 @@ int QLRTVAReport::Compare(const QLRTVAReportItem& a, const QLRTVAReportItem& b) 
 }
 
 bool QLRTVAReport::SameOuter(const QLRTVAReportItem& a, const QLRTVAReportItem& b) {
-    if (a.affectation != b.affectation || a.affectation < 1 || a.affectation > 9)
-        return false;
-    if (a.affectation == 1)
-        return a.typeOfTaux == b.typeOfTaux;
-    if (a.affectation == 4 || a.affectation == 5)
-        return a.immobilisation == b.immobilisation;
-    return true;
+    return a.affectation == b.affectation && a.affectation >= 1 && a.affectation <= 9 &&
+           GroupWithinLine(a) == GroupWithinLine(b);
 }
 
 bool QLRTVAReport::SameInner(const QLRTVAReportItem& a, const QLRTVAReportItem& b) {

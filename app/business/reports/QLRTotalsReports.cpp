@@ -153,9 +153,15 @@ int QLRCategoriesReportTraits::CompareKeys(QLRUserPreferences* group, const Item
         Categorie categorieB;
         categories->SafeGet(static_cast<std::int16_t>(a.categorie), &categorieA, sizeof categorieA);
         categories->SafeGet(static_cast<std::int16_t>(b.categorie), &categorieB, sizeof categorieB);
-        return CompareNumbersThenPositions(categorieA.noCompte, categorieB.noCompte,
-                                           PositionUnderFamily(families, a.categorie),
-                                           PositionUnderFamily(families, b.categorie), false);
+        if (const int order = CompareNumbersThenPositions(categorieA.noCompte, categorieB.noCompte,
+                                                          PositionUnderFamily(families, a.categorie),
+                                                          PositionUnderFamily(families, b.categorie), false);
+            order != 0)
+            return order;
+        // Outside the family tree, with no account number: by the group's list, so that each
+        // category's lines stay together under one total.
+        return CompareValues(categories->IndexOf(static_cast<std::int16_t>(a.categorie)),
+                             categories->IndexOf(static_cast<std::int16_t>(b.categorie)));
     }
     return 0;
 }

@@ -77,7 +77,9 @@ const Family kFamilies[] = {
       {"Balance", 3135},
       {"Grand livre", 3134},
       {"Totaux par catégories", 3132},
-      {"Totaux par tiers", 3133}},
+      {"Totaux par tiers", 3133},
+      {"Honoraires", 3138},
+      {"Dossier", 3136}},
      {3130}},
     {3121, {{"Calcul de TVA", 3122}, {"Justification de TVA", 3123}, {"Déclarations de TVA", 3124}}, {3121}},
 };

@@ -49,6 +49,7 @@ QLRMainWindowGroupePrintPreviewDisplay::QLRMainWindowGroupePrintPreviewDisplay(
     CPPrintFormat& format, ConstStringPtr title)
     : QLRPrintPreviewPagesPane(container),
       QLRMainWindowPrintPreviewDisplay(owner, itemId, displayId, container, report, format, title),
+      mPrinted(report),
       mFormat(format) {
     PaneRect bounds;
     container->GetContentBounds(bounds);
@@ -119,6 +120,13 @@ bool QLRMainWindowGroupePrintPreviewDisplay::ProcessCommand(std::int32_t command
     }
     if (command == kPageSetupCommand) {
         PageSetup();
+        return true;
+    }
+    // The report itself goes to the printer, not the preview's pictures of its pages: a PDF
+    // printed so keeps its text.
+    if (auto* handler = dynamic_cast<CPPrintHandler*>(mPrinted); command == kPrintCommand && handler != nullptr) {
+        if (GetPreview().CountPages() > 0)
+            handler->Print(true);
         return true;
     }
     return QLRMainWindowPrintPreviewDisplay::ProcessCommand(command);

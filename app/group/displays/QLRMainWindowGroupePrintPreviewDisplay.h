@@ -53,7 +53,7 @@ public:
     // Menus 1 and 2 refilled, then "Aperçu" inserted before menu 3.
     void Activate() override;
     void Deactivate() override;
-    // Page setup and "Réglages" here, then the preview, then the display base.
+    // Page setup, "Réglages" and printing the report here, then the preview, then the display base.
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     bool ProcessCommand(std::int32_t command) override;
     // The page-layout panel on the display's page format; confirmed, the report is rendered again.
@@ -80,6 +80,7 @@ protected:
 private:
     void UpdateButtons();
 
+    CPPrintable* mPrinted;
     CPPrintFormat& mFormat;
     CPViewToolbarView* mToolbar = nullptr;
     std::array<CPImageButton*, kButtonCount> mButtons{};

@@ -135,6 +135,14 @@ void StoreReportSettings(QLRUserPreferences& group, const QLRExportComptableInfo
     group.PutExportComptableInfos(infos);
 }
 
+void StoreReportSettings(QLRUserPreferences& group, const QLRHonorairesReportInfos& infos) {
+    group.SetHonorairesReportInfos(infos);
+}
+
+void StoreReportSettings(QLRUserPreferences& group, const QLRDossierComptableInfos& infos) {
+    group.SetDossierComptableInfos(infos);
+}
+
 void OpenReportComptes(QLRUserPreferences& group, std::uint8_t whichComptes) {
     QLRReportComptes(&group, whichComptes).Open();
 }
@@ -189,5 +197,9 @@ void RegisterGroupeReportDisplays(QLRDisplayRegistry& registry) {
     RegisterGroupDisplay(registry, 3137, 3137, GroupDisplayBuilder<QLRMainWindowGroupeJournauxDisplay>());
     RegisterGroupDisplay(registry, 3135, 3135, GroupDisplayBuilder<QLRMainWindowGroupeBalanceDisplay>());
     RegisterGroupDisplay(registry, 3134, 3134, GroupDisplayBuilder<QLRMainWindowGroupeGrandLivreDisplay>());
+    RegisterGroupDisplay(registry, kHonorairesDisplay, kHonorairesDisplay,
+                         GroupDisplayBuilder<QLRMainWindowGroupeHonorairesDisplay>());
+    RegisterGroupDisplay(registry, kDossierComptableDisplay, kDossierComptableDisplay,
+                         GroupDisplayBuilder<QLRMainWindowGroupeDossierComptableDisplay>());
     RegisterGroupDisplay(registry, 3123, 3123, GroupDisplayBuilder<QLRMainWindowGroupeJustificationTVADisplay>());
 }

@@ -1,10 +1,13 @@
 #pragma once
-// The group's eight printed reports in the main window: the account statement of a client or a
+// The group's printed reports in the main window: the account statement of a client or a
 // supplier, which asks for the third party; the totals by category and by third party, the
-// journals, the trial balance and the general ledger, which run their report's assistant each
-// time they are shown; and the VAT justification, which takes the period another display chose
+// journals, the trial balance, the general ledger, the fees paid and the accounting file, which run
+// their report's assistant each time they are shown; and the VAT justification, which takes the period another display chose
 // or else runs its assistant.
 
+#include "app/business/accounting/dossier/QLRDossierComptable.h"
+#include "app/business/accounting/dossier/QLRDossierComptableAssistant.h"
+#include "app/business/reports/QLRHonorairesReport.h"
 #include "app/business/reports/QLRReportAssistants.h"
 #include "app/business/reports/QLRTVAReport.h"
 #include "app/business/reports/QLRTotalsReports.h"
@@ -77,10 +80,18 @@ void ApplyReportSettings(QLRBlockReport_T<Item, Infos>& report, const Infos& inf
 inline void ApplyReportSettings(QLRLedgerGathering& report, const QLRExportComptableInfos& infos) {
     report.SetSettings(infos);
 }
+inline void ApplyReportSettings(QLRHonorairesReport& report, const QLRHonorairesReportInfos& infos) {
+    report.SetInfos(infos);
+}
+inline void ApplyReportSettings(QLRDossierComptableEdition& report, const QLRDossierComptableInfos& infos) {
+    report.SetInfos(infos);
+}
 void StoreReportSettings(QLRUserPreferences& group, const QLRCategoriesReportInfos& infos);
 void StoreReportSettings(QLRUserPreferences& group, const QLRTiersReportInfos& infos);
 void StoreReportSettings(QLRUserPreferences& group, const QLRTVAReportInfos& infos);
 void StoreReportSettings(QLRUserPreferences& group, const QLRExportComptableInfos& infos);
+void StoreReportSettings(QLRUserPreferences& group, const QLRHonorairesReportInfos& infos);
+void StoreReportSettings(QLRUserPreferences& group, const QLRDossierComptableInfos& infos);
 // The accounts the settings' choice names, opened without being shown.
 void OpenReportComptes(QLRUserPreferences& group, std::uint8_t whichComptes);
 
@@ -116,14 +127,15 @@ public:
         if (!mGoing)
             ReportSettingsEnded(infos, success);
     }
-    // Accepted settings go to the report and the group, the accounts they name are opened, and the
-    // report is rendered again.
+    // Accepted settings go to the report and the group, the accounts they name are opened (the
+    // accounting file reads none), and the report is rendered again.
     virtual void ReportSettingsEnded(const Infos& infos, bool accepted) {
         if (!accepted)
             return;
         ApplyReportSettings(this->GetReport(), infos);
         StoreReportSettings(mGroup, infos);
-        OpenReportComptes(mGroup, infos.whichComptes);
+        if constexpr (requires { infos.whichComptes; })
+            OpenReportComptes(mGroup, infos.whichComptes);
         mApplied = true;
         this->Render();
     }
@@ -138,7 +150,7 @@ private:
     bool mApplied = false;
 };
 
-// The five displays that run their assistant each time they are shown; a kind gives the title
+// The seven displays that run their assistant each time they are shown; a kind gives the title
 // and the assistant.
 template <typename R, typename Infos, typename Kind>
 class QLRMainWindowGroupeAssistantDisplay_T final : public QLRMainWindowGroupeReportDisplay_T<R, Infos> {
@@ -160,6 +172,8 @@ QLR_REPORT_DISPLAY_KIND(QLRTotauxTiersKind, "Totaux par tiers", &MakeTiersReport
 QLR_REPORT_DISPLAY_KIND(QLRJournauxKind, "Journaux", &MakeUserJournauxAssistantForm)
 QLR_REPORT_DISPLAY_KIND(QLRBalanceKind, "Balance", &MakeUserBalanceAssistantForm)
 QLR_REPORT_DISPLAY_KIND(QLRGrandLivreKind, "Grand Livre", &MakeUserGrandLivreAssistantForm)
+QLR_REPORT_DISPLAY_KIND(QLRHonorairesKind, "État des honoraires versés", &MakeHonorairesReportAssistantForm)
+QLR_REPORT_DISPLAY_KIND(QLRDossierComptableKind, "Dossier comptable", &MakeDossierComptableAssistantForm)
 #undef QLR_REPORT_DISPLAY_KIND
 
 using QLRMainWindowGroupeTotauxCategoriesDisplay =
@@ -172,6 +186,11 @@ using QLRMainWindowGroupeBalanceDisplay =
     QLRMainWindowGroupeAssistantDisplay_T<QLRUserBalance, QLRExportComptableInfos, QLRBalanceKind>;
 using QLRMainWindowGroupeGrandLivreDisplay =
     QLRMainWindowGroupeAssistantDisplay_T<QLRUserGrandLivre, QLRExportComptableInfos, QLRGrandLivreKind>;
+using QLRMainWindowGroupeHonorairesDisplay =
+    QLRMainWindowGroupeAssistantDisplay_T<QLRHonorairesReport, QLRHonorairesReportInfos, QLRHonorairesKind>;
+using QLRMainWindowGroupeDossierComptableDisplay =
+    QLRMainWindowGroupeAssistantDisplay_T<QLRDossierComptableEdition, QLRDossierComptableInfos,
+                                          QLRDossierComptableKind>;
 
 // The VAT justification: the period the VAT displays hand over, else the state's, else its
 // assistant; the settings kept in the display's state once there are some.
@@ -186,5 +205,9 @@ public:
     std::unique_ptr<QLRDisplayState> SaveDisplayState() override;
 };
 
-// Display ids 3034, 3044, 3132, 3133, 3134, 3135, 3137 and 3123.
+// The fees paid and the accounting file, after the totals by third party in the closing's tabs.
+constexpr std::int16_t kHonorairesDisplay = 3138;
+constexpr std::int16_t kDossierComptableDisplay = 3136;
+
+// Display ids 3034, 3044, 3132, 3133, 3134, 3135, 3137, 3138, 3136 and 3123.
 void RegisterGroupeReportDisplays(QLRDisplayRegistry& registry);

@@ -469,6 +469,15 @@ void QLRMainWindow::RebuildDocumentItem() {
     ShowDisplay(shown, true);
 }
 
+void QLRMainWindow::RebuildDocumentTree() {
+    if (mCurrentItem == nullptr)
+        return;
+    mCurrentItem->RemoveTree();
+    mCurrentItem->BuildTree(false, mCurrentItemId, mCurrentItemId);
+    ExpandSectionOf(mCurrentDisplayId);
+    SelectDisplayInTree(mCurrentDisplayId);
+}
+
 void QLRMainWindow::RefreshItemEntries(std::int16_t kind, std::int64_t entryId) {
     if (mCurrentItem != nullptr)
         mCurrentItem->RefreshEntries(kind, entryId);

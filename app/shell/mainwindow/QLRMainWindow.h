@@ -75,6 +75,9 @@ public:
     virtual void RebuildCurrentItem();
     // The same, the item passing its own id as the item and display shown before.
     virtual void RebuildDocumentItem();
+    // The current item's tree made again with the display shown left as it is, its entry
+    // selected again: the settings changed from the display itself.
+    void RebuildDocumentTree();
     virtual void RefreshItemEntries(std::int16_t kind, std::int64_t entryId);
     // The sidebar item of the group's account of that record id.
     bool GetCompteItemId(std::int16_t compteId, std::int16_t& itemId) const;

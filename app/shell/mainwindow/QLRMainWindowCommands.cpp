@@ -119,8 +119,11 @@ void QLRMainWindow::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std
         return;
     }
     if (kind == qlr_user_message::kKind && mGroup != nullptr && &broadcaster == static_cast<CPBroadcaster*>(mGroup)) {
+        // The preferences display that saved the settings stays as it is: only the tree follows.
         if (number == qlr_user_message::kSettingsChanged && mCurrentDisplayId != qlr_display::kGroupPreferences)
             RebuildDocumentItem();
+        else if (number == qlr_user_message::kSettingsChanged)
+            RebuildDocumentTree();
         else if (number == qlr_user_message::kCompteEntryAdded || number == qlr_user_message::kCompteEntryRemoved)
             RefreshDocuments();
         return;

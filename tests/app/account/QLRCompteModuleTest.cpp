@@ -105,9 +105,12 @@ TEST_F(CompteModuleTest, TheHooksFollowTheirAccountOnly) {
     EXPECT_DOUBLE_EQ(module.GetTotalCell().depense.engage, 0.0);
     compte->DeleteOperation(position);
 
-    EXPECT_EQ(module.log, (std::vector<std::string>{"added Loyer", "split added Eau of Loyer",
+    // A split line added or deleted changes its operation's split totals too, told as they are
+    // written; a new label leaves them.
+    EXPECT_EQ(module.log, (std::vector<std::string>{"added Loyer", "changed Loyer>Loyer", "split added Eau of Loyer",
                                                     "split changed Eau>Gaz", "changed Loyer>Loyer mai",
-                                                    "split deleted Gaz", "deleted Loyer mai"}));
+                                                    "changed Loyer mai>Loyer mai", "split deleted Gaz",
+                                                    "deleted Loyer mai"}));
     EXPECT_EQ(module.GetOperationCount(), 0);
     EXPECT_DOUBLE_EQ(module.GetTotalCell().depense.pointe, 0.0);
 }

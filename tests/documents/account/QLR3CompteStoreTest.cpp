@@ -180,13 +180,15 @@ TEST_F(StoreTest, DeletingAnOperationDeletesItsSplitLinesFirstAndMarksEverySlot)
     };
     compte->DeleteOperation(courses);
 
-    ASSERT_EQ(recorder.Numbers(), (std::vector<std::int32_t>{11, 11, 8}));
-    EXPECT_EQ(recorder.messages[0].positions, (std::vector<std::uint32_t>{courses, pain}));
-    EXPECT_EQ(recorder.messages[0].label, "Pain");
-    EXPECT_EQ(recorder.messages[0].deleted, 1) << "the split line as deleted";
-    EXPECT_EQ(recorder.messages[1].positions, (std::vector<std::uint32_t>{courses, lait}));
-    EXPECT_EQ(recorder.messages[2].positions, std::vector<std::uint32_t>{courses});
-    EXPECT_EQ(recorder.messages[2].label, "Courses");
+    // Each split line's going changes the operation's split totals first.
+    ASSERT_EQ(recorder.Numbers(), (std::vector<std::int32_t>{7, 11, 7, 11, 8}));
+    EXPECT_EQ(recorder.messages[0].positions, std::vector<std::uint32_t>{courses});
+    EXPECT_EQ(recorder.messages[1].positions, (std::vector<std::uint32_t>{courses, pain}));
+    EXPECT_EQ(recorder.messages[1].label, "Pain");
+    EXPECT_EQ(recorder.messages[1].deleted, 1) << "the split line as deleted";
+    EXPECT_EQ(recorder.messages[3].positions, (std::vector<std::uint32_t>{courses, lait}));
+    EXPECT_EQ(recorder.messages[4].positions, std::vector<std::uint32_t>{courses});
+    EXPECT_EQ(recorder.messages[4].label, "Courses");
     EXPECT_EQ(deletedWhenEightCame, 0) << "still live in the file when 8 is heard";
 
     for (const std::uint32_t slot : {courses, pain, lait})
@@ -224,8 +226,10 @@ TEST_F(StoreTest, SplitLineMessagesAndTheirParent) {
     EXPECT_EQ(heardDuringTen, "Pain") << "a listener of 10 still reads the former split line";
     compte->DeleteSousOperation(courses, pain);
 
-    ASSERT_EQ(recorder.Numbers(), (std::vector<std::int32_t>{9, 10, 11}));
-    EXPECT_EQ(recorder.messages[1].label, "Baguette");
+    // The operation's change (7) comes as its split totals are written: before the line's
+    // message when the line is added or deleted, after it when it is changed.
+    ASSERT_EQ(recorder.Numbers(), (std::vector<std::int32_t>{7, 9, 10, 7, 7, 11}));
+    EXPECT_EQ(recorder.messages[2].label, "Baguette");
     Operation parent;
     compte->GetOperation(courses, parent);
     EXPECT_EQ(parent.sousOpsNbr, 0);

@@ -235,7 +235,8 @@ TEST_F(OpenEventsTest, OneBatchOfChangesAroundTheOperationsAndTheirSplitLines) {
     ASSERT_EQ(events.GetCount(), 2u) << "the occurrence and the prices";
     CompteRecorder recorder(*compte);
     compte->ProcessOpenEvents(events);
-    EXPECT_EQ(recorder.Numbers(), (std::vector<std::int32_t>{20, 6, 9, 9, 21}));
+    // Each split line made changes the operation's split totals, told before the line.
+    EXPECT_EQ(recorder.Numbers(), (std::vector<std::int32_t>{20, 6, 7, 9, 7, 9, 21}));
     const std::vector<Operation> made = Operations();
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0].sousOpsNbr, 2);

@@ -103,7 +103,7 @@ TEST_F(TransfersTest, AMirrorTakesTheDestinationsCurrencyAndListsAndOneLinePerSp
     EXPECT_DOUBLE_EQ(mirror.montantOrigine, 100.0);
     EXPECT_EQ(CategorieName(*dollars, mirror.categorie), "Loyer") << "created there by name";
     EXPECT_EQ(mirror.virementId, 0);
-    EXPECT_EQ(StoreMessages(heard), (std::vector<std::int32_t>{6, 9, 9}));
+    EXPECT_EQ(StoreMessages(heard), (std::vector<std::int32_t>{6, 7, 9, 7, 9})) << "each line changes the mirror's totals";
 
     const std::vector<SousOperation> splits = Splits(*dollars, mirror);
     ASSERT_EQ(splits.size(), 2u);
@@ -464,7 +464,7 @@ TEST_F(TransfersTest, TheDestinationOpenedCarriesOutTheMessageThenUpdatesItsMirr
 
     CompteRecorder heard(*dollars);
     dollars->ProcessVirementEvent(event);
-    EXPECT_EQ(StoreMessages(heard), (std::vector<std::int32_t>{6, 9}));
+    EXPECT_EQ(StoreMessages(heard), (std::vector<std::int32_t>{6, 7, 9}));
     const Operation mirror = Mirror(*dollars, key);
     EXPECT_DOUBLE_EQ(mirror.montant, 125.0);
     EXPECT_EQ(mirror.deviseOrigine, Code("EUR"));

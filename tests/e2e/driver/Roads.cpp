@@ -623,7 +623,7 @@ std::vector<RoadStep> EditionsTour() {
     return {OpenSidebarSection(QStringLiteral("impressions"), QStringLiteral("IMPRESSIONS")),
             {QStringLiteral("assistant-droits"), ClickTreeRow(QStringLiteral("Droits perçus")),
              DialogTitled(QStringLiteral("Droits perçus"))},
-            {QStringLiteral("edition-droits"), PressButton(QStringLiteral("Fin")), [] {
+            {QStringLiteral("edition-droits"), PressButton(QStringLiteral("Suite")), [] {
                  if (ActiveModal() != nullptr)
                      return QStringLiteral("l'assistant est encore là");
                  return FindMenuItem(QStringLiteral("Aperçu"), QStringLiteral("Première page")).item != nullptr
@@ -887,8 +887,8 @@ std::vector<RoadStep> NewGroup() {
 // its sidebar and each tab of the strips an entry shows, then each of its accounts with the
 // entries of its own sidebar, and last its first account again with a new operation begun and
 // left. Which entries and tabs there are is read from the screen as the walk goes. A dialog or
-// an assistant that a display asks through is answered as a person going on would: "Fin" or "OK"
-// where it can, else it is left.
+// an assistant that a display asks through is answered as a person going on would: "Suite" where
+// its panel asks for it to show a preview, "Fin" or "OK" where it can, else it is left.
 
 // A picture's name made of a text: "Résultat par mois" gives "resultat-par-mois".
 QString PictureName(const QString& text) {
@@ -995,8 +995,14 @@ std::optional<WalkTab> FindTab(const QString& label) {
     return std::nullopt;
 }
 
-// The button a person going on presses in the dialog shown, in that order of preference.
+// The button a person going on presses in the dialog shown, in that order of preference; the
+// one its text asks for when it leads to a preview.
 QAbstractButton* GoingOnButton(QWidget* dialog) {
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->isVisible() && label->text().startsWith(QStringLiteral("Cliquez sur Suite pour générer un aperçu")))
+            if (auto* button = qobject_cast<QAbstractButton*>(FindButton(QStringLiteral("Suite"), dialog));
+                button != nullptr && button->isEnabled())
+                return button;
     for (const QString& title : {QStringLiteral("Fin"), QStringLiteral("OK"), QStringLiteral("Quitter"),
                                  QStringLiteral("Annuler"), QStringLiteral("Fermer")})
         if (auto* button = qobject_cast<QAbstractButton*>(FindButton(title, dialog)); button != nullptr && button->isEnabled())
@@ -1338,6 +1344,7 @@ std::vector<RoadStep> DisplaysWalk() {
 }
 
 #include "tests/e2e/driver/KeptWindowsRoad.inc"
+#include "tests/e2e/driver/VatQuarterRoad.inc"
 
 }  // namespace road_steps
 
@@ -1357,6 +1364,8 @@ std::vector<RoadStep> MakeRoad(const QString& name) {
         return NextDay();
     if (name == QStringLiteral("tour-des-affichages"))
         return DisplaysWalk();
+    if (name == QStringLiteral("trimestre-tva"))
+        return VatQuarter();
     Report(QStringLiteral("échec : pas de route « %1 »").arg(name));
     return {};
 }

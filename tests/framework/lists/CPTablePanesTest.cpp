@@ -469,6 +469,42 @@ TEST_F(CPTablePanesTest, AButtonHeldStillOnACellPopsTheMenuAfterASecond) {
     }
 }
 
+// The lower pane's warning, answered with the mouse as the selection is made: the alert's loop
+// takes the release of the button that pressed the cell.
+class WarningOnSelection : public CPListener {
+public:
+    explicit WarningOnSelection(QWidget* alert) : mAlert(alert) {}
+    void ListenToMessage(CPBroadcaster&, OSType kind, std::int32_t number, void*) override {
+        if (kind != cp_table_view_message::kKind || number != cp_table_view_message::kSelectionChanged)
+            return;
+        const QPoint at(5, 5);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(mAlert->mapToGlobal(at)), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(mAlert, &release);
+    }
+
+private:
+    QWidget* mAlert;
+};
+
+TEST_F(CPTablePanesTest, NoMenuComesOnceAWarningTookTheButtonsRelease) {
+    testing_views::HostWindow alert(100, 50);
+    WarningOnSelection warning(alert.Widget());
+    view.AddListener(&warning);
+    platform::SetTickOverride(1000);
+    // Well over a second later, had the hold gone on.
+    QTimer later;
+    later.setSingleShot(true);
+    QObject::connect(&later, &QTimer::timeout, [] { platform::SetTickOverride(1100); });
+    later.start(150);
+    testing_views::PopupWatch watch;
+    testing_views::PostLeftButton(Widget(Cells()), QPoint(150, 45), true);
+    testing_views::ProcessEvents();
+    EXPECT_EQ(watch.Shown(), 0);
+    EXPECT_EQ(Selected(CPTableView::kTop), std::vector<std::string>{"2"});
+    view.RemoveListener(&warning);
+}
+
 TEST_F(CPTablePanesTest, TheCornerPopsUpTheTableMenu) {
     testing_views::PopupChooser chooser([](QWidget* popup) {
         auto* menu = qobject_cast<QMenu*>(popup);

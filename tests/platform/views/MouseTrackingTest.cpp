@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -18,6 +20,12 @@ namespace {
 void Post(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
     QCoreApplication::postEvent(widget, new QMouseEvent(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button,
                                                         held, Qt::NoModifier));
+}
+
+// Handled at once, as a window handles what the window system hands it.
+void Send(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
+    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
 }
 
 TEST(MouseTracking, StillDownUntilTheLeftButtonGoesUp) {
@@ -32,9 +40,24 @@ TEST(MouseTracking, StillDownUntilTheLeftButtonGoesUp) {
 
 TEST(MouseTracking, AWaitWithALimitTakesNothingComingAsAStillHold) {
     testing_views::HostWindow host(200, 100);
+    Send(host.Widget(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(12, 10));
     EXPECT_TRUE(platform::StillDownWithin(30)) << "nothing came: still held";
     Post(host.Widget(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(12, 10));
     EXPECT_FALSE(platform::StillDownWithin(5000)) << "the release queued is taken at once";
+}
+
+TEST(MouseTracking, AReleaseHandledElsewhereEndsTheHoldAtOnce) {
+    testing_views::HostWindow host(200, 100);
+    testing_views::HostWindow alert(100, 50);
+    Send(host.Widget(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(12, 10));
+    // The button goes up in another window's hands (a modal alert's loop), then nothing comes.
+    Send(alert.Widget(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(5, 5));
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(platform::StillDownWithin(2000));
+    EXPECT_FALSE(platform::StillDown()) << "no release is left to wait for";
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1000));
+    Send(host.Widget(), QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(12, 10));
+    EXPECT_TRUE(platform::StillDownWithin(30)) << "a double click's press holds again";
 }
 
 TEST(MouseTracking, ScriptedPositionsEndInARelease) {

@@ -172,6 +172,14 @@ TEST_F(SampleGroupsTest, EachGroupHasItsAccountsOfTheRightTypesAndLists) {
             comptes = Open(temp / "out", c.group);
             opened = c.group;
             EXPECT_EQ(static_cast<std::size_t>(group->CountComptes()), c.group == kFamille ? 3u : 1u);
+            // The joinery bills VAT: France's rates are in its group, ready to be applied.
+            std::set<std::string> rates;
+            CPResourceSet& set = *group->GetTauxTVASet();
+            for (std::int32_t i = 1; i <= set.CountResources(); ++i)
+                rates.insert(NameIn(&set, static_cast<std::uint16_t>(set.GetIDAt(i, false))));
+            const std::set<std::string> france = {"Taux normal 20 %", "Taux interm\xC3\xA9" "diaire 10 %",
+                                                  "Taux r\xC3\xA9" "duit 5,5 %", "Taux particulier 2,1 %"};
+            EXPECT_EQ(rates, c.group == kFamille ? std::set<std::string>{} : france) << c.group;
         }
         ASSERT_TRUE(comptes.count(c.compte)) << c.compte;
         QLRCompte& compte = *comptes[c.compte];

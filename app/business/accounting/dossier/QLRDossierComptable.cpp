@@ -155,3 +155,9 @@ QLRDossierComptable* MakeDossierComptable(QLRUserPreferences* group, const QLRDo
                                           CPPrintFormat* format) {
     return new QLRDossierComptable(group, infos, format);
 }
+
+QLRDossierComptableEdition::QLRDossierComptableEdition(QLRUserPreferences* group, CPPrintFormat* format)
+    : QLRDossierComptable(group, mSettings, format) {
+    if (group != nullptr)
+        group->GetDossierComptableInfos(mSettings);
+}

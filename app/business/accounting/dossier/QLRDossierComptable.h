@@ -44,6 +44,21 @@ private:
     const QLRDossierComptableInfos& mInfos;
 };
 
+// A file that keeps its settings itself, starting from those the group stores: the one a display
+// shows and prints again as its settings change.
+class QLRDossierComptableSettings {
+protected:
+    QLRDossierComptableInfos mSettings;
+};
+
+class QLRDossierComptableEdition : private QLRDossierComptableSettings, public QLRDossierComptable {
+public:
+    QLRDossierComptableEdition(QLRUserPreferences* group, CPPrintFormat* format);
+
+    const QLRDossierComptableInfos& GetInfos() const { return mSettings; }
+    void SetInfos(const QLRDossierComptableInfos& infos) { mSettings = infos; }
+};
+
 // The cover: the company (or the group file's name), "Dossier comptable" and the fiscal year in
 // the middle, the company's address from the bottom up at the left, the accountant at the right.
 void DrawDossierCoverPage(QLRUserPreferences* group, const QLRDossierComptableInfos& infos, CPGraphicEnv& env,

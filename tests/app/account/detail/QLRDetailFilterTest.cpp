@@ -115,7 +115,8 @@ TEST_F(DetailFilterTest, TinyOperationAmountsWaitForAChangeSplitLinesDoNot) {
     QLRCompteDetailFilter splits(*compte, false, true, 7, 2, 2);
     RecordingLines splitLines(&splits);
     AddWithSplit(*compte, "Courses", 10.0, 0.0, 0.00005, 0.0);
-    EXPECT_EQ(splitLines.Calls(), "3:10.00 5:0.00");
+    // The operation's part is given again with what the line leaves it.
+    EXPECT_EQ(splitLines.Calls(), "3:10.00 -3:10.00 3:10.00 5:0.00");
 }
 
 TEST_F(DetailFilterTest, SidesStatusesAndChangesInAndOutOfTheMask) {

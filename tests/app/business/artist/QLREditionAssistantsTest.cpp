@@ -6,6 +6,7 @@
 #include "framework/dialogs/CPAssistantFormPanel.h"
 #include "framework/views/CPWindow.h"
 #include "tests/app/business/artist/EditionsTesting.h"
+#include "tests/testing/AssistantTesting.h"
 #include "tests/testing/ViewTesting.h"
 
 #include <QWidget>
@@ -98,6 +99,17 @@ TEST_F(EditionAssistantsTest, EachAssistantOpensOnTheLastSortItKnows) {
     QLRLivreComptesInfos stored;
     group->GetLivreComptesInfos(stored);
     EXPECT_EQ(stored.type, 0);
+}
+
+TEST_F(EditionAssistantsTest, TheForwardButtonReadsTheWordItsPanelAsksFor) {
+    CPAssistantForm* assistants[] = {RunEditionAssistant<662>(group, &owner, 3910, group),
+                                     RunEditionAssistant<663>(group, &owner, 3911, group),
+                                     RunEditionAssistant<664>(group, &owner, 3912, group)};
+    for (CPAssistantForm* assistant : assistants) {
+        EXPECT_EQ(testing_assistants::AskedWord(*assistant), "Suite");
+        EXPECT_EQ(testing_assistants::ForwardTitle(*assistant), "Suite");
+        assistant->GetQuitButton()->Clicked();
+    }
 }
 
 TEST_F(EditionAssistantsTest, SuiteNeedsBothDatesAndHandsBackTheChoice) {

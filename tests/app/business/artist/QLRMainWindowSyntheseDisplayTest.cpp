@@ -13,6 +13,7 @@
 #include "tests/testing/LocalHttpServer.h"
 #include "app/group/displays/QLRGroupDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeComptesDisplay.h"
+#include "platform/views/PlatformView.h"
 #include "platform/views/PlatformWindow.h"
 #include "tests/app/shell/mainwindow/MainWindowTesting.h"
 #include "tests/testing/ViewTesting.h"
@@ -58,6 +59,23 @@ TEST_F(SyntheseDisplayTest, TheAccountsDisplayShowsTheSynthesisOfItsGroupBelowIt
     for (int tick = 0; tick < 5; ++tick)
         QCoreApplication::processEvents();
     EXPECT_FALSE(testing_views::GrabToPng(widget, "artist-synthesis-window").empty());
+}
+
+TEST_F(SyntheseDisplayTest, TheWholePageShowsInTheLowerPaneAtTheDefaultWindowSize) {
+    OpenGroup({{"Courant"}});
+    Window().ShowDisplay(QLRMainWindowGroupeComptesDisplay::kFirstDisplayID, false);
+    auto* comptes = dynamic_cast<QLRMainWindowGroupeComptesDisplay*>(Window().GetCurrentDisplay());
+    ASSERT_NE(comptes, nullptr);
+    comptes->ShowSubView(true);
+    auto* synthese = dynamic_cast<QLRMainWindowSyntheseDisplay*>(comptes->GetSubDisplay());
+    ASSERT_NE(synthese, nullptr);
+    platform::PlatformView* view = synthese->GetView()->GetNSView();
+    const platform::ViewRect frame = view->GetFrame();
+    ASSERT_LT(frame.height, QLRUserSyntheseView::kHeight) << "the pane is lower than the page";
+    // What the pane shows, in the page's own units.
+    const platform::ViewRect shown = view->GetBounds();
+    EXPECT_GE(shown.height, QLRUserSyntheseView::kHeight);
+    EXPECT_GE(shown.width, QLRUserSyntheseView::kWidth);
 }
 
 TEST_F(SyntheseDisplayTest, TheDeclarationLinkShowsTheSocialBodysSiteWithItsToolbar) {

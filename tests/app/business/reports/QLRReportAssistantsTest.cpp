@@ -9,6 +9,7 @@
 #include "framework/dialogs/CPAssistantFormPanel.h"
 #include "framework/views/CPWindow.h"
 #include "tests/app/business/reports/ReportsTesting.h"
+#include "tests/testing/AssistantTesting.h"
 #include "tests/testing/ViewTesting.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,22 @@ TEST_F(ReportAssistantsTest, TheVatAssistantSortsByTheFirstChoiceAndTheFeesOneHa
     tiers->GetNextButton()->Clicked();
     ASSERT_EQ(tiersOwner.successes, std::vector<bool>{true});
     EXPECT_EQ(tiersOwner.values[0].datePointage, 0);
+}
+
+TEST_F(ReportAssistantsTest, TheForwardButtonReadsTheWordItsPanelAsksFor) {
+    ReportOwner<QLRCategoriesReportInfos> categories(group, &QLRUserPreferences::SetCategoriesReportInfos);
+    ReportOwner<QLRTiersReportInfos> tiers(group, &QLRUserPreferences::SetTiersReportInfos);
+    ReportOwner<QLRTVAReportInfos> tva(group, &QLRUserPreferences::SetTVAReportInfos);
+    ReportOwner<QLRHonorairesReportInfos> fees(group, &QLRUserPreferences::SetHonorairesReportInfos);
+    CPAssistantForm* assistants[] = {MakeCategoriesReportAssistantForm(group, &categories, 1, group),
+                                     MakeTiersReportAssistantForm(group, &tiers, 1, group),
+                                     MakeTVAReportAssistantForm(group, &tva, 1, group),
+                                     MakeHonorairesReportAssistantForm(group, &fees, 1, group)};
+    for (CPAssistantForm* assistant : assistants) {
+        EXPECT_EQ(testing_assistants::AskedWord(*assistant), "Suite");
+        EXPECT_EQ(testing_assistants::ForwardTitle(*assistant), "Suite");
+        assistant->GetQuitButton()->Clicked();
+    }
 }
 
 // The report's display: it stores the settings of a successful run and gives them to its report.

@@ -101,6 +101,28 @@ TEST_F(TVAReportTest, EachVatGroupOpensAPageUnderItsLabel) {
     EXPECT_TRUE(Has(pages[2], "2,10")) << "2.1 of VAT on 100";
 }
 
+TEST_F(TVAReportTest, DeductibleRatesOfEveryKindMakeOneGroupWithEachMonthOnce) {
+    const std::uint16_t achatsReduits = AddRate(pro, "Achats 5,5", 4, 2, 5.5);
+    AddVat("Achat avril", -120, -20, achats, Day(5, 4), Day(6, 4));
+    AddVat("Livre avril", -105.5, -5.5, achatsReduits, Day(7, 4), Day(8, 4));
+    AddVat("Achat mai", -60, -10, achats, Day(5, 5), Day(6, 5));
+    AddVat("Ordinateur", -1200, -200, immos, Day(5, 4), Day(6, 4));
+    QLRTVAReport report(group, Period(), nullptr);
+    const auto pages = DrawAll(report, Rect{0, 0, 800, 560});
+    ASSERT_EQ(pages.size(), 2u) << "the deductible VAT, then the fixed assets";
+    EXPECT_EQ(Labels(report),
+              (std::vector<std::string>{"Achat avril", "Livre avril", "Achat mai", "Ordinateur"}));
+    std::vector<std::string> texts;
+    for (const auto& page : pages)
+        for (const std::string& text : Texts(page))
+            texts.push_back(text);
+    const auto count = [&texts](const std::string& text) { return std::count(texts.begin(), texts.end(), text); };
+    EXPECT_EQ(count("TVA d\xC3\xA9" "ductible"), 1);
+    EXPECT_EQ(count("Total Avril 2024"), 2) << "once among the deductible VAT, once among the fixed assets";
+    EXPECT_EQ(count("Total Mai 2024"), 1);
+    EXPECT_TRUE(Has(pages[0], "-35,50")) << "the group's VAT: 20 + 5.5 + 10";
+}
+
 TEST_F(TVAReportTest, APageOfTheJustificationAsDrawn) {
     Operation numbered = Op("Prestation", 1200, 200, Day(5, 4), 2, Day(12, 4));
     numbered.tva = ventes;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace testing_reports;
 
 namespace {
@@ -147,6 +149,31 @@ TEST_F(TotalsReportsTest, PagesAndRunningTotalsFollowTheBlocks) {
     EXPECT_DOUBLE_EQ(report.GetGrandTotals().tva, -100);
     ExpectGolden(pages[0], "categories-page1");
     SavePages(report, Rect{0, 0, 842, 595}, "report-categories", 1);
+}
+
+TEST_F(TotalsReportsTest, CategoriesWithoutNumberOrFamilyKeepTheirLinesTogetherUnderOneTotal) {
+    const std::uint16_t cadeaux = AddCategorie("Cadeaux", Categorie::kExpense, "");
+    const std::uint16_t dons = AddCategorie("Dons", Categorie::kExpense, "");
+    // Dated so that date order alone would take turns between the two.
+    const std::pair<std::uint16_t, double> lines[] = {{dons, -1}, {cadeaux, -2}, {dons, -4}, {cadeaux, -8}};
+    std::uint32_t day = 1;
+    for (const auto& [categorie, amount] : lines) {
+        Operation operation = Op("Ligne", amount, 0, Day(day++, 2));
+        operation.categorie = categorie;
+        Add(pro, operation);
+    }
+    QLRCategoriesReport report(group, CategoriesPeriod(Day(1, 1), Day(31, 12)), nullptr);
+    const auto pages = DrawAll(report, Rect{0, 0, 800, 560});
+    ASSERT_EQ(pages.size(), 1u) << "one family, \"Autres\"";
+    std::vector<double> amounts;
+    for (const auto& item : ItemsOf(report.GetItems()))
+        amounts.push_back(item.montantTTC);
+    EXPECT_EQ(amounts, (std::vector<double>{-2, -8, -1, -4})) << "by the group's list, then by date";
+    const std::vector<std::string> texts = Texts(pages[0]);
+    for (const char* total : {"Total Cadeaux", "Total Dons"})
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), total), 1) << total;
+    EXPECT_TRUE(Has(pages[0], "-10,00")) << "one total for Cadeaux";
+    EXPECT_TRUE(Has(pages[0], "-5,00")) << "one total for Dons";
 }
 
 TEST_F(TotalsReportsTest, EveryFamilyOpensAPage) {

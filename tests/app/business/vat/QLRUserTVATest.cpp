@@ -1,5 +1,6 @@
 #include "tests/app/business/vat/VatTesting.h"
 
+#include "app/group/analyses/QLRUserBilan.h"
 #include "app/group/analyses/QLRUserModule.h"
 
 namespace {
@@ -243,6 +244,81 @@ TEST_F(UserTVATest, SplitLinesCountApartWithTheirParentsStatusAndDates) {
     compte->ChangeSousOperation(parentAt, split, splitAt);
     EXPECT_DOUBLE_EQ(Month(4).tvaConstatee.baseR, 400.0);
     EXPECT_DOUBLE_EQ(Month(4).tvaConstatee.tvaR, 22.0);
+}
+
+TEST_F(UserTVATest, ASplitLineAddedChangedOrDeletedWhileOpenCountsAsARebuildDoes) {
+    const std::uint16_t reduit = AddRate("Ventes 5,5", 1, 2, 5.5);
+    const auto category = [&](const char* name) {
+        AddNamed<Categorie>(group->GetCategoriesSet(), name, Categorie(2));
+        return static_cast<std::uint16_t>(AddNamed<Categorie>(compte->GetCategoriesSet(), name, Categorie(2)));
+    };
+    const std::uint16_t prestations = category("Conseil Q");
+    const std::uint16_t livres = category("Livres Q");
+    group->SetCompteInModule(position, QLRUserBilan::kModuleNumber, true);
+    QLRCompteBilanPrefs shown;
+    group->GetBilanPrefs(shown, 0);
+    shown.period.begin = Day(1, 4);
+    shown.period.end = Day(28, 4);
+    shown.displayMode = 1;
+    shown.showPrevu = shown.showEngage = shown.showPointe = 1;
+    group->SetBilanPrefs(shown, 0);
+
+    Operation sale = testing_account::MakeOperation("Vente", 600.0, 2, Day(5, 4));
+    sale.tva = ventes;
+    sale.montantTva = 100.0;
+    sale.datePointe = Day(10, 4);
+    sale.categorie = prestations;
+    sale.mois = 4;
+    std::uint32_t saleAt = 0;
+    compte->AddOperation(sale, saleAt, false);
+    Open();
+    QLRUserBilan bilan(*group, 0, *group->GetCategoriesSet(), false);
+    bilan.OpenWindow(nullptr);
+
+    // April's figures of a statement and of a balance, open or made afresh.
+    using Figures = std::vector<double>;
+    const auto statement = [](TestTVA& tva) {
+        for (std::int16_t n = 1; n <= tva.CountItems(); ++n)
+            if (tva.Item(n).annee == 2024 && tva.Item(n).periode == 4) {
+                const DeclarationTVA& d = tva.Item(n).tvaConstatee;
+                return Figures{d.ventes, d.baseN, d.tvaN, d.baseR, d.tvaR, d.tvaDue};
+            }
+        return Figures{};
+    };
+    const auto balance = [&](QLRUserBilan& analysis) {
+        CPResourceSet* set = group->GetCategoriesSet();
+        const auto row = [set](const char* name) { return static_cast<std::int16_t>(set->IndexOf(IdOf(set, name))); };
+        return Figures{testing_analyses::Cell(analysis, row("Conseil Q"), 1),
+                       testing_analyses::Cell(analysis, row("Livres Q"), 1)};
+    };
+    const auto expectAsRebuilt = [&](const char* step, const Figures& expected) {
+        TestTVA freshStatement(*group);
+        freshStatement.OpenTable(nullptr);
+        QLRUserBilan freshBalance(*group, 0, *group->GetCategoriesSet(), false);
+        freshBalance.OpenWindow(nullptr);
+        EXPECT_EQ(statement(*module), statement(freshStatement)) << step;
+        EXPECT_EQ(statement(*module), expected) << step;
+        EXPECT_EQ(balance(bilan), balance(freshBalance)) << step;
+    };
+    expectAsRebuilt("before", Figures{500.0, 500.0, 100.0, 0.0, 0.0, 100.0});
+
+    SousOperation split = testing_account::MakeSplit("Livre", 211.0, 11.0);
+    split.tva = reduit;
+    split.categorie = livres;
+    split.mois = 4;
+    std::uint32_t splitAt = 0;
+    compte->AddSousOperation(saleAt, split, splitAt);
+    expectAsRebuilt("added", Figures{500.0, 300.0, 89.0, 200.0, 11.0, 100.0});
+    EXPECT_EQ(balance(bilan), (Figures{300.0, 200.0}));
+
+    compte->GetSousOperation(splitAt, split);
+    split.montant = 422.0;
+    split.montantTva = 22.0;
+    compte->ChangeSousOperation(saleAt, split, splitAt);
+    expectAsRebuilt("changed", Figures{500.0, 100.0, 78.0, 400.0, 22.0, 100.0});
+
+    compte->DeleteSousOperation(saleAt, splitAt);
+    expectAsRebuilt("deleted", Figures{500.0, 500.0, 100.0, 0.0, 0.0, 100.0});
 }
 
 TEST_F(UserTVATest, AnAccountClosingLeavesTheStatementAndComesBackWhenOpened) {

@@ -20,6 +20,8 @@
 #include "framework/views/CPButton.h"
 #include "framework/views/CPViewToolbarView.h"
 #include "platform/graphics/PrintPanels.h"
+#include "tests/testing/PdfReadBack.h"
+#include "tests/testing/ScriptedPrintPanels.h"
 
 namespace {
 
@@ -98,6 +100,25 @@ protected:
             }
         }
         ADD_FAILURE() << "no date field " << id;
+    }
+    // Typed into the date fields of the assistant's current step in order, and into its first
+    // other text field.
+    static void TypeInFields(CPAssistantForm& assistant, std::vector<std::string> dates, const std::string& text) {
+        CPAssistantFormPanel* panel = assistant.GetCurrentPanel();
+        bool typed = false;
+        for (std::uint32_t i = 1; panel != nullptr && i <= panel->CountItems(); ++i) {
+            auto* field = dynamic_cast<CPFormViewTextField*>(panel->GetItemAt(i));
+            const bool date = dynamic_cast<CPFormViewDateField*>(field) != nullptr;
+            if (field == nullptr || (date && dates.empty()) || (!date && typed))
+                continue;
+            const std::string typing = date ? dates.front() : text;
+            if (date)
+                dates.erase(dates.begin());
+            else
+                typed = true;
+            field->SetText(Mac(typing).GetPtr(), 255, false);
+            field->TextChanged(Mac(typing).GetPtr());
+        }
     }
     static std::int16_t Pages(QLRMainWindowGroupePrintPreviewDisplay& display) {
         return display.GetPreview().CountPages();
@@ -284,6 +305,79 @@ TEST_F(ReportDisplaysTest, TheTotalsOpenTheAccountsOfTheirChoiceAndTheVatTakesTh
     Window().ShowDisplay(3123, false);
     EXPECT_EQ(RunningAssistant(), nullptr);
     EXPECT_EQ(Current<QLRMainWindowGroupeJustificationTVADisplay>()->GetReport().GetInfos().debut, march.debut);
+}
+
+// The fees paid and the accounting file, from their tabs after the totals by third party: each
+// runs its assistant first, then shows its pages, whose text a print to PDF holds; the settings
+// the assistant returned are the group's.
+TEST_F(ReportDisplaysTest, TheFeesPaidAndTheAccountingFileShowTheirPagesAfterTheirAssistant) {
+    QLRUserPreferences& group = OpenJoinery();
+    // The hardware supplier's payments counted as fees.
+    CPResourceSet& tiers = *group.GetTiersSet();
+    const std::int16_t quincaillerie = tiers.GetIDByName(Mac("Quincaillerie Martin").GetPtr());
+    UserTiers record{};
+    tiers.Get(quincaillerie, &record, sizeof record);
+    record.honoraires = 1;
+    tiers.Set(quincaillerie, &record, sizeof record);
+
+    Window().ShowDisplay(3133, false);
+    if (CPAssistantForm* assistant = RunningAssistant())
+        assistant->GetQuitButton()->Clicked();
+    // The two new tabs follow "Totaux par tiers".
+    const std::vector<QLRDisplayTab>& tabs = GetDisplayRegistry().GetFamilyTabs(3130);
+    ASSERT_EQ(tabs.size(), 8u);
+    EXPECT_EQ(Utf8(tabs[6].label.GetPtr()), "Honoraires");
+    EXPECT_EQ(Utf8(tabs[7].label.GetPtr()), "Dossier");
+
+    const struct {
+        std::int16_t display;
+        int steps;
+        std::vector<std::string> texts;
+        std::string picture;
+    } cases[] = {
+        {kHonorairesDisplay, 1, {"Honoraires versés du", "Quincaillerie Martin", "Total"}, "group-report-fees"},
+        {kDossierComptableDisplay, 4,
+         {"Dossier comptable", "Cabinet Lune", "Liste des pièces à fournir", "TVA déductible (immobilisations)"},
+         "group-report-accounting-file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display);
+        Window().ShowDisplay(c.display, false);
+        auto* display = Current();
+        ASSERT_NE(display, nullptr);
+        EXPECT_EQ(Window().GetSegmentTopView()->GetFamilyId(), 3130);
+        EXPECT_EQ(Pages(*display), 0);
+        // Each step's dates and first text typed, then "Suite" (or "Fin") until the assistant ends.
+        int steps = 0;
+        for (CPAssistantForm* assistant = RunningAssistant(); assistant != nullptr && steps < 6;
+             assistant = RunningAssistant()) {
+            ++steps;
+            TypeInFields(*assistant, {"01/01/20", "31/12/30"}, "Cabinet Lune");
+            assistant->GetNextButton()->Clicked();
+        }
+        EXPECT_EQ(steps, c.steps);
+        ASSERT_GT(Pages(*display), 0);
+        EXPECT_TRUE(Enabled(9));
+        Grab(c.picture);
+
+        testing_print::ScriptedPrintPanels panels;
+        const std::string pdf = (temp.Path() / (c.picture + ".pdf")).string();
+        panels.ExpectPrint(pdf);
+        EXPECT_TRUE(Window().ObeyCommand(9));
+        std::string all;
+        for (const std::string& page : testing_print::PdfPageTexts(pdf))
+            all += page;
+        for (std::string text : c.texts) {
+            std::erase(text, ' ');
+            EXPECT_NE(all.find(text), std::string::npos) << text << " in " << all;
+        }
+    }
+    QLRHonorairesReportInfos fees;
+    group.GetHonorairesReportInfos(fees);
+    EXPECT_EQ(fees.fin, MakeCPDate(31, 12, 2030));
+    QLRDossierComptableInfos dossier;
+    group.GetDossierComptableInfos(dossier);
+    EXPECT_EQ(dossier.finExercice, MakeCPDate(31, 12, 2030));
 }
 
 }  // namespace

@@ -97,6 +97,41 @@ TEST_F(GroupeItemTest, TheSettingsDecideTheConditionalEntries) {
               (std::vector<std::string>{"Maison des Artistes", "Clôture"}));
 }
 
+TEST_F(GroupeItemTest, SettingsSavedFromThePreferencesDisplayChangeTheTreeAndLeaveTheDisplay) {
+    GetDisplayRegistry().Register(1901, Recording(log));
+    OpenGroup({{"Courant"}});
+    Window().ShowDisplay(1901, false);
+    QLRMainWindowDisplay* preferences = Window().GetCurrentDisplay();
+    ASSERT_NE(preferences, nullptr);
+    log.clear();
+    const struct {
+        std::uint32_t regimeTva;
+        bool bnc;
+        const char* declarations;
+        bool rates;
+    } cases[] = {
+        {1, true, "3120-[3902 3121 3130 3139]", true},
+        {2, false, "3120-[3902 3130]", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.regimeTva);
+        QLRUserAuteurActivitePrefs activite;
+        Group().GetAuteurActivitePrefs(activite);
+        activite.regimeTva = c.regimeTva;
+        activite.photographie = 1;
+        activite.photographie_bnc = c.bnc ? 1 : 0;
+        Group().SetAuteurActivitePrefs(activite, false);
+        const std::string tree = TreeIds(Tree());
+        EXPECT_NE(tree.find(c.declarations), std::string::npos) << tree;
+        EXPECT_EQ(tree.find("3001") != std::string::npos, c.rates) << tree;
+        EXPECT_EQ(Window().GetCurrentDisplay(), preferences) << "the display being used stays";
+        EXPECT_TRUE(log.empty());
+        std::int64_t selected = 0;
+        ASSERT_TRUE(Tree().GetSelectedID(selected));
+        EXPECT_EQ(selected, 1901);
+    }
+}
+
 TEST_F(GroupeItemTest, TheExpandedSectionsAreWrittenByteForByte) {
     OpenGroup({{"Courant"}});
     Tree().SetItemExpanded(RootGroup(Tree(), 1000), false);

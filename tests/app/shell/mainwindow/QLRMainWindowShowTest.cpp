@@ -239,7 +239,7 @@ TEST_F(QLRMainWindowShowTest, ADisplayAskedForLaterIsShownOnTheNextTickAndReques
     EXPECT_FALSE(Window().TakePendingTVAReportInfos(takenInfos));
 }
 
-TEST_F(QLRMainWindowShowTest, TheGroupsSettingsChangeRebuildsTheTreeUnlessItsPreferencesShow) {
+TEST_F(QLRMainWindowShowTest, TheGroupsSettingsChangeShowsTheDisplayAgainUnlessItsPreferencesShow) {
     GetDisplayRegistry().Register(1001, Recording(log));
     GetDisplayRegistry().Register(1901, Recording(log));
     OpenGroup({{"Courant"}});
