@@ -51,6 +51,12 @@ inline void ReportAim(benchmark::State& state, double aim) {
     state.counters["aim"] = aim;
 }
 
+// A display a person opens shows within 300 ms at the benchmark's size ("aim_ms"), whatever its
+// floor.
+inline void ReportDisplayAim(benchmark::State& state) {
+    state.counters["aim_ms"] = 300;
+}
+
 inline void ReportRatio(const std::string& name, benchmark::State& state, const IterationClock& clock, double aim) {
     ReportRatio(name, state, clock);
     ReportAim(state, aim);

@@ -277,6 +277,7 @@ void QLRCompteAction::WriteValues(const QLRCompteActionItem& item) {
 }
 
 bool QLRCompteAction::Undo() {
+    QLRCompte::WritesHold hold(mCompte);
     for (std::uint32_t index = mBefore.GetCount(); index >= 1; --index) {
         QLRCompteActionItem before;
         mBefore.GetItem(index, before);
@@ -305,10 +306,12 @@ bool QLRCompteAction::Undo() {
             break;
         }
     }
+    hold.Write();
     return true;
 }
 
 bool QLRCompteAction::Redo() {
+    QLRCompte::WritesHold hold(mCompte);
     for (std::uint32_t index = 1; index <= mAfter.GetCount(); ++index) {
         QLRCompteActionItem after;
         mAfter.GetItem(index, after);
@@ -337,6 +340,7 @@ bool QLRCompteAction::Redo() {
             break;
         }
     }
+    hold.Write();
     return true;
 }
 

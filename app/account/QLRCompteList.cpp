@@ -7,6 +7,7 @@
 #include "framework/storage/sets/CPResourceSet.h"
 
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -313,12 +314,26 @@ void QLRCompteList::SetShowStatus(bool prevu, bool engage, bool pointe) {
     QLRCompteList::Rebuild();
 }
 
+void QLRCompteList::ViewsChanged() {
+    if (mChangesDepth > 0) {
+        mViewsOwed = true;
+        return;
+    }
+    mHost.ViewsChanged();
+}
+
 void QLRCompteList::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) {
-    if (kind == qlr_compte_message::kKind && number == qlr_compte_message::kReportsChanged &&
-        &broadcaster == static_cast<CPBroadcaster*>(&GetCompte())) {
+    const bool fromCompte =
+        kind == qlr_compte_message::kKind && &broadcaster == static_cast<CPBroadcaster*>(&GetCompte());
+    if (fromCompte && number == qlr_compte_message::kReportsChanged) {
         mRows.InvalidateBalances(0);
         ViewsChanged();
     }
+    if (fromCompte && number == qlr_compte_message::kBeginChanges)
+        ++mChangesDepth;
+    if (fromCompte && number == qlr_compte_message::kEndChanges && mChangesDepth > 0 && --mChangesDepth == 0 &&
+        std::exchange(mViewsOwed, false))
+        mHost.ViewsChanged();
     QLRCompteModule::ListenToMessage(broadcaster, kind, number, parameter);
 }
 

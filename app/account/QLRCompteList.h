@@ -106,6 +106,10 @@ public:
     // Hides or shows the totals panel below the list view.
     virtual void ToggleTotaux();
 
+    // Printed, the list's lines page after page (QLRCompteListPrint.cpp).
+    void GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) override;
+    void DrawPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) override;
+
     // The views a host made, each registered by its own constructor and cleared by its
     // destructor; any may be missing.
     void SetSoldesView(QLRCompteListSoldesView* view) { mHost.SetSoldesView(view); }
@@ -290,14 +294,27 @@ protected:
                               const SousOperation& sousOperation) override;
 
 private:
+    struct PrintLayout {
+        Rect header;
+        Rect lines;
+        Rect totals;
+        Rect footer;
+    };
+    PrintLayout MakePrintLayout(const Rect& page);
+    void DrawPrintTotals(CPGraphicEnv& env, const Rect& band);
+
     void ClearListed() override;
     void CountListed(const Operation& operation, int sign) override { CountOperation(operation, sign); }
     // 'CMOD' 2, and the views show the new rows.
     void RowsReplaced();
-    // The choices of the views, shown again after a change of preferences or rows.
-    void ViewsChanged() { mHost.ViewsChanged(); }
+    // The choices of the views, shown again after a change of preferences or rows; once, at its
+    // end, for a batch of the account's changes (an import of thousands of lines).
+    void ViewsChanged();
 
     QLRCompteListPrefs mPrefs;
+    // The account's batches of changes under way, and whether the views are owed a refresh.
+    int mChangesDepth = 0;
+    bool mViewsOwed = false;
     // Declared after the preferences they read; the host last, so that its views stop asking
     // before the rest goes.
     QLRCompteListRows mRows;

@@ -1,6 +1,7 @@
 #include "app/account/QLRCompteListCommands.h"
 
 #include "app/account/QLRCompteList.h"
+#include "app/account/actions/QLRCompteEditActions.h"
 #include "app/account/actions/QLRCompteListOperationActions.h"
 #include "app/account/views/QLRCompteListHeader.h"
 #include "framework/foundation/core/CPPrompts.h"

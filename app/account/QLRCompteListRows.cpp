@@ -164,6 +164,10 @@ bool QLRCompteListRows::ReadLive(std::uint32_t position, Operation& operation) {
 void QLRCompteListRows::Replace(const std::vector<ListDataItem>& rows) {
     CPStackArrayLoad load(mRows);
     mRows.RemoveAll();
+    mHighestListed = 0;
+    for (const ListDataItem& row : rows)
+        if (row.type == list_row_kind::kOperation)
+            mHighestListed = std::max(mHighestListed, row.data.op.op);
     if (!rows.empty())
         mRows.AppendItems(static_cast<std::uint32_t>(rows.size()), rows.data());
 }
@@ -215,6 +219,9 @@ void QLRCompteListRows::Rebuild() {
 // ---- Finding and placing rows --------------------------------------------------------------------
 
 bool QLRCompteListRows::FindRow(std::uint32_t position, std::uint32_t* row) const {
+    // An operation added since the rows were made lies past every listed one: no walk for it.
+    if (position > mHighestListed)
+        return false;
     const std::uint32_t index = mRows.FindIndexIn(1, mRows.GetCount(), [position](const ListDataItem& item) {
         return item.type == list_row_kind::kOperation && item.data.op.op == position;
     });
@@ -255,6 +262,7 @@ std::uint32_t QLRCompteListRows::EndOfBlock(std::uint32_t row) const {
 }
 
 void QLRCompteListRows::Insert(std::uint32_t position, const Operation& operation) {
+    mHighestListed = std::max(mHighestListed, position);
     const Listed added{position, operation};
     auto listedAt = [&](std::uint32_t row) {
         ListDataItem item;
@@ -518,6 +526,7 @@ void QLRCompteListRows::RefreshSplitLines(std::uint32_t operationPosition) {
         Expand(row);
     } else {
         // The disclosure triangle may come or go.
+        mHighestListed = std::max(mHighestListed, operationPosition);
         mRows.SetItem(row, OperationRow(operationPosition));
     }
 }

@@ -120,6 +120,8 @@ private:
     const QLRCompteListPrefs& mPrefs;
     Totals& mTotals;
     CPBroadcastArray_T<ListDataItem> mRows;
+    // No operation row names a position above it.
+    std::uint32_t mHighestListed = 0;
     // The balances after the rows, good up to the count kept (ascending sorts; a descending sort
     // works them out whole).
     std::vector<double> mBalances;

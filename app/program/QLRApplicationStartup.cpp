@@ -47,11 +47,13 @@
 #include "app/shell/mainwindow/QLRMainWindowIds.h"
 #include "app/shell/web/QLRMainWindowWebDisplay.h"
 #include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/io/CPWriteStep.h"
 #include "framework/internet/web/CPWebLinks.h"
 #include "framework/storage/store/CPFolderRefReader.h"
 #include "model/context/QLRInternetServices.h"
 #include "model/context/QLRWindowServices.h"
 #include "platform/dialogs/QtPromptService.h"
+#include "platform/files/WriteSteps.h"
 #include "platform/graphics/PrintPanels.h"
 
 #include <string>
@@ -125,6 +127,8 @@ void InstallApplicationServices(QLRRunKind run) {
         platform::SetPromptService(&prompts);
         static platform::QtPrintPanels printPanels;
         platform::SetPrintPanels(&printPanels);
+        // A step of the person's that the disk did not take is told, not only traced.
+        platform::SetWriteStepFailureReport(&ReportWriteStepFailure);
     }
     static QLRSalesRecordEditors editors;
     SetEditorServices(&editors);

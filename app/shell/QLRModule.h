@@ -119,7 +119,7 @@ public:
     bool ProcessCommand(std::int32_t command) override;
     CPActionHandler& GetActionHandler() { return mActionHandler; }
     // The action goes to the action handler, which keeps it for undo when it succeeds.
-    bool PostAction(CPAction* action) { return mActionHandler.PostAction(action); }
+    virtual bool PostAction(CPAction* action) { return mActionHandler.PostAction(action); }
 
     // 'CONT' 1: StartListening; 'RSRC' from the followed group's currency set: RefreshDevise;
     // 'USER' 1 from the followed group: the group is let go.

@@ -10,6 +10,7 @@
 #include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/io/CPMemoryStream.h"
+#include "framework/foundation/io/CPWriteStep.h"
 #include "framework/foundation/io/Scrambler.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -112,6 +114,11 @@ QLR3Compte::QLR3Compte(QLRContainerServices* container, QLRUserPreferences* grou
       mClearOriginCurrency(clearOriginCurrency) {}
 
 QLR3Compte::~QLR3Compte() {
+    // Whatever the closing writes into the account's files is one step; an account closed behind
+    // leaves its resource file's part to the closing's thread.
+    std::optional<platform::WriteStep> step;
+    if (!mClosesBehind)
+        step.emplace();
     // Whatever the closing writes into the account file's records is one update.
     MacHeldWrites closing;
     if (IsOpen()) {
@@ -160,9 +167,20 @@ QLR3Compte::~QLR3Compte() {
     DataStream().reset();
     DisposeHandleAndClear(mData);
     DisposeHandleAndClear(mSavedTotals);
+    // Going away: nobody is left to tell of a failure.
+    if (step)
+        static_cast<void>(step->End());
 }
 
 void QLR3Compte::Open(bool isNew, bool noGroupLink, bool checkReload) {
+    // A step that a crash cut short is finished or undone before the files are read, here and
+    // where a step made files (a copy's folder).
+    CPFileSpec folder;
+    if (GetParentFolderSpec(FileSpec(), folder))
+        platform::RecoverInterruptedSteps(FileSpecToPath(folder));
+    platform::RecoverRegisteredSteps();
+    // What the opening writes (a repair, the information block) is one step.
+    CPWriteStep step;
     DataStream() = std::make_unique<CMacFileStream>(FileSpec());
     CMacFileStream& stream = *DataStream();
     if (isNew) {
@@ -174,6 +192,7 @@ void QLR3Compte::Open(bool isNew, bool noGroupLink, bool checkReload) {
             stream.DeferFlushes(false);
     }
     stream.Open(CPFileStream::kReadWrite);
+    stream.JoinWriteSteps();
     GetMacStorage().SetRefNum(stream.OpenResourcePart(CPFileStream::kReadWrite));
     OpenSideFile();
 
@@ -210,6 +229,7 @@ void QLR3Compte::Open(bool isNew, bool noGroupLink, bool checkReload) {
     if (mInfos.converted != 0 && !AskYesNoRes(kAccountMessages, kConvertedWarning))
         mInfos.converted = 0;
     WriteInfos();
+    step.End();
     SetOpen();
 }
 
@@ -394,6 +414,8 @@ void QLR3Compte::WriteSavedTotals() {
 }
 
 void QLR3Compte::WriteClosingRecords() {
+    // The saved totals and the records reach the files together.
+    CPWriteStep step;
     MacHeldWrites held;
     held.Hold(GetMacStorage());
     if (DataStream() != nullptr)
@@ -412,11 +434,14 @@ void QLR3Compte::WriteClosingRecords() {
     });
     held.Write();
     mClosingWritten = true;
+    step.End();
     if (failure)
         std::rethrow_exception(failure);
 }
 
 void QLR3Compte::HoldWrites() {
+    // Slots rewritten where they stand go through as usual; those added from here on wait.
+    mHeldFrom = DataSize();
     auto held = std::make_unique<MacHeldWrites>();
     held->Hold(GetMacStorage());
     if (SideStream() != nullptr)
@@ -426,19 +451,32 @@ void QLR3Compte::HoldWrites() {
     mHeldWrites = std::move(held);
 }
 
+bool QLR3Compte::HoldWritesIfFree() {
+    if (mHeldWrites != nullptr || DataStream() == nullptr)
+        return false;
+    HoldWrites();
+    return true;
+}
+
 void QLR3Compte::WriteHeld() {
     WriteHeldWrites(false);
 }
 
 void QLR3Compte::WriteHeldWrites(bool forClosing) {
     if (std::unique_ptr<MacHeldWrites> held = std::move(mHeldWrites)) {
+        // The data file's part in one step; closing behind, the resource file's goes on the
+        // closing's thread, else it joins the step.
+        CPWriteStep step;
         WriteOwedData();
         if (std::exchange(mInfosOwed, false))
             WriteInfos();
-        if (forClosing)
+        if (forClosing) {
+            step.End();
             held->WriteForClosing();
-        else
-            held->Write();
+            return;
+        }
+        held->Write();
+        step.End();
     }
 }
 

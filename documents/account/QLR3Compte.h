@@ -128,7 +128,8 @@ public:
     // file on the disk once and throws what fails: for a copy, which nobody relies on until it
     // is whole.
     void HoldWrites();
-    void WriteHeld();
+    void WriteHeld() override;
+    bool HoldWritesIfFree() override;
     // HoldWrites as soon as Open has written or read the information block: a new file made as
     // a copy needs none of the opening's other writes on the disk before WriteHeld.
     void HoldWritesFromOpening() { mHoldFromOpening = true; }
@@ -362,6 +363,9 @@ private:
     bool mInfosOwed = false;
     // The offset in `mData` from which the file lags behind memory (none: the data's size or more).
     std::uint32_t mDataOwedFrom = UINT32_MAX;
+    // While writes are held, slots from this offset on wait in memory; those before it are
+    // rewritten where they stand as they change.
+    std::uint32_t mHeldFrom = 0;
     // The file is still to be cut to the end of the data in memory.
     bool mCutOwed = false;
     bool mFixTvaAmounts;

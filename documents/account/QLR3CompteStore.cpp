@@ -5,6 +5,7 @@
 
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPMemory.h"
+#include "framework/foundation/io/CPWriteStep.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
 #include "model/records/RecordText.h"
@@ -161,7 +162,7 @@ void QLR3Compte::WriteSousOperation(std::uint32_t offset, const SousOperation& s
 }
 
 void QLR3Compte::WriteSlotBytes(std::uint32_t offset, const void* bytes, std::uint32_t length) {
-    if (mHeldWrites != nullptr) {
+    if (mHeldWrites != nullptr && offset >= mHeldFrom) {
         mDataOwedFrom = std::min(mDataOwedFrom, offset);
         std::memcpy(platform::HandleData(mData) + offset, bytes, length);
         return;
@@ -261,20 +262,22 @@ void QLR3Compte::ReindexSplitLine(std::uint32_t offset, std::uint16_t from, std:
 // ---- Operations ---------------------------------------------------------------------------------
 
 void QLR3Compte::AddOperation(Operation& operation, std::uint32_t& position, bool keepID) {
-    if (!CanAddOperation(operation))
-        ThrowLocked(kAddLocked, operation);
-    QLRStoreOperationRequest request{this, &operation, &position, keepID};
-    try {
-        StoreNewOperation(request);
-    } catch (const CPException&) {
-        throw;
-    } catch (std::int16_t code) {
-        if (code == cp_error::kAlreadyReported)
-            return;
-        throw CPException::FromCodeAndStringList(code, cp_error_text::kList, cp_error_text::kGeneral);
-    } catch (...) {
-        throw CPException::FromCodeAndStringList(-1, cp_error_text::kList, cp_error_text::kGeneral);
-    }
+    RunAsWriteStep([&] {
+        if (!CanAddOperation(operation))
+            ThrowLocked(kAddLocked, operation);
+        QLRStoreOperationRequest request{this, &operation, &position, keepID};
+        try {
+            StoreNewOperation(request);
+        } catch (const CPException&) {
+            throw;
+        } catch (std::int16_t code) {
+            if (code == cp_error::kAlreadyReported)
+                return;
+            throw CPException::FromCodeAndStringList(code, cp_error_text::kList, cp_error_text::kGeneral);
+        } catch (...) {
+            throw CPException::FromCodeAndStringList(-1, cp_error_text::kList, cp_error_text::kGeneral);
+        }
+    });
 }
 
 void QLR3Compte::StoreNewOperation(QLRStoreOperationRequest& request) {
@@ -313,56 +316,60 @@ void QLR3Compte::StoreNewOperation(QLRStoreOperationRequest& request) {
 }
 
 void QLR3Compte::ChangeOperation(std::uint32_t position, const Operation& operation) {
-    const std::uint32_t offset = SlotOffset(position, RecordDataHeader::kEntryKind);
-    const Operation former = ReadOperation(offset);
-    if (!CanChangeOperation(former, operation))
-        ThrowLocked(kChangeLocked, operation);
-    Operation current = operation;
-    Stamp(current.header, RecordDataHeader::kEntryKind);
-    WriteOperation(offset, current);
-    if (IsLive(former))
-        --mInfos.nbOfOperations;
-    if (IsLive(current))
-        ++mInfos.nbOfOperations;
-    WriteInfos();
-    OperationChanged(position, former, current);
+    RunAsWriteStep([&] {
+        const std::uint32_t offset = SlotOffset(position, RecordDataHeader::kEntryKind);
+        const Operation former = ReadOperation(offset);
+        if (!CanChangeOperation(former, operation))
+            ThrowLocked(kChangeLocked, operation);
+        Operation current = operation;
+        Stamp(current.header, RecordDataHeader::kEntryKind);
+        WriteOperation(offset, current);
+        if (IsLive(former))
+            --mInfos.nbOfOperations;
+        if (IsLive(current))
+            ++mInfos.nbOfOperations;
+        WriteInfos();
+        OperationChanged(position, former, current);
+    });
 }
 
 void QLR3Compte::DeleteOperation(std::uint32_t position) {
-    std::uint32_t offset = SlotOffset(position, RecordDataHeader::kEntryKind);
-    Operation operation = ReadOperation(offset);
-    if (!CanDeleteOperation(operation))
-        ThrowLocked(kDeleteLocked, operation);
-    if (operation.header.deleted != 0)
-        return;
-    if (operation.note != 0)
-        RemoveNoteRecords(operation.note, kStoredOperationNote, position, 0);
-    if (operation.pj != 0)
-        RemoveFileLink(operation.pj, position);
+    RunAsWriteStep([&] {
+        std::uint32_t offset = SlotOffset(position, RecordDataHeader::kEntryKind);
+        Operation operation = ReadOperation(offset);
+        if (!CanDeleteOperation(operation))
+            ThrowLocked(kDeleteLocked, operation);
+        if (operation.header.deleted != 0)
+            return;
+        if (operation.note != 0)
+            RemoveNoteRecords(operation.note, kStoredOperationNote, position, 0);
+        if (operation.pj != 0)
+            RemoveFileLink(operation.pj, position);
 
-    // Listeners may add split lines while the others go: only those there now are deleted.
-    std::vector<std::uint32_t> splits;
-    SousOperation split;
-    std::uint32_t splitPosition = 0;
-    for (bool found = FirstSousOperation(operation, split, splitPosition); found;
-         found = NextSousOperation(operation, split, splitPosition))
-        splits.push_back(splitPosition);
-    for (const std::uint32_t at : splits)
-        DeleteSousOperation(position, at);
+        // Listeners may add split lines while the others go: only those there now are deleted.
+        std::vector<std::uint32_t> splits;
+        SousOperation split;
+        std::uint32_t splitPosition = 0;
+        for (bool found = FirstSousOperation(operation, split, splitPosition); found;
+             found = NextSousOperation(operation, split, splitPosition))
+            splits.push_back(splitPosition);
+        for (const std::uint32_t at : splits)
+            DeleteSousOperation(position, at);
 
-    QLRCompte::DeleteOperation(position);
-    // Read again: the listeners may have changed it, or deleted it already.
-    offset = SlotOffset(position, RecordDataHeader::kEntryKind);
-    operation = ReadOperation(offset);
-    if (operation.header.deleted != 0)
-        return;
-    const bool wasLive = IsLive(operation);
-    operation.header.deleted = 1;
-    operation.header.modification = GetCurrentCPDate();
-    WriteOperation(offset, operation);
-    if (wasLive)
-        --mInfos.nbOfOperations;
-    WriteInfos();
+        QLRCompte::DeleteOperation(position);
+        // Read again: the listeners may have changed it, or deleted it already.
+        offset = SlotOffset(position, RecordDataHeader::kEntryKind);
+        operation = ReadOperation(offset);
+        if (operation.header.deleted != 0)
+            return;
+        const bool wasLive = IsLive(operation);
+        operation.header.deleted = 1;
+        operation.header.modification = GetCurrentCPDate();
+        WriteOperation(offset, operation);
+        if (wasLive)
+            --mInfos.nbOfOperations;
+        WriteInfos();
+    });
 }
 
 void QLR3Compte::GetOperation(std::uint32_t position, Operation& operation) {
@@ -398,89 +405,95 @@ bool QLR3Compte::NextOperation(Operation& operation, std::uint32_t& position) {
 // ---- Split lines --------------------------------------------------------------------------------
 
 void QLR3Compte::AddSousOperation(std::uint32_t operationPosition, SousOperation& split, std::uint32_t& position) {
-    const std::uint32_t parentOffset = SlotOffset(operationPosition, RecordDataHeader::kEntryKind);
-    Operation parent = ReadOperation(parentOffset);
-    // The link to the parent would not hold its id.
-    if (parent.header.dataID > kLastID)
-        throw CPException::FromStringList(cp_error_text::kList, cp_error_text::kGeneral);
+    RunAsWriteStep([&] {
+        const std::uint32_t parentOffset = SlotOffset(operationPosition, RecordDataHeader::kEntryKind);
+        Operation parent = ReadOperation(parentOffset);
+        // The link to the parent would not hold its id.
+        if (parent.header.dataID > kLastID)
+            throw CPException::FromStringList(cp_error_text::kList, cp_error_text::kGeneral);
 
-    const CPDate now = GetCurrentCPDate();
-    split.header.marker = RecordDataHeader::kMarker;
-    split.header.type = RecordDataHeader::kSplitLineKind;
-    split.header.deleted = 0;
-    split.header.dataID = parent.sousOpsNbr + 1u;
-    split.header.creation = now;
-    split.header.modification = now;
-    split.operation = static_cast<std::uint16_t>(parent.header.dataID);
+        const CPDate now = GetCurrentCPDate();
+        split.header.marker = RecordDataHeader::kMarker;
+        split.header.type = RecordDataHeader::kSplitLineKind;
+        split.header.deleted = 0;
+        split.header.dataID = parent.sousOpsNbr + 1u;
+        split.header.creation = now;
+        split.header.modification = now;
+        split.operation = static_cast<std::uint16_t>(parent.header.dataID);
 
-    std::uint8_t slot[kSlotSize] = {};
-    QLR3SousOperation stored;
-    QLR3SousOperation::FromModel(stored, split);
-    QLR3SousOperation::ConvertToStorage(stored, mEncoding);
-    std::memcpy(slot, &stored, sizeof stored);
-    position = AppendSlot(slot);
-    mSplitIndex[split.operation].push_back(position - mBase);
+        std::uint8_t slot[kSlotSize] = {};
+        QLR3SousOperation stored;
+        QLR3SousOperation::FromModel(stored, split);
+        QLR3SousOperation::ConvertToStorage(stored, mEncoding);
+        std::memcpy(slot, &stored, sizeof stored);
+        position = AppendSlot(slot);
+        mSplitIndex[split.operation].push_back(position - mBase);
 
-    const Operation former = parent;
-    Stamp(parent.header, RecordDataHeader::kEntryKind);
-    ++parent.sousOpsNbr;
-    parent.montantSousOp += split.montant;
-    parent.montantTvaSousOp += split.montantTva;
-    WriteSplitParent(operationPosition, parentOffset, former, parent);
-    QLRCompte::AddSousOperation(operationPosition, split, position);
+        const Operation former = parent;
+        Stamp(parent.header, RecordDataHeader::kEntryKind);
+        ++parent.sousOpsNbr;
+        parent.montantSousOp += split.montant;
+        parent.montantTvaSousOp += split.montantTva;
+        WriteSplitParent(operationPosition, parentOffset, former, parent);
+        QLRCompte::AddSousOperation(operationPosition, split, position);
+    });
 }
 
 void QLR3Compte::ChangeSousOperation(std::uint32_t operationPosition, const SousOperation& split,
                                      std::uint32_t position) {
-    const std::uint32_t parentOffset = SlotOffset(operationPosition, RecordDataHeader::kEntryKind);
-    const std::uint32_t offset = SlotOffset(position, RecordDataHeader::kSplitLineKind);
-    // The listeners hear of it while the former line is still stored.
-    QLRCompte::ChangeSousOperation(operationPosition, split, position);
+    RunAsWriteStep([&] {
+        const std::uint32_t parentOffset = SlotOffset(operationPosition, RecordDataHeader::kEntryKind);
+        const std::uint32_t offset = SlotOffset(position, RecordDataHeader::kSplitLineKind);
+        // The listeners hear of it while the former line is still stored.
+        QLRCompte::ChangeSousOperation(operationPosition, split, position);
 
-    Operation parent = ReadOperation(parentOffset);
-    const Operation formerParent = parent;
-    const SousOperation former = ReadSousOperation(offset);
-    SousOperation current = split;
-    Stamp(current.header, RecordDataHeader::kSplitLineKind);
-    WriteSousOperation(offset, current);
+        Operation parent = ReadOperation(parentOffset);
+        const Operation formerParent = parent;
+        const SousOperation former = ReadSousOperation(offset);
+        SousOperation current = split;
+        Stamp(current.header, RecordDataHeader::kSplitLineKind);
+        WriteSousOperation(offset, current);
 
-    Stamp(parent.header, RecordDataHeader::kEntryKind);
-    if (former.header.deleted == 0) {
-        --parent.sousOpsNbr;
-        parent.montantSousOp -= former.montant;
-        parent.montantTvaSousOp -= former.montantTva;
-    }
-    if (current.header.deleted == 0) {
-        ++parent.sousOpsNbr;
-        parent.montantSousOp += current.montant;
-        parent.montantTvaSousOp += current.montantTva;
-    }
-    WriteSplitParent(operationPosition, parentOffset, formerParent, parent);
+        Stamp(parent.header, RecordDataHeader::kEntryKind);
+        if (former.header.deleted == 0) {
+            --parent.sousOpsNbr;
+            parent.montantSousOp -= former.montant;
+            parent.montantTvaSousOp -= former.montantTva;
+        }
+        if (current.header.deleted == 0) {
+            ++parent.sousOpsNbr;
+            parent.montantSousOp += current.montant;
+            parent.montantTvaSousOp += current.montantTva;
+        }
+        WriteSplitParent(operationPosition, parentOffset, formerParent, parent);
+    });
 }
 
 void QLR3Compte::DeleteSousOperation(std::uint32_t operationPosition, std::uint32_t position) {
-    const std::uint32_t parentOffset = SlotOffset(operationPosition, RecordDataHeader::kEntryKind);
-    const std::uint32_t offset = SlotOffset(position, RecordDataHeader::kSplitLineKind);
-    SousOperation split = ReadSousOperation(offset);
-    if (split.header.deleted != 0)
-        return;
-    if (split.note != 0)
-        RemoveNoteRecords(split.note, kStoredSplitLineNote, operationPosition, position);
-    if (split.pj != 0)
-        RemoveFileLink(split.pj, position);
+    RunAsWriteStep([&] {
+        const std::uint32_t parentOffset = SlotOffset(operationPosition, RecordDataHeader::kEntryKind);
+        const std::uint32_t offset = SlotOffset(position, RecordDataHeader::kSplitLineKind);
+        SousOperation split = ReadSousOperation(offset);
+        if (split.header.deleted != 0)
+            return;
+        if (split.note != 0)
+            RemoveNoteRecords(split.note, kStoredSplitLineNote, operationPosition, position);
+        if (split.pj != 0)
+            RemoveFileLink(split.pj, position);
 
-    split.header.deleted = 1;
-    split.header.modification = GetCurrentCPDate();
-    WriteSousOperation(offset, split);
+        split.header.deleted = 1;
+        split.header.modification = GetCurrentCPDate();
+        WriteSousOperation(offset, split);
 
-    Operation parent = ReadOperation(parentOffset);
-    const Operation former = parent;
-    Stamp(parent.header, RecordDataHeader::kEntryKind);
-    --parent.sousOpsNbr;
-    parent.montantSousOp -= split.montant;
-    parent.montantTvaSousOp -= split.montantTva;
-    WriteSplitParent(operationPosition, parentOffset, former, parent);
-    QLRCompte::DeleteSousOperation(operationPosition, position);
+        Operation parent = ReadOperation(parentOffset);
+        const Operation former = parent;
+        Stamp(parent.header, RecordDataHeader::kEntryKind);
+        --parent.sousOpsNbr;
+        parent.montantSousOp -= split.montant;
+        parent.montantTvaSousOp -= split.montantTva;
+        WriteSplitParent(operationPosition, parentOffset, former, parent);
+        QLRCompte::DeleteSousOperation(operationPosition, position);
+    });
 }
 
 void QLR3Compte::WriteSplitParent(std::uint32_t position, std::uint32_t offset, const Operation& former,

@@ -5,6 +5,7 @@
 #include "documents/group/QLR3UserPreferences.h"
 
 #include "framework/foundation/core/CPException.h"
+#include "framework/foundation/io/CPWriteStep.h"
 #include "framework/foundation/text/DateText.h"
 #include "model/records/Version3Records.h"
 
@@ -244,20 +245,22 @@ std::uint32_t QLR3UserPreferences::CountFactures() {
 }
 
 void QLR3UserPreferences::AddFacture(Facture& facture, std::uint32_t& position, bool keepId) {
-    QLRStoreFactureRequest request{&facture, &position, keepId};
-    try {
-        StoreFacture(request);
-    } catch (const CPException& failure) {
-        if (failure.GetCode() == cp_error::kAlreadyReported)
-            return;
-        throw;
-    } catch (std::int16_t code) {
-        if (code == cp_error::kAlreadyReported)
-            return;
-        throw CPException::FromCodeAndStringList(code, cp_error_text::kList, cp_error_text::kGeneral);
-    } catch (...) {
-        throw CPException::FromCodeAndStringList(-1, cp_error_text::kList, cp_error_text::kGeneral);
-    }
+    RunAsWriteStep([&] {
+        QLRStoreFactureRequest request{&facture, &position, keepId};
+        try {
+            StoreFacture(request);
+        } catch (const CPException& failure) {
+            if (failure.GetCode() == cp_error::kAlreadyReported)
+                return;
+            throw;
+        } catch (std::int16_t code) {
+            if (code == cp_error::kAlreadyReported)
+                return;
+            throw CPException::FromCodeAndStringList(code, cp_error_text::kList, cp_error_text::kGeneral);
+        } catch (...) {
+            throw CPException::FromCodeAndStringList(-1, cp_error_text::kList, cp_error_text::kGeneral);
+        }
+    });
 }
 
 void QLR3UserPreferences::StoreFacture(QLRStoreFactureRequest& request) {
@@ -304,55 +307,59 @@ void QLR3UserPreferences::StoreFacture(QLRStoreFactureRequest& request) {
 }
 
 void QLR3UserPreferences::ChangeFacture(std::uint32_t position, const Facture& former, const Facture& facture) {
-    const std::uint32_t offset = HeaderOffset(position);
-    QLRProUserPrefs& prefs = ProPrefs();
-    // The slot says what the file holds: its id and whether the invoice was live.
-    const FactureHeader current = HeaderAt(offset);
-    const std::uint32_t id = current.header.dataID;
-    if (current.header.deleted == 0) {
-        MarkFactureDeleted(id, false);
-        --prefs.nbOfFactures;
-    }
+    RunAsWriteStep([&] {
+        const std::uint32_t offset = HeaderOffset(position);
+        QLRProUserPrefs& prefs = ProPrefs();
+        // The slot says what the file holds: its id and whether the invoice was live.
+        const FactureHeader current = HeaderAt(offset);
+        const std::uint32_t id = current.header.dataID;
+        if (current.header.deleted == 0) {
+            MarkFactureDeleted(id, false);
+            --prefs.nbOfFactures;
+        }
 
-    FactureHeader header = facture.header;
-    header.header.marker = RecordDataHeader::kMarker;
-    header.header.type = kHeaderKind;
-    header.header.modification = GetCurrentCPDate();
-    header.header.dataID = id;
-    std::uint8_t slot[kSlotSize] = {};
-    FactureHeader stored = header;
-    FactureHeader::ConvertToStorage(stored, mEncoding);
-    std::memcpy(slot, &stored, sizeof stored);
-    // The header keeps its slot, live or deleted as the new invoice is, so that the count
-    // and the slots agree.
-    WriteSlot(offset, slot);
-    if (header.header.deleted != 0) {
-        mFreeSlots.insert(offset);
-    } else {
-        mFreeSlots.erase(offset);
-        WriteParts(facture, id, false, kLastPosition);
-        ++prefs.nbOfFactures;
-    }
-    WriteHeader();
-    QLRUserPreferences::ChangeFacture(position, former, facture);
+        FactureHeader header = facture.header;
+        header.header.marker = RecordDataHeader::kMarker;
+        header.header.type = kHeaderKind;
+        header.header.modification = GetCurrentCPDate();
+        header.header.dataID = id;
+        std::uint8_t slot[kSlotSize] = {};
+        FactureHeader stored = header;
+        FactureHeader::ConvertToStorage(stored, mEncoding);
+        std::memcpy(slot, &stored, sizeof stored);
+        // The header keeps its slot, live or deleted as the new invoice is, so that the count
+        // and the slots agree.
+        WriteSlot(offset, slot);
+        if (header.header.deleted != 0) {
+            mFreeSlots.insert(offset);
+        } else {
+            mFreeSlots.erase(offset);
+            WriteParts(facture, id, false, kLastPosition);
+            ++prefs.nbOfFactures;
+        }
+        WriteHeader();
+        QLRUserPreferences::ChangeFacture(position, former, facture);
+    });
 }
 
 void QLR3UserPreferences::DeleteFacture(std::uint32_t position) {
-    const std::uint32_t offset = HeaderOffset(position);
-    const FactureHeader header = HeaderAt(offset);
-    if (header.header.deleted != 0)
-        return;
-    if (header.note != 0)
-        DeleteNote(kFactureNote, position, 0);
-    QLRUserPreferences::DeleteFacture(position);
-    // A listener may have changed it: the slot says what is there now.
-    const FactureHeader now = HeaderAt(offset);
-    if (now.header.deleted != 0)
-        return;
-    MarkSlotDeleted(offset);
-    MarkFactureDeleted(now.header.dataID, false);
-    --ProPrefs().nbOfFactures;
-    WriteHeader();
+    RunAsWriteStep([&] {
+        const std::uint32_t offset = HeaderOffset(position);
+        const FactureHeader header = HeaderAt(offset);
+        if (header.header.deleted != 0)
+            return;
+        if (header.note != 0)
+            DeleteNote(kFactureNote, position, 0);
+        QLRUserPreferences::DeleteFacture(position);
+        // A listener may have changed it: the slot says what is there now.
+        const FactureHeader now = HeaderAt(offset);
+        if (now.header.deleted != 0)
+            return;
+        MarkSlotDeleted(offset);
+        MarkFactureDeleted(now.header.dataID, false);
+        --ProPrefs().nbOfFactures;
+        WriteHeader();
+    });
 }
 
 // ---- Reading and walking --------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "framework/graphics/GraphicFunctions.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPPrompts.h"
+#include "framework/foundation/io/CPWriteStep.h"
 #include "framework/foundation/io/Scrambler.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
@@ -73,6 +74,8 @@ QLR3UserPreferences::QLR3UserPreferences(CPFunctionsProvider* nextFunctions, CPV
     : QLRCarbonUserSociete(nextFunctions, nextVariables, application, file), mColors(this, ProPrefs().colors) {}
 
 QLR3UserPreferences::~QLR3UserPreferences() {
+    // Whatever the closing writes into the group's files is one step.
+    platform::WriteStep step;
     // Whatever the closing writes into the group file's records is one update.
     MacHeldWrites closing;
     if (mFileOpen) {
@@ -106,9 +109,13 @@ QLR3UserPreferences::~QLR3UserPreferences() {
     } catch (...) {
     }
     FileStream().reset();
+    // Going away: nobody is left to tell of a failure.
+    static_cast<void>(step.End());
 }
 
 void QLR3UserPreferences::WriteClosingRecords() {
+    // The header and the records reach the files together.
+    CPWriteStep step;
     MacHeldWrites held;
     held.Hold(GetGroupStorage());
     if (FileStream() != nullptr)
@@ -125,6 +132,7 @@ void QLR3UserPreferences::WriteClosingRecords() {
     });
     held.Write();
     mClosingWritten = true;
+    step.End();
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -154,8 +162,11 @@ bool QLR3UserPreferences::HoldWritesIfFree() {
 
 void QLR3UserPreferences::WriteHeld() {
     if (std::unique_ptr<MacHeldWrites> held = std::move(mHeldWrites)) {
+        // The data file's and the resource files' parts in one step.
+        CPWriteStep step;
         WriteOwedParts();
         held->Write();
+        step.End();
     }
 }
 
@@ -237,6 +248,14 @@ void QLR3UserPreferences::DeleteSets() {
 // ---- Opening -------------------------------------------------------------------------------------
 
 void QLR3UserPreferences::Open(bool create, bool bare, bool withDefaults, bool rememberAsLast, bool fifth) {
+    // A step that a crash cut short is finished or undone before the files are read, here and
+    // where a step made files (a copy's folder).
+    CPFileSpec folder;
+    if (GetParentFolderSpec(FileSpec(), folder))
+        platform::RecoverInterruptedSteps(FileSpecToPath(folder));
+    platform::RecoverRegisteredSteps();
+    // What the opening writes (a repair, the header) is one step.
+    CPWriteStep step;
     FileStream() = std::make_unique<CMacFileStream>(FileSpec());
     CMacFileStream& stream = *FileStream();
     if (mHoldFromCreation)
@@ -244,6 +263,7 @@ void QLR3UserPreferences::Open(bool create, bool bare, bool withDefaults, bool r
     if (create)
         stream.Create(kGroupCreator, kCompanyGroupType, false, true);
     stream.Open(CPFileStream::kReadWrite);
+    stream.JoinWriteSteps();
     GetGroupStorage().SetRefNum(stream.OpenResourcePart(CPFileStream::kReadWrite));
 
     BuildSets();
@@ -258,6 +278,7 @@ void QLR3UserPreferences::Open(bool create, bool bare, bool withDefaults, bool r
     }
     QLRCarbonUserSociete::Open(create, bare, withDefaults, rememberAsLast, fifth);
     CheckData();
+    step.End();
     mFileOpen = true;
 }
 

@@ -13,6 +13,7 @@
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/io/CMacFileStream.h"
 #include "framework/foundation/io/CPFileOperations.h"
+#include "framework/foundation/io/CPWriteStep.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/storage/sets/CPResourceSet.h"
@@ -426,13 +427,21 @@ void QLRUserPreferences::MakeCopyInPlace(const CPFileSpec& file,
     CPFileSpec made;
     if (!MakeTemporarySibling(file, made))
         throw CPException::FromStringList(cp_error_text::kList, cp_error_text::kFile);
+    bool placed = false;
     try {
+        // The copy's files reach the disk together, once, and take their names in the same step,
+        // committed now even inside a larger one: what follows may open the copy.
+        CPWriteStep step;
         make(made);
+        placed = PutDocumentInPlace(made, file);
+        if (const std::int16_t error = platform::CommitWriteStepSoFar(); error != 0)
+            throw CPException::FromCodeAndStringList(error, cp_error_text::kList, cp_error_text::kFile);
+        step.End();
     } catch (...) {
         DeleteFileSpec(made);
         throw;
     }
-    if (!PutDocumentInPlace(made, file)) {
+    if (!placed) {
         if (FileSpecIsFile(file))
             DeleteFileSpec(made);
         throw CPException::FromStringList(cp_error_text::kList, cp_error_text::kFile);

@@ -8,7 +8,9 @@
 #include "framework/foundation/text/NumberText.h"
 #include "framework/storage/describe/CPImExStructure.h"
 #include "framework/storage/sets/CPFileReferenceSet.h"
+#include "framework/foundation/core/SystemHelpers.h"
 #include "framework/storage/sets/CPResourceSet.h"
+#include "model/records/Facture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -401,8 +403,20 @@ void QLRUserPreferences::GetFacture(std::uint32_t position, Facture& facture) {
 }
 
 
-double QLRUserPreferences::GetFactureTotalEcoParticipation(const Facture&) {
-    ThrowNotAvailable();
+double QLRUserPreferences::GetFactureTotalEcoParticipation(const Facture& facture) {
+    // As the document's totals count it: the lines of an article the group still has, each
+    // rounded to the group's decimals.
+    CPResourceSet* articles = GetArticlesSet();
+    const std::int16_t decimales = GetDecimales();
+    double total = 0.0;
+    for (std::uint32_t n = 1; n <= facture.CountLignes(); ++n) {
+        const LigneFacture ligne = facture.GetLigne(n);
+        if (ligne.article == 0 || articles == nullptr || !articles->Exists(static_cast<std::int16_t>(ligne.article)))
+            continue;
+        if (const double ep = ligne.quantity * ligne.ecoParticipation; ep != 0.0)
+            total += RoundDouble(decimales, ep);
+    }
+    return total;
 }
 
 std::uint32_t QLRUserPreferences::GetRegimeTva() {

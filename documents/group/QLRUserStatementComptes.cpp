@@ -4,6 +4,7 @@
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/CPPrompts.h"
+#include "framework/foundation/io/CPWriteStep.h"
 #include "framework/foundation/text/CPPString.h"
 #include "model/context/QLRCompteModuleLink.h"
 #include "model/context/QLRStatementImportServices.h"
@@ -83,6 +84,9 @@ QLRCompte* QLRUserPreferences::NewStatementCompte(ConstStringPtr name) {
 }
 
 bool QLRUserPreferences::CreateCompteFromQif(const CPFileSpec& qif, const CPFileSpec* cash) {
+    // The account is made, joins the group and is filled in one step: a crash leaves it whole in
+    // the group, or leaves neither it nor its files.
+    CPWriteStep step;
     QLRCompte* compte = NewStatementCompte(GetFileSpecName(qif, true));
     if (compte == nullptr)
         return false;
@@ -90,6 +94,7 @@ bool QLRUserPreferences::CreateCompteFromQif(const CPFileSpec& qif, const CPFile
     GetStatementImportServices().ImportStatementFile(list, qif, kMainFileFlag);
     if (cash != nullptr)
         GetStatementImportServices().ImportStatementFile(list, *cash, kOtherFileFlag);
+    step.End();
     return true;
 }
 
@@ -99,10 +104,12 @@ bool QLRUserPreferences::CreateCompteFromText(const CPFileSpec& text) {
     CPPString name = GetFileSpecName(text, true);
     if (FindPString(name, CPPString::FromCString(kTextExtension), false) != 0)
         name.SetLength(static_cast<unsigned char>(name.Length() - 4));
+    CPWriteStep step;
     QLRCompte* compte = NewStatementCompte(name);
     if (compte == nullptr)
         return false;
     GetStatementImportServices().ImportStatementFile(*compte->GetCompteList(), text, kOtherFileFlag);
+    step.End();
     return true;
 }
 

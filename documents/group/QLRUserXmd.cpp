@@ -8,6 +8,7 @@
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/io/CPFileStream.h"
 #include "framework/foundation/io/CPFileWriteStream.h"
+#include "framework/foundation/io/CPWriteStep.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/CPText.h"
 #include "framework/foundation/text/DateText.h"
@@ -598,6 +599,8 @@ void QLRUserPreferences::WriteXmdFacture(CPStream& stream, std::int16_t& level, 
 // ---- Reading ----------------------------------------------------------------------------------
 
 bool QLRUserPreferences::ImportXmd(const CPFileSpec& file) {
+    // The group's files and the accounts made take the import in one step: a crash leaves none of it.
+    CPWriteStep step;
     // Read whole once: the lines are read a few bytes at a time.
     CPFileReadStream stream(file);
     stream.Open(CPFileStream::kRead);
@@ -632,6 +635,7 @@ bool QLRUserPreferences::ImportXmd(const CPFileSpec& file) {
     heldArticles.Release();
     heldTiers.Release();
     held.Release();
+    step.End();
     QLRCompte::ReportXmdSkipped(mXmdSkipped);
     return read;
 }
@@ -828,8 +832,11 @@ bool ReadComptes(QLRUserPreferences& group, CPStream& stream, std::int16_t chars
         // The entry is named by its file.
         entries->SetName(id, name);
         group.AttachCompte(compte);
+        // The new account's records reach its files once, when they are all read.
+        QLRCompte::WritesHold held(*compte);
         const bool whole = !line.atEnd && compte->ReadXmdContent(stream, charset, true);
         skipped += compte->GetXmdSkippedCount();
+        held.Write();
         if (!whole)
             return false;
         container->ShowDisplay(kCompteDisplay);

@@ -1,6 +1,7 @@
 #include "framework/dialogs/CPFormView.h"
 
 #include "framework/dialogs/CPFormViewContainers.h"
+#include "framework/foundation/io/CPWriteStep.h"
 
 #include "framework/views/CPControl.h"
 #include "framework/views/CPTextControls.h"
@@ -157,13 +158,14 @@ void CPFormView::HandleItemAction(CPFormView* sender, CPFormViewItem* item, std:
 }
 
 void CPFormView::DoOK() {
-    SaveRecord();
+    // Every page's records reach the files together.
+    RunAsWriteStep([this] { SaveRecord(); });
 }
 
 void CPFormView::DoCancel() {}
 
 void CPFormView::DoSave() {
-    SaveRecord();
+    RunAsWriteStep([this] { SaveRecord(); });
     ClearModified();
     BroadcastStatusChanged();
 }

@@ -290,14 +290,16 @@ void CPListWithHeaderView::GetPageRange(const Rect& pageRect, std::uint16_t& fir
 
 void CPListWithHeaderView::PrintPage(CPGraphicEnv* env, const Rect& pageRect, std::int32_t page) {
     const std::int16_t band = GetHeaderHeight();
-    {
-        const Rect bandRect{pageRect.top, pageRect.left, ClampedShort(pageRect.top + band), pageRect.right};
-        CPListHeaderPrintView header(GetHeader(), this, bandRect);
-        header.PrintHeader(nullptr, nullptr, env, bandRect);
-    }
+    const Rect bandRect{pageRect.top, pageRect.left, ClampedShort(pageRect.top + band), pageRect.right};
+    CPListHeaderPrintView header(GetHeader(), this, bandRect);
+    // The lines are drawn under the columns fitted to the page, as the band shows them, then the
+    // columns go back to the width they have on screen.
+    header.FitHeader(static_cast<std::int16_t>(pageRect.right - pageRect.left), band);
+    header.DrawPrintedBand(nullptr, env, bandRect);
     Rect lines = pageRect;
     lines.top = ClampedShort(lines.top + band - 1);
     CPListView::PrintPage(env, lines, page);
+    header.FitToShownWidth();
     env->Reset();
     env->SetRGBColor(kHeaderViewBlack);
     env->FrameRect(lines);

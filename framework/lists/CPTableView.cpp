@@ -785,7 +785,11 @@ void CPTableView::HandleMenuChoice(std::int16_t item, std::int32_t subMenuID, st
     case kFitRowsItem: FitRows(); return;
     case kSeparatorsItem: ToggleSeparators(); return;
     case kLineSymbolsItem: ToggleLineSymbols(); return;
-    case kSwapItem: SwapRowsAndColumns(); return;
+    case kSwapItem:
+        // The person's swap is kept in the stored flag, which the displays read the axes from.
+        SwapRowsAndColumns();
+        SetSwapped(!IsSwapped());
+        return;
     default: break;
     }
     if (item > kFixedItems + 1)

@@ -1,5 +1,6 @@
 #include "platform/dialogs/QtPromptService.h"
 
+#include "platform/files/WriteSteps.h"
 #include "platform/text/StringBridge.h"
 #include "platform/views/CocoaDialogController.h"
 
@@ -86,6 +87,7 @@ private:
 };
 
 std::optional<std::string> ChosenFile(QFileDialog& dialog) {
+    const WaitingForThePerson waiting;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return Utf8(dialog.selectedFiles().constFirst());
@@ -138,6 +140,7 @@ std::optional<std::vector<int>> RunRecordList(const RecordChoice& choice, bool s
     if (choice.position != nullptr && *choice.position != 0xFFFFFFFFu)
         dialog.move(static_cast<std::int16_t>(*choice.position >> 16),
                     static_cast<std::int16_t>(*choice.position & 0xFFFF));
+    const WaitingForThePerson waiting;
     const int result = dialog.exec();
     if (choice.position != nullptr) {
         const QPoint at = dialog.pos();
@@ -175,6 +178,7 @@ int QtPromptService::ShowAlert(AlertStyle style, const std::string& message, con
         pushButtons.append(box.addButton(QMessageBox::Ok));
     box.setDefaultButton(pushButtons.constFirst());
     box.setEscapeButton(pushButtons.constLast());
+    const WaitingForThePerson waiting;
     box.exec();
     const qsizetype pressed = pushButtons.indexOf(static_cast<QPushButton*>(box.clickedButton()));
     // Closed some other way: as the escape button.
@@ -191,6 +195,7 @@ std::optional<std::string> QtPromptService::AskText(const std::string& prompt, c
     dialog.setTextValue(Text(text));
     dialog.setOkButtonText(Text(okButton));
     dialog.setCancelButtonText(Text(cancelButton));
+    const WaitingForThePerson waiting;
     const bool accepted = dialog.exec() == QDialog::Accepted;
     if (edited != nullptr)
         *edited = Utf8(dialog.textValue());

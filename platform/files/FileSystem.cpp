@@ -1,5 +1,8 @@
 #include "platform/files/FileSystem.h"
 
+#include "platform/files/SteppedFiles.h"
+#include "platform/files/WriteSteps.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -10,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <condition_variable>
+#include <csignal>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -57,6 +61,13 @@ std::string Child(const std::string& folder, const std::string& name) {
 void RemoveQuietly(const std::string& path) {
     std::error_code ignored;
     std::filesystem::remove_all(path, ignored);
+}
+
+// Before a copy, a move, a removal or a look at the locks: the closings left behind and the
+// changes a step holds for the item, or for what it holds, are on the disk first.
+void WaitForFilesOf(const std::string& path) {
+    WaitForClosingOf(path);
+    SettleWriteStepUnder(path);
 }
 
 // The files this process holds open for writing, by descriptor: the write lock on each is ours,
@@ -268,7 +279,7 @@ bool IsFolder(const std::string& path) {
 }
 
 std::int16_t DeleteItem(const std::string& path) {
-    WaitForClosingOf(path);
+    WaitForFilesOf(path);
     if (path.empty() || !LinkExists(path))
         return MissingItemError(path);
     std::error_code error;
@@ -302,8 +313,8 @@ std::int16_t MoveAcrossVolumes(const std::string& from, const std::string& to) {
 }  // namespace
 
 std::int16_t MoveItem(const std::string& from, const std::string& to) {
-    WaitForClosingOf(from);
-    WaitForClosingOf(to);
+    WaitForFilesOf(from);
+    WaitForFilesOf(to);
     if (from.empty() || !LinkExists(from))
         return MissingItemError(from);
     if (to.empty() || !IsFolder(ParentOf(to)))
@@ -382,8 +393,8 @@ std::int16_t CreateFolders(const std::string& path) {
 }
 
 std::int16_t CopyItem(const std::string& from, const std::string& to) {
-    WaitForClosingOf(from);
-    WaitForClosingOf(to);
+    WaitForFilesOf(from);
+    WaitForFilesOf(to);
     if (from.empty() || !LinkExists(from))
         return MissingItemError(from);
     if (to.empty() || !IsFolder(ParentOf(to)))
@@ -395,8 +406,8 @@ std::int16_t CopyItem(const std::string& from, const std::string& to) {
 }
 
 std::int16_t ReplaceFile(const std::string& target, const std::string& source) {
-    WaitForClosingOf(target);
-    WaitForClosingOf(source);
+    WaitForFilesOf(target);
+    WaitForFilesOf(source);
     struct stat info {};
     if (target.empty() || ::stat(target.c_str(), &info) != 0)
         return MissingItemError(target);
@@ -516,6 +527,16 @@ bool GetModificationTime(const std::string& path, std::int64_t& seconds) {
 
 std::int16_t OpenFile(const std::string& path, std::int8_t permission, std::int32_t& file) {
     WaitForClosingOf(path);
+    // A file closed inside the step that still holds its changes opens again as it was left.
+    if (InWriteStep()) {
+        char resolved[PATH_MAX];
+        if (::realpath(path.c_str(), resolved) != nullptr) {
+            if (const int kept = stepped_files::TakeBack(resolved); kept >= 0) {
+                file = kept;
+                return file_error::kNone;
+            }
+        }
+    }
     int flags = O_CLOEXEC;
     switch (permission) {
     case kReadPermission:
@@ -561,7 +582,7 @@ std::int16_t OpenFile(const std::string& path, std::int8_t permission, std::int3
 }
 
 bool IsLockedElsewhere(const std::string& path) {
-    WaitForClosingOf(path);
+    WaitForFilesOf(path);
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         return false;
@@ -577,7 +598,7 @@ bool IsLockedElsewhere(const std::string& path) {
 }
 
 bool IsOpenForWriting(const std::string& path) {
-    WaitForClosingOf(path);
+    WaitForFilesOf(path);
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         return false;
@@ -606,7 +627,158 @@ bool IsWriteProtected(const std::string& path) {
     return ::access(path.c_str(), W_OK) != 0 && errno != ENOENT;
 }
 
+namespace {
+
+// A change to a file that joined steps, made in this thread's step or in one of its own.
+template <typename Change>
+std::int16_t ChangeInStep(SteppedFile& file, Change change) {
+    if (JoinWriteStep(file))
+        return change();
+    WriteStep own;
+    JoinWriteStep(file);
+    const std::int16_t error = change();
+    const std::int16_t ended = own.End();
+    return error != file_error::kNone ? error : ended;
+}
+
+std::int16_t PositionOf(std::int32_t file, std::uint64_t& position) {
+    const off_t at = ::lseek(file, 0, SEEK_CUR);
+    if (at < 0)
+        return LastError();
+    position = static_cast<std::uint64_t>(at);
+    return file_error::kNone;
+}
+
+std::int16_t MoveTo(std::int32_t file, std::uint64_t position) {
+    return ::lseek(file, static_cast<off_t>(position), SEEK_SET) < 0 ? LastError() : file_error::kNone;
+}
+
+std::atomic<std::uint64_t> gWritesMade{0};
+
+std::uint64_t DeathFromEnvironment() {
+    const char* value = std::getenv("QLR_DIE_IN_WRITE");
+    return value != nullptr ? std::strtoull(value, nullptr, 10) : 0;
+}
+
+// The number of the write to die inside; 0: none.
+std::atomic<std::uint64_t> gDeathAt{DeathFromEnvironment()};
+
+// Where a write in sequence (at the descriptor's position) starts.
+constexpr std::uint64_t kInSequence = ~std::uint64_t{0};
+
+// Half of the pieces' bytes reach the file, then the process is gone.
+[[noreturn]] void DieInside(std::int32_t file, const std::vector<iovec>& pieces, std::uint64_t at) {
+    std::size_t total = 0;
+    for (const iovec& piece : pieces)
+        total += piece.iov_len;
+    std::size_t left = total / 2;
+    std::vector<iovec> half;
+    for (const iovec& piece : pieces) {
+        if (left == 0)
+            break;
+        const std::size_t taken = std::min(left, piece.iov_len);
+        half.push_back(iovec{piece.iov_base, taken});
+        left -= taken;
+    }
+    const int count = static_cast<int>(std::min<std::size_t>(half.size(), IOV_MAX));
+    if (!half.empty() && at == kInSequence)
+        static_cast<void>(::writev(file, half.data(), count));
+    else if (!half.empty())
+        static_cast<void>(::pwritev(file, half.data(), count, static_cast<off_t>(at)));
+    ::kill(::getpid(), SIGKILL);
+    for (;;)
+        ::pause();
+}
+
+// The writes' count, and the death inside the one asked for.
+void CountWrite(std::int32_t file, const std::vector<iovec>& pieces, std::uint64_t at) {
+    const std::uint64_t number = gWritesMade.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (const std::uint64_t death = gDeathAt.load(std::memory_order_relaxed); death != 0 && number == death)
+        DieInside(file, pieces, at);
+}
+
+// The bytes at the descriptor's position, which moves past them (or in order, on a pipe).
+std::int16_t WriteInSequence(std::int32_t file, const void* buffer, std::uint32_t& length) {
+    CountWrite(file, {iovec{const_cast<void*>(buffer), length}}, kInSequence);
+    std::uint32_t done = 0;
+    while (done < length) {
+        const ssize_t count = ::write(file, static_cast<const char*>(buffer) + done, length - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            length = done;
+            return count < 0 ? LastError() : file_error::kIO;
+        }
+        done += static_cast<std::uint32_t>(count);
+    }
+    return file_error::kNone;
+}
+
+}  // namespace
+
+std::int16_t WriteGatheredAt(std::int32_t file, std::vector<iovec>& pieces, std::uint64_t at) {
+    CountWrite(file, pieces, at);
+    std::size_t first = 0;
+    while (first < pieces.size()) {
+        const auto count = static_cast<int>(std::min<std::size_t>(pieces.size() - first, IOV_MAX));
+        const ssize_t n = ::pwritev(file, pieces.data() + first, count, static_cast<off_t>(at));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return LastError();
+        }
+        if (n == 0)
+            return file_error::kIO;
+        at += static_cast<std::uint64_t>(n);
+        for (auto left = static_cast<std::size_t>(n); left > 0;) {
+            iovec& piece = pieces[first];
+            if (left >= piece.iov_len) {
+                left -= piece.iov_len;
+                ++first;
+            } else {
+                piece.iov_base = static_cast<std::uint8_t*>(piece.iov_base) + left;
+                piece.iov_len -= left;
+                left = 0;
+            }
+        }
+    }
+    return file_error::kNone;
+}
+
+std::int16_t WriteBytesAt(std::int32_t file, const void* data, std::size_t size, std::uint64_t at) {
+    std::vector<iovec> piece;
+    if (size > 0)
+        piece.push_back(iovec{const_cast<void*>(data), size});
+    return WriteGatheredAt(file, piece, at);
+}
+
+void DieInsideWrite(std::uint64_t count) {
+    gDeathAt.store(count == 0 ? 0 : gWritesMade.load(std::memory_order_relaxed) + count, std::memory_order_relaxed);
+}
+
+std::uint64_t CountOfWrites() {
+    return gWritesMade.load(std::memory_order_relaxed);
+}
+
+std::int16_t JoinWriteSteps(std::int32_t file) {
+    return stepped_files::Join(file);
+}
+
+bool HoldsStepChanges(std::int32_t file) {
+    const SteppedFile* stepped = stepped_files::Find(file);
+    return stepped != nullptr && stepped->Pending() && IsInWriteStep(*stepped);
+}
+
 std::int16_t ReadFile(std::int32_t file, void* buffer, std::uint32_t& length) {
+    if (const SteppedFile* stepped = stepped_files::Find(file)) {
+        std::uint64_t at = 0;
+        std::size_t read = 0;
+        std::int16_t error = PositionOf(file, at);
+        if (error == file_error::kNone)
+            error = stepped->ReadAt(at, buffer, length, read);
+        length = static_cast<std::uint32_t>(read);
+        return error != file_error::kNone ? error : MoveTo(file, at + read);
+    }
     std::uint32_t done = 0;
     while (done < length) {
         const ssize_t count = ::read(file, static_cast<char*>(buffer) + done, length - done);
@@ -625,31 +797,33 @@ std::int16_t ReadFile(std::int32_t file, void* buffer, std::uint32_t& length) {
 }
 
 std::int16_t WriteFile(std::int32_t file, const void* buffer, std::uint32_t& length) {
-    std::uint32_t done = 0;
-    while (done < length) {
-        const ssize_t count = ::write(file, static_cast<const char*>(buffer) + done, length - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
-            length = done;
-            return count < 0 ? LastError() : file_error::kIO;
-        }
-        done += static_cast<std::uint32_t>(count);
+    SteppedFile* stepped = stepped_files::Find(file);
+    if (stepped == nullptr)
+        return WriteInSequence(file, buffer, length);
+    std::uint64_t at = 0;
+    std::int16_t error = PositionOf(file, at);
+    if (error == file_error::kNone)
+        error = ChangeInStep(*stepped, [&] { return stepped->WriteAt(at, buffer, length); });
+    if (error != file_error::kNone) {
+        length = 0;
+        return error;
     }
-    length = done;
-    return file_error::kNone;
+    return MoveTo(file, at + length);
 }
 
 std::int16_t SetFilePosition(std::int32_t file, std::int64_t offset, std::int16_t mode) {
     struct stat info {};
     if (::fstat(file, &info) != 0)
         return LastError();
+    std::int64_t size = info.st_size;
+    if (const SteppedFile* stepped = stepped_files::Find(file))
+        size = static_cast<std::int64_t>(stepped->Size());
     std::int64_t base = 0;
     switch (mode) {
     case 1:
         break;
     case 2:
-        base = info.st_size;
+        base = size;
         break;
     case 3:
         base = ::lseek(file, 0, SEEK_CUR);
@@ -662,20 +836,24 @@ std::int16_t SetFilePosition(std::int32_t file, std::int64_t offset, std::int16_
     const std::int64_t target = base + offset;
     if (target < 0)
         return file_error::kBeforeStart;
-    if (target > info.st_size)
+    if (target > size)
         return file_error::kEndOfFile;
     return ::lseek(file, target, SEEK_SET) < 0 ? LastError() : file_error::kNone;
 }
 
 std::int16_t GetFilePosition(std::int32_t file, std::uint32_t& position) {
-    const off_t at = ::lseek(file, 0, SEEK_CUR);
-    if (at < 0)
-        return LastError();
-    position = static_cast<std::uint32_t>(at);
-    return file_error::kNone;
+    std::uint64_t at = 0;
+    const std::int16_t error = PositionOf(file, at);
+    if (error == file_error::kNone)
+        position = static_cast<std::uint32_t>(at);
+    return error;
 }
 
 std::int16_t GetFileSize(std::int32_t file, std::uint32_t& size) {
+    if (const SteppedFile* stepped = stepped_files::Find(file)) {
+        size = static_cast<std::uint32_t>(stepped->Size());
+        return file_error::kNone;
+    }
     struct stat info {};
     if (::fstat(file, &info) != 0)
         return LastError();
@@ -684,8 +862,13 @@ std::int16_t GetFileSize(std::int32_t file, std::uint32_t& size) {
 }
 
 std::int16_t SetFileSize(std::int32_t file, std::uint32_t size) {
-    if (::ftruncate(file, static_cast<off_t>(size)) != 0)
+    if (SteppedFile* stepped = stepped_files::Find(file)) {
+        if (const std::int16_t error = ChangeInStep(*stepped, [&] { return stepped->SetSize(size); });
+            error != file_error::kNone)
+            return error;
+    } else if (::ftruncate(file, static_cast<off_t>(size)) != 0) {
         return LastError();
+    }
     const off_t at = ::lseek(file, 0, SEEK_CUR);
     if (at < 0)
         return LastError();
@@ -694,11 +877,29 @@ std::int16_t SetFileSize(std::int32_t file, std::uint32_t size) {
     return file_error::kNone;
 }
 
+namespace {
+
+// A file that joined steps is on the disk when its step commits: a flush inside a step is the
+// step's, and outside one it finds nothing to do but what a failed commit left.
+bool FlushedByStep(std::int32_t file, std::int16_t& error) {
+    SteppedFile* stepped = stepped_files::Find(file);
+    if (stepped == nullptr)
+        return false;
+    error = stepped->Pending() && !InWriteStep() ? CommitAlone(*stepped) : file_error::kNone;
+    return true;
+}
+
+}  // namespace
+
 std::int16_t FlushFile(std::int32_t file) {
+    if (std::int16_t error = file_error::kNone; FlushedByStep(file, error))
+        return error;
     return ::fsync(file) == 0 ? file_error::kNone : LastError();
 }
 
 std::int16_t FlushFileData(std::int32_t file) {
+    if (std::int16_t error = file_error::kNone; FlushedByStep(file, error))
+        return error;
     return ::fdatasync(file) == 0 ? file_error::kNone : LastError();
 }
 
@@ -1035,12 +1236,16 @@ void WaitForEveryClosing() {
 }
 
 std::int16_t CloseFile(std::int32_t file) {
+    std::int16_t stepError = file_error::kNone;
+    if (stepped_files::Close(file, stepError))
+        return stepError;
     {
         const std::lock_guard<std::mutex> guard(OwnLocksMutex());
         OwnLocks().erase(file);
     }
     // The descriptor is gone after close() whatever it answers; never retry it.
-    return ::close(file) == 0 ? file_error::kNone : LastError();
+    const std::int16_t error = ::close(file) == 0 ? file_error::kNone : LastError();
+    return stepError != file_error::kNone ? stepError : error;
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/uio.h>
 #include <vector>
 
 namespace platform {
@@ -109,6 +110,29 @@ void StartWritingFileData(std::int32_t file);
 void FlushFileDataSoon(std::int32_t file);
 // The reference is released whatever the result.
 std::int16_t CloseFile(std::int32_t file);
+
+// The one way bytes reach a file: the pieces written one after another from `at`, as many in a
+// call as the system takes, used up on the way; a write that takes nothing is an error. Every
+// write of the program's files goes through here.
+std::int16_t WriteGatheredAt(std::int32_t file, std::vector<iovec>& pieces, std::uint64_t at);
+// The same for one piece: all of it, or an error.
+std::int16_t WriteBytesAt(std::int32_t file, const void* data, std::size_t size, std::uint64_t at);
+// For the tests that kill a writer: the `count`th write from now (1, the next one) puts half of
+// its bytes into its file, then the process dies at once (SIGKILL), as a crash or a power cut would
+// stop it inside that write; 0 disarms it. The environment variable QLR_DIE_IN_WRITE=N arms it
+// for the Nth write of the process. Off unless asked for.
+void DieInsideWrite(std::uint64_t count);
+// The writes made since the process began: a first run counts an action's writes, a second one
+// dies inside any of them.
+std::uint64_t CountOfWrites();
+
+// From now on the open file's changes go through steps (platform/files/WriteSteps.h): a
+// document's data file. Its writes, new size and flushes are held by the step they are made in
+// (a change outside any step is one of its own), its reads see them, and its closing inside a
+// step leaves it to the step until it commits.
+std::int16_t JoinWriteSteps(std::int32_t file);
+// Whether the open file holds changes that a step of this thread has yet to commit.
+bool HoldsStepChanges(std::int32_t file);
 
 // A file's pieces written in order on a thread of its own while the caller gathers the next ones:
 // each reaches the file at its position, then is set off for the disk (StartWritingFileData).

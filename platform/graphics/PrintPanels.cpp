@@ -1,5 +1,6 @@
 #include "platform/graphics/PrintPanels.h"
 
+#include "platform/files/WriteSteps.h"
 #include "platform/graphics/qt/PrintJobImpl.h"
 
 #include <QDataStream>
@@ -232,6 +233,7 @@ int GetCopyCount() {
 
 bool QtPrintPanels::RunPageLayout() {
     QPageSetupDialog dialog(&SharedPrinter());
+    const WaitingForThePerson waiting;
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -246,6 +248,7 @@ std::unique_ptr<PrintJob> QtPrintPanels::RunPrintPanel() {
     }
     printer.setPrintRange(QPrinter::AllPages);
     printer.setCopyCount(std::max(1, settings.copies));
+    const WaitingForThePerson waiting;
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     if (printer.printRange() == QPrinter::PageRange) {

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cstring>
@@ -83,6 +84,8 @@ public:
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeout);
         curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
+        // One limit for the whole exchange, not one for each answer awaited.
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeout);
         // A server that stops reading the message is given up as one that stops answering.
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, timeout);
@@ -107,6 +110,12 @@ public:
         const CURLcode result = curl_easy_perform(curl);
         long reply = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
+        // A server that failed the exchange is not waited for once more to answer QUIT: the
+        // connection is cut before the farewell.
+        curl_socket_t socket = CURL_SOCKET_BAD;
+        if (result != CURLE_OK && curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
+            socket != CURL_SOCKET_BAD)
+            ::shutdown(socket, SHUT_RDWR);
         curl_slist_free_all(recipients);
         curl_easy_cleanup(curl);
         if (result != CURLE_OK) {

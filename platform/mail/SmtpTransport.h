@@ -26,7 +26,8 @@ public:
 
     // `message` is the whole text (headers and body, CR LF line ends); `from` and `to` the bare
     // addresses of the envelope. True only when the server accepted the message, its answer to
-    // the end of the data. `timeoutSeconds` bounds the connection and the wait for each answer.
+    // the end of the data. `timeoutSeconds` bounds the whole exchange; a failed one is not
+    // waited for to say goodbye.
     virtual bool Send(const SmtpServer& server, const std::string& from, const std::string& to,
                       const std::string& message, int timeoutSeconds) = 0;
 };

@@ -94,42 +94,10 @@ std::int16_t ErrnoCode(int error) {
     return FileErrorFromErrno(error);
 }
 
-// The pieces written one after another from `at`, as many in a call as the system takes; the
-// pieces are used up on the way. A write that takes nothing is an error.
-std::int16_t WriteGatheredAt(int fd, std::vector<iovec>& pieces, std::uint64_t at) {
-    std::size_t first = 0;
-    while (first < pieces.size()) {
-        const auto count = static_cast<int>(std::min<std::size_t>(pieces.size() - first, IOV_MAX));
-        const ssize_t n = ::pwritev(fd, pieces.data() + first, count, static_cast<off_t>(at));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return ErrnoCode(errno);
-        }
-        if (n == 0)
-            return res_error::kIO;
-        at += static_cast<std::uint64_t>(n);
-        for (auto left = static_cast<std::size_t>(n); left > 0;) {
-            iovec& piece = pieces[first];
-            if (left >= piece.iov_len) {
-                left -= piece.iov_len;
-                ++first;
-            } else {
-                piece.iov_base = static_cast<std::uint8_t*>(piece.iov_base) + left;
-                piece.iov_len -= left;
-                left = 0;
-            }
-        }
-    }
-    return res_error::kNone;
-}
-
-// Whole writes and reads at a position; a short transfer is an error.
+// Whole writes go through the file system's one write path; whole reads at a position, where a
+// short transfer is an error.
 std::int16_t WriteAt(int fd, const void* data, std::size_t size, std::uint64_t at) {
-    std::vector<iovec> piece;
-    if (size > 0)
-        piece.push_back(iovec{const_cast<void*>(data), size});
-    return WriteGatheredAt(fd, piece, at);
+    return WriteBytesAt(fd, data, size, at);
 }
 
 std::int16_t ReadAt(int fd, void* data, std::size_t size, std::uint64_t at) {
@@ -162,10 +130,6 @@ bool Overlap(std::vector<Span>& spans) {
         if (spans[i].start < spans[i - 1].end)
             return true;
     return false;
-}
-
-std::int16_t Flush(int fd) {
-    return ::fdatasync(fd) == 0 ? res_error::kNone : ErrnoCode(errno);
 }
 
 // So that a rename survives a crash too.
@@ -378,6 +342,8 @@ std::unique_ptr<ResourceFile> ResourceFile::Open(const std::string& path, std::i
         return nullptr;
     }
     std::unique_ptr<ResourceFile> file(new ResourceFile(path, fd, writable));
+    char resolved[PATH_MAX];
+    file->mCanonical = ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
     error = file->Load();
     if (error != res_error::kNone)
         return nullptr;
@@ -392,6 +358,7 @@ std::int16_t ResourceFile::Load() {
     if (!S_ISREG(st.st_mode))
         return res_error::kMapRead;
     mFileSize = static_cast<std::uint64_t>(st.st_size);
+    mCommittedSize = mFileSize;
     if (mFileSize < 16)
         return res_error::kMapRead;
 
@@ -1041,17 +1008,8 @@ std::int16_t ResourceFile::Update() {
         return res_error::kNone;
     if (!mWritable)
         return res_error::kWritePermission;
-    const std::int16_t error = WriteAndSwitch();
-    // A failed update may have written over blocks written ahead: the next one writes them all.
-    if (error != res_error::kNone)
-        for (Type& t : mTypes)
-            for (Entry& e : t.entries)
-                e.aheadAt = kNotAhead;
-    // Once switched, the change is on disk: reclaiming the dead space is best effort, since a
-    // failed rewrite leaves this file whole and the next update tries again.
-    if (error == res_error::kNone && DeadBytes() > std::max<std::uint64_t>(kCompactThreshold, LiveDataBytes()))
-        Compact();
-    return error;
+    // A change outside any step is a step of its own.
+    return JoinWriteStep(*this) ? res_error::kNone : CommitAlone(*this);
 }
 
 bool ResourceFile::SameAsOnDisk(const Entry& e) const {
@@ -1216,37 +1174,34 @@ void ResourceFile::WriteAhead() {
     mFileSize = std::max(mFileSize, mDataOffset + end);
 }
 
-std::int16_t ResourceFile::WriteAndSwitch() {
+std::int16_t ResourceFile::PrepareStep(StepChanges& changes) {
+    mPrepared = Prepared{};
+    mCommittedSize = mFileSize;
+    changes.size = mFileSize;
+    if (!mDirty)
+        return res_error::kNone;
     std::vector<std::uint64_t> places;
     Moved moved;
     std::vector<Extent> taken;
     std::vector<const Entry*> inPlace;
     PlaceBlocks(places, moved, taken, &inPlace);
-    const auto offsetsOf = [&places] {
-        return std::vector<std::uint32_t>(places.begin(), places.end());
-    };
-    std::int16_t error = res_error::kNone;
-    // Rewritten where they stand, first: the map on disk names them whatever happens next.
+    mPrepared.offsets.assign(places.begin(), places.end());
+    // Rewritten where they stand, through the journal: a crash leaves each old or new.
     for (const Entry* e : inPlace)
-        if ((error = WriteAt(mFd, e->data.data(), e->data.size(), std::uint64_t{mDataOffset} + e->dataOffset + 4)) !=
-            res_error::kNone)
-            return error;
+        changes.writes.push_back(
+            StepWrite{std::uint64_t{mDataOffset} + e->dataOffset + 4, std::vector<std::uint8_t>(e->data.begin(), e->data.end())});
     // Nothing moved, and the map lists what the one on disk lists (a record added, then removed):
     // the map is not written either.
     bool mapAsOnDisk = !mMapChanged;
     if (!mapAsOnDisk && moved.empty()) {
         std::vector<std::uint8_t> map;
         std::vector<std::uint8_t> disk(mMapLength);
-        mapAsOnDisk = BuildMap(mDataOffset, mMapOffset, mDataLength, offsetsOf(), map) == res_error::kNone &&
+        mapAsOnDisk = BuildMap(mDataOffset, mMapOffset, mDataLength, mPrepared.offsets, map) == res_error::kNone &&
                       map.size() == disk.size() && ReadAt(mFd, disk.data(), disk.size(), mMapOffset) == res_error::kNone &&
                       map == disk;
     }
-    if (mapAsOnDisk && moved.empty()) {
-        if (!inPlace.empty() && (error = Flush(mFd)) != res_error::kNone)
-            return error;
-        Settle(offsetsOf());
+    if (mapAsOnDisk && moved.empty())
         return res_error::kNone;
-    }
 
     // The data area ends with its last block; the map goes into the first space past it that
     // the map on disk and its blocks leave free.
@@ -1255,13 +1210,22 @@ std::int16_t ResourceFile::WriteAndSwitch() {
     for (const Type& t : mTypes)
         for (const Entry& e : t.entries)
             dataEnd = std::max(dataEnd, mDataOffset + places[k++] + 4 + (e.pending ? e.data.size() : e.dataLength));
+    const auto rewriteWhole = [&] {
+        changes.writes.clear();
+        std::int16_t error = WriteCompacted(mPrepared.compacted);
+        if (error == res_error::kNone) {
+            changes.replacement = mPrepared.compacted.path;
+            changes.safeAlone = true;
+        }
+        return error;
+    };
     if (dataEnd - mDataOffset > kMaxDataAreaSize)
-        return Compact();
-    const std::vector<std::uint32_t> offsets = offsetsOf();
+        return rewriteWhole();
     const auto dataLength = static_cast<std::uint32_t>(dataEnd - mDataOffset);
     std::vector<std::uint8_t> map;
     // The map is built before anything is written: one that does not fit leaves the file alone.
-    if ((error = BuildMap(mDataOffset, 0, dataLength, offsets, map)) != res_error::kNone)
+    if (const std::int16_t error = BuildMap(mDataOffset, 0, dataLength, mPrepared.offsets, map);
+        error != res_error::kNone)
         return error;
     std::uint64_t mapAt = dataEnd;
     for (const Extent& x : taken) {
@@ -1272,37 +1236,63 @@ std::int16_t ResourceFile::WriteAndSwitch() {
         mapAt = x.end;
     }
     if (mapAt > kMaxMapOffsetInFile)
-        return Compact();
+        return rewriteWhole();
     const auto mapOffset = static_cast<std::uint32_t>(mapAt);
     const auto mapLength = static_cast<std::uint32_t>(map.size());
     const std::vector<std::uint8_t> header = HeaderBytes(mDataOffset, mapOffset, dataLength, mapLength);
     std::copy(header.begin(), header.end(), map.begin());
 
-    if ((error = WriteMoved(moved, places)) != res_error::kNone)
-        return error;
-    error = WriteAt(mFd, map.data(), map.size(), mapAt);
+    // The blocks and the map where the map on disk names nothing, set off for the disk: the commit
+    // flushes them before the switch.
+    std::int16_t error = WriteMoved(moved, places);
     if (error == res_error::kNone)
-        error = Flush(mFd);
-    // The switch: one 16-byte write at the start of the file.
-    if (error == res_error::kNone)
-        error = WriteAt(mFd, header.data(), header.size(), 0);
-    if (error == res_error::kNone)
-        error = Flush(mFd);
-    // On failure the old map still rules the file, and the blocks stay pending for a later update.
+        error = WriteAt(mFd, map.data(), map.size(), mapAt);
     if (error != res_error::kNone)
         return error;
-    // What lies past the new map is dead now.
-    const std::uint64_t end = mapAt + mapLength;
-    if (mFileSize > end && ::ftruncate(mFd, static_cast<off_t>(end)) != 0)
-        mFileSize = std::max(mFileSize, end);
-    else
-        mFileSize = end;
-    mMapOffset = mapOffset;
-    mDataLength = dataLength;
-    mMapLength = mapLength;
-    Settle(offsets);
-    NoteDiskBlocks();
+    ::sync_file_range(mFd, static_cast<off_t>(mapAt), static_cast<off_t>(map.size()), SYNC_FILE_RANGE_WRITE);
+    changes.unflushed = true;
+    mFileSize = std::max(mFileSize, mapAt + mapLength);
+    // The switch: one 16-byte write at the start of the file; what lies past the new map is dead.
+    changes.writes.push_back(StepWrite{0, header});
+    changes.safeAlone = inPlace.empty();
+    changes.size = mapAt + mapLength;
+    mPrepared.switched = true;
+    mPrepared.mapOffset = mapOffset;
+    mPrepared.dataLength = dataLength;
+    mPrepared.mapLength = mapLength;
+    mPrepared.end = mapAt + mapLength;
     return res_error::kNone;
+}
+
+void ResourceFile::StepCommitted() {
+    if (mPrepared.compacted.fd >= 0) {
+        AdoptCompacted(mPrepared.compacted);
+    } else if (mDirty) {
+        if (mPrepared.switched) {
+            mFileSize = mPrepared.end;
+            mMapOffset = mPrepared.mapOffset;
+            mDataLength = mPrepared.dataLength;
+            mMapLength = mPrepared.mapLength;
+        }
+        Settle(mPrepared.offsets);
+        if (mPrepared.switched)
+            NoteDiskBlocks();
+    }
+    mPrepared = Prepared{};
+    mCommittedSize = mFileSize;
+    // The change is on disk: reclaiming the dead space is best effort, since a failed rewrite
+    // leaves this file whole and the next update tries again.
+    if (DeadBytes() > std::max<std::uint64_t>(kCompactThreshold, LiveDataBytes()))
+        Compact();
+}
+
+void ResourceFile::StepAbandoned() {
+    // The blocks written ahead may lie where the abandoned commit wrote: the next one writes them all.
+    for (Type& t : mTypes)
+        for (Entry& e : t.entries)
+            e.aheadAt = kNotAhead;
+    DropCompacted(mPrepared.compacted);
+    mPrepared = Prepared{};
 }
 
 void ResourceFile::Settle(const std::vector<std::uint32_t>& offsets) {
@@ -1336,6 +1326,25 @@ void ResourceFile::Settle(const std::vector<std::uint32_t>& offsets) {
 }
 
 std::int16_t ResourceFile::Compact() {
+    // A journal that a failed commit left would be made again over the old layout.
+    if (UnfinishedStepJournals())
+        return res_error::kNone;
+    Compacted compacted;
+    std::int16_t error = WriteCompacted(compacted);
+    if (error == res_error::kNone)
+        SettleRemovedJournals();
+    if (error == res_error::kNone && ::rename(compacted.path.c_str(), mCanonical.c_str()) != 0)
+        error = ErrnoCode(errno);
+    if (error != res_error::kNone) {
+        DropCompacted(compacted);
+        return error;
+    }
+    FlushFolderOf(mCanonical);
+    AdoptCompacted(compacted);
+    return res_error::kNone;
+}
+
+std::int16_t ResourceFile::WriteCompacted(Compacted& compacted) {
     // Every block's place in the new file, and the map, before anything is written.
     std::vector<std::uint32_t> offsets;
     std::uint64_t at = kHeaderSize;
@@ -1356,7 +1365,7 @@ std::int16_t ResourceFile::Compact() {
         return error;
 
     // Everything live into a new file beside this one, which then takes its place in one rename.
-    const std::string temporary = mPath + ".compact~";
+    const std::string temporary = mCanonical + ".compact~";
     ::unlink(temporary.c_str());
     const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -1398,21 +1407,37 @@ std::int16_t ResourceFile::Compact() {
     error = WriteAt(fd, map.data(), map.size(), at);
     if (error == res_error::kNone && ::fsync(fd) != 0)
         error = ErrnoCode(errno);
-    if (error == res_error::kNone && ::rename(temporary.c_str(), mPath.c_str()) != 0)
-        error = ErrnoCode(errno);
     if (error != res_error::kNone)
         return fail(error);
-    FlushFolderOf(mPath);
-    ::close(mFd);
-    mFd = fd;
-    Settle(offsets);
-    mDataOffset = kHeaderSize;
-    mMapOffset = mapOffset;
-    mDataLength = dataLength;
-    mMapLength = static_cast<std::uint32_t>(map.size());
-    mFileSize = at + map.size();
-    NoteDiskBlocks();
+    compacted.path = temporary;
+    compacted.fd = fd;
+    compacted.offsets = std::move(offsets);
+    compacted.mapOffset = mapOffset;
+    compacted.dataLength = dataLength;
+    compacted.mapLength = static_cast<std::uint32_t>(map.size());
     return res_error::kNone;
+}
+
+void ResourceFile::AdoptCompacted(Compacted& compacted) {
+    ::close(mFd);
+    mFd = std::exchange(compacted.fd, -1);
+    Settle(compacted.offsets);
+    mDataOffset = kHeaderSize;
+    mMapOffset = compacted.mapOffset;
+    mDataLength = compacted.dataLength;
+    mMapLength = compacted.mapLength;
+    mFileSize = std::uint64_t{compacted.mapOffset} + compacted.mapLength;
+    mCommittedSize = mFileSize;
+    NoteDiskBlocks();
+    compacted = Compacted{};
+}
+
+void ResourceFile::DropCompacted(Compacted& compacted) {
+    if (compacted.fd < 0)
+        return;
+    ::close(compacted.fd);
+    ::unlink(compacted.path.c_str());
+    compacted = Compacted{};
 }
 
 }  // namespace platform

@@ -4,12 +4,14 @@
 // that layout itself, byte for byte.
 //
 // Writing: a record whose bytes did not change is not written, and one rewritten at its former
-// size is rewritten where it stands; nothing else is written then, the map least of all. A block
-// of another size or a new one goes into space that the map on disk no longer names (or past the
-// end), and so does a new map, which is flushed before the 16-byte header switches to it: a crash
-// at any moment leaves a file whose header names a complete map. The file is cut after its map,
-// and rewritten whole when its dead space grows large.
+// size is rewritten where it stands, through its step's journal (platform/files/WriteSteps.h);
+// nothing else is written then, the map least of all. A block of another size or a new one goes
+// into space that the map on disk no longer names (or past the end), and so does a new map, which
+// is flushed before the 16-byte header switches to it: alone, that switch needs no journal. A crash
+// at any moment leaves a file whose header names a complete map and records old or new, never
+// half. The file is cut after its map, and rewritten whole when its dead space grows large.
 
+#include "platform/files/WriteSteps.h"
 #include "platform/memory/Handles.h"
 #include "platform/memory/LargeArrays.h"
 
@@ -112,7 +114,7 @@ struct ResourceInfo {
     std::uint8_t attributes = 0;
 };
 
-class ResourceFile {
+class ResourceFile final : public StepFile {
 public:
     // Opens an existing file. Permission 1 reads only; 2 and 3 may write and lock the file
     // against writers of other processes. A damaged file gives kMapRead and no object.
@@ -122,9 +124,7 @@ public:
     // whole later, such as a copy made under a name of its own.
     static std::int16_t Create(const std::string& path, bool flush = true);
 
-    ~ResourceFile();
-    ResourceFile(const ResourceFile&) = delete;
-    ResourceFile& operator=(const ResourceFile&) = delete;
+    ~ResourceFile() override;
 
     const std::string& GetPath() const { return mPath; }
     bool IsWritable() const { return mWritable; }
@@ -162,9 +162,11 @@ public:
     // already listed; it changes nothing that the file holds or lists.
     void Reserve(std::uint32_t type, std::size_t count);
 
-    // Writes every change through to the disk and flushes it. The answer says whether the changes
-    // reached the disk; a rewrite that reclaims dead space after them may fail without a report.
-    // A map that the layout cannot hold gives kAddFailed and the file stays as it was.
+    // Writes every change through to the disk and flushes it: inside a step (WriteStep) the file
+    // joins the step, which writes the changes when it commits, and the answer is 0. Else the
+    // answer says whether the changes reached the disk; a rewrite that reclaims dead space after
+    // them may fail without a report. A map that the layout cannot hold gives kAddFailed and the
+    // file stays as it was.
     std::int16_t Update();
     // Writes the new blocks where an update made now would place them, in space that the map on
     // disk does not name, and starts their way to the disk: a big update found later finds them
@@ -175,7 +177,35 @@ public:
     // Bytes of the file that no longer hold anything.
     std::uint64_t DeadBytes() const;
 
+    // The file's part in a step's commit.
+    const std::string& StepPath() const override { return mCanonical; }
+    int StepDescriptor() const override { return mFd; }
+    std::uint64_t CommittedSize() const override { return mCommittedSize; }
+    std::int16_t PrepareStep(StepChanges& changes) override;
+    void StepCommitted() override;
+    void StepAbandoned() override;
+
 private:
+    // A whole new file beside this one holding every live record, written and flushed, its
+    // descriptor open and locked; what its map lists.
+    struct Compacted {
+        std::string path;
+        int fd = -1;
+        std::vector<std::uint32_t> offsets;
+        std::uint32_t mapOffset = 0;
+        std::uint32_t dataLength = 0;
+        std::uint32_t mapLength = 0;
+    };
+    // What a prepared commit makes true once its writes are made.
+    struct Prepared {
+        std::vector<std::uint32_t> offsets;
+        bool switched = false;
+        std::uint32_t mapOffset = 0;
+        std::uint32_t dataLength = 0;
+        std::uint32_t mapLength = 0;
+        std::uint64_t end = 0;
+        Compacted compacted;
+    };
     struct Entry {
         ResourceInfo info;
         std::uint32_t dataOffset = 0;  // from the start of the data area
@@ -273,16 +303,22 @@ private:
     // The moved blocks, each with its length, in gathered writes, but for those WriteAhead wrote
     // at their place; the written ranges start their way to the disk.
     std::int16_t WriteMoved(const Moved& moved, const std::vector<std::uint64_t>& places) const;
-    std::int16_t WriteAndSwitch();
     // The pending blocks' bytes that the disk already holds where they stand: nothing to write.
     bool SameAsOnDisk(const Entry& e) const;
     // The blocks are on disk at `offsets`: nothing is pending any more.
     void Settle(const std::vector<std::uint32_t>& offsets);
     // What the map on disk names, sorted: the blocks of its resources.
     void NoteDiskBlocks();
+    // Rewrites the file whole under a new name, then puts it in place (alone, outside any step).
     std::int16_t Compact();
+    std::int16_t WriteCompacted(Compacted& compacted);
+    // The rewritten file is in place: it is this file now.
+    void AdoptCompacted(Compacted& compacted);
+    void DropCompacted(Compacted& compacted);
 
     std::string mPath;
+    // The path with its links resolved.
+    std::string mCanonical;
     int mFd;
     // The type last found: reads come in runs of one type, and the types are walked otherwise.
     mutable std::size_t mLastType = 0;
@@ -304,6 +340,9 @@ private:
     mutable std::optional<Totals> mTotals;
     // The block its records' pending bytes are taken from.
     PendingBlock* mPendingBlock = nullptr;
+    // The file's size when its step's commit began.
+    std::uint64_t mCommittedSize = 0;
+    Prepared mPrepared;
 };
 
 }  // namespace platform

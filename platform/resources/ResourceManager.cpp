@@ -252,6 +252,27 @@ bool IsResFileOpen(std::int16_t refNum) {
     return FileFor(refNum) != nullptr;
 }
 
+namespace {
+
+std::unique_ptr<ResourceFile> TakeBackKept(const std::string& canonical) {
+    std::unique_ptr<StepFile> kept = TakeBackFromStep(canonical);
+    if (kept == nullptr)
+        return nullptr;
+    if (dynamic_cast<ResourceFile*>(kept.get()) == nullptr) {
+        KeepUntilStepEnds(std::move(kept));
+        return nullptr;
+    }
+    return std::unique_ptr<ResourceFile>(static_cast<ResourceFile*>(kept.release()));
+}
+
+// A file whose closing leaves changes in this thread's step stays with the step until it commits.
+void KeepIfInStep(std::unique_ptr<ResourceFile>& file) {
+    if (file != nullptr && IsInWriteStep(*file))
+        KeepUntilStepEnds(std::move(file));
+}
+
+}  // namespace
+
 std::int16_t OpenResFile(const std::string& path, std::int8_t permission) {
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved) == nullptr) {
@@ -286,7 +307,10 @@ std::int16_t OpenResFile(const std::string& path, std::int8_t permission) {
         return -1;
     }
     std::int16_t error = res_error::kNone;
-    auto file = ResourceFile::Open(canonical, permission, error);
+    // Closed inside the step that still holds its changes: it opens again as it was left.
+    std::unique_ptr<ResourceFile> file = TakeBackKept(canonical);
+    if (file == nullptr)
+        file = ResourceFile::Open(canonical, permission, error);
     if (file == nullptr) {
         SetError(error);
         return -1;
@@ -348,6 +372,7 @@ void CloseResFile(std::int16_t refNum) {
     std::int16_t error = LetGoOf(f, file);
     if (error == res_error::kNone)
         error = file->Update();
+    KeepIfInStep(file);
     SetError(error);
 }
 
@@ -358,7 +383,10 @@ void CloseResFileBehind(std::int16_t refNum) {
     const std::string path = f->canonical;
     std::unique_ptr<ResourceFile> file;
     const std::int16_t error = LetGoOf(f, file);
-    if (error == res_error::kNone && file->HasPendingChanges()) {
+    // Changes that joined this thread's step are the step's: it writes them with the others.
+    if (error == res_error::kNone && IsInWriteStep(*file)) {
+        KeepIfInStep(file);
+    } else if (error == res_error::kNone && file->HasPendingChanges()) {
         // Written, flushed and let go there: its lock and its memory go with it.
         FinishClosingBehind(path, [closing = std::shared_ptr<ResourceFile>(std::move(file))]() mutable {
             closing->Update();

@@ -1,5 +1,6 @@
 #include "platform/views/CocoaDialogController.h"
 
+#include "platform/files/WriteSteps.h"
 #include "platform/views/qt/ControlWidgets.h"
 #include "platform/views/qt/DialogItemSupport.h"
 #include "platform/views/qt/HandlerGuard.h"
@@ -278,6 +279,7 @@ std::int32_t CocoaDialogController::Run() {
     if (!mImpl->panel->isVisible())
         Show();
     std::weak_ptr<bool> alive = mImpl->alive;
+    const WaitingForThePerson waiting;
     QEventLoop loop;
     RunningModalLoops().push_back(&loop);
     mImpl->loop = &loop;

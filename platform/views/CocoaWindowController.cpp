@@ -1,5 +1,6 @@
 #include "platform/views/CocoaWindowController.h"
 
+#include "platform/files/WriteSteps.h"
 #include "platform/input/EventBridge.h"
 #include "platform/settings/PreferenceStore.h"
 #include "platform/text/StringBridge.h"
@@ -250,6 +251,7 @@ struct CocoaWindowController_::Impl {
         if (!window)
             return;
         std::weak_ptr<Impl*> weak = token;
+        const WaitingForThePerson waiting;
         QEventLoop loop;
         RunningModalLoops().push_back(&loop);
         modalLoop = &loop;

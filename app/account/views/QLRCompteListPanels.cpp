@@ -300,7 +300,14 @@ void QLRCompteListBottomView::GetCountText(StringPtr text) {
     if (mList == nullptr)
         return;
     const std::int32_t count = mList->GetOperationCount();
-    const auto selected = static_cast<std::int32_t>(mList->GetSelectedRows().size());
+    // A group row heads lines without being one.
+    std::int32_t selected = 0;
+    for (std::uint32_t row : mList->GetSelectedRows()) {
+        ListDataItem item;
+        mList->GetRows().GetItem(row, item);
+        if (item.type != list_row_kind::kGroup)
+            ++selected;
+    }
     CPPString::FromStringList(kCountTexts, count < 2 ? 1 : 2).CopyTo(text);
     Str255 number;
     NumToPString(count, number);

@@ -19,6 +19,12 @@ namespace {
 namespace column = compte_list_column;
 
 constexpr std::int16_t kViewHelp = 403;
+
+// A stored size too small to read prints at the default one.
+std::int16_t PrintSize(const QLRCompteListPrefs& prefs) {
+    return static_cast<std::int16_t>(prefs.printSize >= 6 ? prefs.printSize : 9);
+}
+
 constexpr std::int16_t kListHelp = 31;
 constexpr std::int16_t kDisplayHelp = 41;
 // Framework list 276: the titles of the corner menu's sub-menus.
@@ -149,7 +155,12 @@ void QLRCompteListView::PrepareLineDrawing(CPGraphicEnv* env, std::int32_t line)
     if (line != mLook.GetLine())
         PrepareRow(line);
     env->Reset();
-    env->SetTextAttributes(mLook.GetFont(), mLook.GetFontSize(), mLook.GetFontStyle(), 1);
+    if (IsPrinting() && mList != nullptr) {
+        const QLRCompteListPrefs& prefs = mList->GetListPrefs();
+        env->SetTextAttributes(static_cast<std::int16_t>(prefs.printFont), PrintSize(prefs), mLook.GetFontStyle(), 1);
+    } else {
+        env->SetTextAttributes(mLook.GetFont(), mLook.GetFontSize(), mLook.GetFontStyle(), 1);
+    }
     RGBColor color;
     if (mLook.GetTextColor(env->IsColor(), color))
         env->SetRGBColor(color);
@@ -315,4 +326,86 @@ bool QLRCompteListDisplayView::GetHelpText(PanePoint, CPPString& text, PaneRect&
     GetBounds(area);
     text = CPPString::FromStringList(kViewHelp, kDisplayHelp);
     return true;
+}
+
+// ---- Printing -----------------------------------------------------------------------------------
+
+std::int16_t QLRCompteListView::GetLineHeight() {
+    if (IsPrinting() && mList != nullptr)
+        return static_cast<std::int16_t>(PrintSize(mList->GetListPrefs()) + 4);
+    return CPListWithHeaderView::GetLineHeight();
+}
+
+Rect QLRCompteListView::PrintLinesArea(const Rect& area) {
+    Rect lines = area;
+    lines.top = static_cast<std::int16_t>(lines.top + GetHeaderHeight() - 1);
+    return lines;
+}
+
+std::uint16_t QLRCompteListView::CountPrintPages(const Rect& area) {
+    BeginPrint(nullptr, nullptr);
+    std::uint16_t first = 1;
+    std::uint16_t last = 1;
+    bool flag = false;
+    GetPageRange(PrintLinesArea(area), first, last, flag);
+    EndPrint();
+    return std::max<std::uint16_t>(last, 1);
+}
+
+void QLRCompteListView::PrintLines(CPPrintDoc* document, CPGraphicEnv* env, const Rect& area, std::int32_t page) {
+    if (env == nullptr)
+        return;
+    const std::vector<std::uint32_t> left = LeaveOutColumnsForPrint(static_cast<std::int16_t>(area.right - area.left));
+    BeginPrint(document, env);
+    // Any page may be drawn first (the preview): the page's first line comes from its number.
+    mNextLineToPrint = (page - 1) * LinesPerPage(PrintLinesArea(area)) + 1;
+    CPListWithHeaderView::PrintPage(env, area, page);
+    EndPrint();
+    if (CPListHeader* header = GetHeader(); header != nullptr && !left.empty()) {
+        CPListHeaderItems& items = header->GetItems();
+        for (std::uint32_t index : left) {
+            CPListHeaderItem item;
+            items.GetItem(index, item);
+            item.visible = 1;
+            items.SetItem(index, item);
+        }
+        header->ResetColumns();
+    }
+}
+
+// A page narrower than the screen cannot hold every column beside a readable label: the rightmost
+// columns are left out of the print (never the date, the label, the amount or the balance) until
+// the label has its room.
+std::vector<std::uint32_t> QLRCompteListView::LeaveOutColumnsForPrint(std::int16_t width) {
+    constexpr int kLabelRoom = 150;
+    std::vector<std::uint32_t> left;
+    CPListHeader* header = GetHeader();
+    if (header == nullptr)
+        return left;
+    CPListHeaderItems& items = header->GetItems();
+    const auto fits = [&] {
+        int wanted = 0;
+        for (std::uint32_t index = 1; index <= items.GetCount(); ++index) {
+            CPListHeaderItem item;
+            items.GetItem(index, item);
+            if (item.visible == 0 || item.columnId == CPListHeaderItem::kFontColumn)
+                continue;
+            if ((item.style & list_column_style::kFitting) == list_column_style::kElastic)
+                wanted += item.columnId == column::kLibelle ? kLabelRoom : item.min;
+            else
+                wanted += item.wantedWidth;
+        }
+        return wanted <= width - 12;
+    };
+    for (std::uint32_t index = items.GetCount(); index >= 1 && !fits(); --index) {
+        CPListHeaderItem item;
+        items.GetItem(index, item);
+        if (item.visible == 0 || item.columnId == column::kDate || item.columnId == column::kLibelle ||
+            item.columnId == column::kMontant || item.columnId == column::kSolde)
+            continue;
+        item.visible = 0;
+        items.SetItem(index, item);
+        left.push_back(index);
+    }
+    return left;
 }

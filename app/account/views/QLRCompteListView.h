@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QLRCompte;
 class QLRCompteList;
@@ -57,9 +58,20 @@ public:
     // The selection changed: the bottom bar's count and total are drawn again.
     void CommandStatusChanged() override;
 
+    // Printing: the pages the lines need under the column header in the area, and one page of
+    // them, in the list's print font and size.
+    std::uint16_t CountPrintPages(const Rect& area);
+    void PrintLines(CPPrintDoc* document, CPGraphicEnv* env, const Rect& area, std::int32_t page);
+    // While printing, a line is as high as the print size wants.
+    std::int16_t GetLineHeight() override;
+
 private:
     // The row of a line (from 1) prepared, in the header's font and size.
     void PrepareRow(std::int32_t line);
+    // Below the column header's band.
+    Rect PrintLinesArea(const Rect& area);
+    // The indexes of the columns hidden for the print.
+    std::vector<std::uint32_t> LeaveOutColumnsForPrint(std::int16_t width);
 
     QLRCompte& mCompte;
     QLRCompteList* mList;

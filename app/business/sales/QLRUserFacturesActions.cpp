@@ -283,10 +283,11 @@ bool QLRUserFacturesDivideAction::Do() {
     }
     SettleBalances(source, copy, wasSettled, paid);
 
-    ChangeFacture(position, source);
+    // The copy first: when the group cannot take it, the source keeps its lines.
     const std::uint32_t id = AddFacture(copy);
     if (id == 0)
         return false;
+    ChangeFacture(position, source);
     SyncFactureOperation(GetModule(), summary, copy, true);
     ChangeFacture(id, copy);
     return true;

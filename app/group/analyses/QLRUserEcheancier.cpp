@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -215,23 +217,23 @@ QLREcheancierCompteInfos* QLRUserEcheancier::FindInfos(std::uint16_t compteID) {
     return nullptr;
 }
 
-void QLRUserEcheancier::InsertItem(const QLRUserEcheancierItem& item) {
-    // After the items that come before it or tie with it: the order of equals is kept.
-    std::uint32_t low = 0;
-    std::uint32_t high = mItems.GetCount();
-    while (low < high) {
-        const std::uint32_t middle = (low + high) / 2;
-        QLRUserEcheancierItem other;
-        mItems.GetItem(middle + 1, other);
-        if (CompareItems(other, item) <= 0)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    if (low == mItems.GetCount())
-        mItems.AddItem(item);
-    else
-        mItems.InsertItemAt(low + 1, item);
+void QLRUserEcheancier::InsertItems(std::vector<QLRUserEcheancierItem> added) {
+    // Each after the items that come before it or tie with it, the order of equals kept: the new
+    // ones sorted, then merged with those listed in one pass (one at a time, each insertion would
+    // move every item after it).
+    const auto before = [](const QLRUserEcheancierItem& a, const QLRUserEcheancierItem& b) {
+        return CompareItems(a, b) < 0;
+    };
+    std::stable_sort(added.begin(), added.end(), before);
+    std::vector<QLRUserEcheancierItem> listed(mItems.GetCount());
+    for (std::uint32_t i = 0; i < listed.size(); ++i)
+        mItems.GetItem(i + 1, listed[i]);
+    std::vector<QLRUserEcheancierItem> merged;
+    merged.reserve(listed.size() + added.size());
+    std::merge(listed.begin(), listed.end(), added.begin(), added.end(), std::back_inserter(merged), before);
+    mItems.RemoveAll();
+    if (!merged.empty())
+        mItems.AppendItems(static_cast<std::uint32_t>(merged.size()), merged.data());
 }
 
 void QLRUserEcheancier::AddCompteItems(std::uint16_t compteID, bool open) {
@@ -258,12 +260,12 @@ void QLRUserEcheancier::AddCompteItems(std::uint16_t compteID, bool open) {
         compte->FillEcheancierAlerts(0, items);
         compte->AddListener(this, true);
     }
-    for (std::uint32_t i = 1; i <= items.GetCount(); ++i) {
-        QLRUserEcheancierItem item;
-        items.GetItem(i, item);
-        item.compteID = compteID;
-        InsertItem(item);
+    std::vector<QLRUserEcheancierItem> added(items.GetCount());
+    for (std::uint32_t i = 0; i < added.size(); ++i) {
+        items.GetItem(i + 1, added[i]);
+        added[i].compteID = compteID;
     }
+    InsertItems(std::move(added));
     if (QLREcheancierCompteInfos* infos = FindInfos(compteID))
         infos->stale = 0;
     else

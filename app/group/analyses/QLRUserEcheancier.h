@@ -100,7 +100,8 @@ public:
 
 private:
     QLREcheancierCompteInfos* FindInfos(std::uint16_t compteID);
-    void InsertItem(const QLRUserEcheancierItem& item);
+    // The items in their places among those listed.
+    void InsertItems(std::vector<QLRUserEcheancierItem> added);
     void Redraw();
 
     bool mMain;

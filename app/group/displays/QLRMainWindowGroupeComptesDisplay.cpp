@@ -163,6 +163,11 @@ QLRMainWindowDisplay* QLRMainWindowGroupeComptesDisplay::MakeSubDisplay(std::int
     const QLRSyntheseDisplayMaker& maker = SyntheseMaker();
     if (!maker || mOwner == nullptr || container == nullptr)
         return nullptr;
+    // A household's expenses are no artist-author's: the synthesis is for a group declaring that activity.
+    QLRUserAuteurActivitePrefs activite{};
+    QLRMainWindowGroupeDisplay::GetGroup().GetAuteurActivitePrefs(activite);
+    if (!activite.HasActivity())
+        return nullptr;
     return maker(*mOwner, mItemId, *container, QLRMainWindowGroupeDisplay::GetGroup());
 }
 

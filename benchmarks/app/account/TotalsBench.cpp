@@ -150,7 +150,9 @@ void BM_ComputeTotals(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeTotals)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A thousand operations changed in category, status and amount, each followed by the totals.
+// A thousand operations changed in category, status and amount by one action (a selection
+// reconciled, given a category), each followed by the totals; the action's writes reach the file
+// once, at its end, as the account's actions do.
 void BM_FollowChanges(benchmark::State& state) {
     QLR3Compte& compte = Account().Compte();
     const double floor = WalkFloor(compte);
@@ -163,6 +165,7 @@ void BM_FollowChanges(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
+        QLRCompte::WritesHold action(compte);
         for (const std::uint32_t at : positions) {
             compte.GetOperation(at, operation);
             operation.categorie = static_cast<std::uint16_t>((operation.categorie + 1) % 7);
@@ -170,9 +173,11 @@ void BM_FollowChanges(benchmark::State& state) {
             operation.montant -= 1.0;
             compte.ChangeOperation(at, operation);
         }
+        action.Write();
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     Report(state, seconds, floor);
+    state.counters["aim"] = 10;
 }
 BENCHMARK(BM_FollowChanges)->Unit(benchmark::kMillisecond)->Iterations(3);
 

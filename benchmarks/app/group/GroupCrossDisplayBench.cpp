@@ -100,6 +100,7 @@ void BM_RecettesParClientsShownAndLeft(benchmark::State& state) {
     }
     state.counters["columns"] = shared.columns;
     bench::RecordOrReport(false, kCrossDisplayFloor, state, clock);
+    bench::ReportDisplayAim(state);
 }
 BENCHMARK(BM_RecettesParClientsShownAndLeft)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(3);
 

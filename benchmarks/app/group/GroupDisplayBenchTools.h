@@ -52,6 +52,7 @@ void RunShownAndLeft(benchmark::State& state, QLRMainWindow& window, std::int16_
     }
     state.counters["lines"] = lines;
     bench::RecordOrReport(false, floor, state, clock);
+    bench::ReportDisplayAim(state);
 }
 
 }  // namespace bench_group_display

@@ -135,6 +135,7 @@ void BM_TableDisplayShownAndLeft(benchmark::State& state) {
         clock.Stop();
     }
     bench::RecordOrReport(false, "table", state, clock);
+    bench::ReportDisplayAim(state);
 }
 BENCHMARK(BM_TableDisplayShownAndLeft)->Unit(benchmark::kMillisecond);
 

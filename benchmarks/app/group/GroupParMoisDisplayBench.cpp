@@ -88,6 +88,7 @@ void BM_ResultatParMoisShownAndLeft(benchmark::State& state) {
     }
     state.counters["rows"] = Shared().rows;
     bench::RecordOrReport(false, kParMoisFloor, state, clock);
+    bench::ReportDisplayAim(state);
 }
 BENCHMARK(BM_ResultatParMoisShownAndLeft)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -4,6 +4,7 @@
 // operations; each beside the mere reading of the group's files. Run it with
 // QT_QPA_PLATFORM=offscreen where there is no screen.
 
+#include "app/program/MainController.h"
 #include "app/program/QLRSampleGroups.h"
 #include "app/shell/QLRContainer.h"
 #include "app/shell/mainwindow/QLRMainWindow.h"
@@ -17,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -132,3 +134,44 @@ void BM_ReadTheLargeGroupsFiles(benchmark::State& state) {
 BENCHMARK(BM_ReadTheLargeGroupsFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// A QIF statement of 30,000 lines (four a transaction) imported from the group's accounts list into
+// a new account, as the program does it: the services and displays the program installs, the
+// account shown in the main window, its list filled by the import. A person waits for it: under
+// 3 s.
+void BM_ImportAQifOfThirtyThousandLinesIntoANewAccount(benchmark::State& state) {
+    Groups();
+    bench::Folder folder("qlr-bench-qif-");
+    const std::filesystem::path qif = folder.path / "Releve.qif";
+    {
+        std::ofstream out(qif, std::ios::binary);
+        out << "!Type:Bank\r\n";
+        char record[128];
+        for (int n = 1; 4 * n < 30000; ++n) {
+            std::snprintf(record, sizeof record, "D%02d/%02d/2024\r\nT-%d.50\r\nPPRLV %d\r\n^\r\n", 1 + n % 28,
+                          1 + n % 12, 1 + n % 97, n);
+            out << record;
+        }
+    }
+    MainController controller;
+    controller.ApplicationDidLoad({});
+    QLRCocoaApplication& app = *controller.GetApplication();
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::filesystem::path place = folder.path / ("Groupe " + std::to_string(++run));
+        std::filesystem::create_directories(place);
+        app.OpenGroup(bench::Spec(place / "Groupe.soc"), true);
+        app.CloseGroup();
+        app.OpenGroupForUser(bench::Spec(place / "Groupe.soc"), false);
+        QLRUserPreferences* group = app.GetUserPreferences()->GetGroupDocument();
+        state.ResumeTiming();
+        if (!group->CreateCompteFromQif(bench::Spec(qif), nullptr))
+            state.SkipWithError("no account made");
+        state.PauseTiming();
+        app.CloseGroup();
+        state.ResumeTiming();
+    }
+    state.counters["aim_ms"] = 3000;
+}
+BENCHMARK(BM_ImportAQifOfThirtyThousandLinesIntoANewAccount)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,6 +1,7 @@
 #include "framework/foundation/core/CPCommandHandler.h"
 
 #include "framework/foundation/core/CPExceptionReport.h"
+#include "framework/foundation/io/CPWriteStep.h"
 #include "framework/foundation/text/CPPString.h"
 #include "platform/input/KeyModifiers.h"
 
@@ -90,7 +91,10 @@ bool CPActionHandler::PostAction(CPAction* action) {
         return false;
     bool done = false;
     try {
+        // What the action changes in the documents' files reaches the disk together.
+        CPWriteStep step;
         done = action->Do();
+        step.End();
     } catch (...) {
         ReportCurrentActionException();
         done = action->HasChangesAfterFailure();
@@ -123,14 +127,18 @@ void CPActionHandler::ClearAction() {
 }
 
 bool CPActionHandler::Undo() {
+    CPWriteStep step;
     const bool undone = mCanUndo && mAction != nullptr && mAction->Undo();
+    step.End();
     mCanRedo = undone;
     mCanUndo = false;
     return undone;
 }
 
 bool CPActionHandler::Redo() {
+    CPWriteStep step;
     const bool redone = mCanRedo && mAction != nullptr && mAction->Redo();
+    step.End();
     mCanUndo = redone;
     mCanRedo = false;
     return redone;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -507,11 +508,22 @@ bool PutDocumentInPlace(const CPFileSpec& made, const CPFileSpec& file) {
     if (from.empty() || to.empty() || !platform::ItemExists(from) || platform::IsFolder(to) ||
         platform::IsFolder(to + ".rsrc"))
         return false;
+    const std::string side = SideFileOf(from);
+    // Made by this thread's step: the pair takes its names with the step's commit, journalled, so
+    // that a crash leaves the former document or the new one, and nothing hidden beside them.
+    // The resource part first, as below: the file moved last makes it a document.
+    if (platform::InWriteStep() && (!side.empty() || !platform::ItemExists(to + ".rsrc"))) {
+        std::vector<std::pair<std::string, std::string>> renames;
+        if (!side.empty())
+            renames.emplace_back(side, to + ".rsrc");
+        renames.emplace_back(from, to);
+        if (platform::RenameAtStepCommit(renames) == platform::file_error::kNone)
+            return true;
+    }
     if (platform::ItemExists(to) && file_spec_codes::Delete(file) != platform::file_error::kNone)
         return false;
     // A resource part without its file is no document; the file moved last makes it one.
     platform::DeleteItem(to + ".rsrc");
-    const std::string side = SideFileOf(from);
     if (!side.empty() && platform::MoveItem(side, to + ".rsrc") != platform::file_error::kNone)
         return false;
     if (platform::MoveItem(from, to) != platform::file_error::kNone) {

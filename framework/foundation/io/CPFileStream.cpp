@@ -2,6 +2,7 @@
 
 #include "framework/foundation/core/CPException.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/WriteSteps.h"
 #include "platform/resources/ResourceFile.h"
 
 #include <algorithm>
@@ -102,6 +103,9 @@ void CPFileStream::Create(OSType creator, OSType type, bool replace, bool resour
     const bool ownMap = path.size() > 5 && path.compare(path.size() - 5, 5, ".rsrc") == 0;
     // Flushes deferred: the file is flushed whole when they end, its creation need not be.
     const bool flush = mFlushDeferrals == 0;
+    if (resourceFork)
+        Check(platform::NoteStepCreation(ownMap ? std::vector<std::string>{path}
+                                                : std::vector<std::string>{path, path + ".rsrc"}));
     if (resourceFork && ownMap) {
         Check(platform::ResourceFile::Create(path, flush));
     } else {
@@ -195,6 +199,11 @@ void CPFileStream::LeaveOwedFlushToClosing() {
 void CPFileStream::CloseBehind() {
     if (mFork == kClosed)
         return;
+    // Its changes are the step's, written on this thread when it commits.
+    if (platform::HoldsStepChanges(mFork)) {
+        Close();
+        return;
+    }
     mFlushOwed = false;
     const bool flush = std::exchange(mUnflushed, false);
     const std::int32_t fork = std::exchange(mFork, kClosed);
@@ -204,6 +213,10 @@ void CPFileStream::CloseBehind() {
             platform::FlushFileData(fork);
         platform::CloseFile(fork);
     });
+}
+
+void CPFileStream::JoinWriteSteps() {
+    Check(platform::JoinWriteSteps(mFork));
 }
 
 bool CPFileStream::Exists() {

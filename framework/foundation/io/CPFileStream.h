@@ -38,7 +38,8 @@ public:
 
     // With `resourceFork`, the file's resource part is created too, holding an empty map: the
     // side file "X.rsrc" beside X, or X's own data when X's name ends in ".rsrc". While flushes
-    // are deferred, that part is not flushed at its creation.
+    // are deferred, that part is not flushed at its creation. A document made inside a step is
+    // removed by the next opening when a crash stops the step before it commits.
     virtual void Create(OSType creator, OSType type, bool replace, bool resourceFork);
     virtual bool Delete();
     // Returns the fork reference. A fork already open is closed first.
@@ -61,7 +62,11 @@ public:
     void LeaveOwedFlushToClosing();
     // Closes the file, its last flush and its release made on a thread of their own
     // (platform::FinishClosingBehind): for a document going away, whose failures nobody hears.
+    // Inside a step that holds the file's changes, the step closes it once they are written.
     void CloseBehind();
+    // From now on the open file's changes reach the disk with the steps they are made in
+    // (platform/files/WriteSteps.h): a document's data file.
+    void JoinWriteSteps();
     virtual bool Exists();
     // Whether another application holds the file open for writing: a lock this process holds is
     // not another's, and a file that cannot be written is locked, not busy.

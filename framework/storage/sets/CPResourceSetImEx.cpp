@@ -193,8 +193,10 @@ void CPResourceSet::ImportFromStream(CPFormattedStream& stream, CPDataStructure&
             if (!CanAdd())
                 continue;
             const std::int16_t id = GetUniqueID();
-            const std::vector<std::uint8_t> cleared(GetFixedDataSize(), 0);
-            Add(id, name, cleared.data(), GetFixedDataSize(), nullptr);
+            // A new record starts as the set's new records do: the columns the text lacks keep
+            // the type's defaults (a VAT rate its kind), not zeros that mean nothing.
+            const std::vector<std::uint8_t> fresh = RecordBlock(nullptr, GetFixedDataSize());
+            Add(id, name, fresh.data(), GetFixedDataSize(), nullptr);
             ImportRecordFields(id, stream, descriptor, columns, columnCount, nameColumn);
         } else if (replaceExisting) {
             if (!asked && askBeforeReplacing) {

@@ -3,6 +3,7 @@
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/io/CPFileStream.h"
+#include "framework/foundation/io/CPWriteStep.h"
 #include "framework/foundation/io/ResourceFileAccess.h"
 #include "platform/resources/ResourceManager.h"
 
@@ -329,6 +330,8 @@ void MacHeldWrites::WriteForClosing() {
 
 void MacHeldWrites::Write(bool forClosing) {
     std::exception_ptr failure;
+    // Every held file's changes reach the disk together.
+    CPWriteStep step;
     // The files' bytes go to the disk while the resource files are written and flushed.
     for (CPFileStream* stream : mStreams)
         stream->StartOwedFlush();
@@ -348,6 +351,7 @@ void MacHeldWrites::Write(bool forClosing) {
                 stream->DeferFlushes(false);
         });
     mStreams.clear();
+    RunKeepingFirstFailure(failure, [&step] { step.End(); });
     if (failure)
         std::rethrow_exception(failure);
 }

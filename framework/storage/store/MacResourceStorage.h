@@ -91,7 +91,8 @@ void RunKeepingFirstFailure(std::exception_ptr& failure, Step&& step) {
 
 // The writes of a document's files held for one step that the user sees as one (a closing, a
 // copy): its storages keep their changes in memory and its streams owe their flushes until Write
-// puts each file on the disk once. Dropped without Write, it lets go all the same, unheard.
+// puts them on the disk together, in one step (platform/files/WriteSteps.h), or in the step
+// around it. Dropped without Write, it lets go all the same, unheard.
 class MacHeldWrites {
 public:
     MacHeldWrites() = default;

@@ -1,7 +1,9 @@
 #pragma once
 // No exception crosses into Qt: what a framework call leaves to the platform is traced and
-// dropped (inside platform/ only).
+// dropped (inside platform/ only). Each call is one step (platform/files/WriteSteps.h): what a
+// person's action changes in the documents' files reaches the disk together when it returns.
 
+#include "platform/files/WriteSteps.h"
 #include "platform/system/Trace.h"
 
 namespace platform {
@@ -12,6 +14,7 @@ inline void TraceDroppedException(const char* where) {
 
 template <typename F>
 void Guarded(const char* where, F&& call) {
+    WriteStep step;
     try {
         call();
     } catch (...) {
@@ -22,6 +25,7 @@ void Guarded(const char* where, F&& call) {
 // The same, answering what the call answers, or `fallback` after an exception.
 template <typename R, typename F>
 R GuardedResult(const char* where, R fallback, F&& call) {
+    WriteStep step;
     try {
         return call();
     } catch (...) {

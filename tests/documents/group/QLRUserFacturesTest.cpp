@@ -83,6 +83,27 @@ TEST_F(FacturesTest, FieldsAreWrittenByNameAndTheLineCountIsTold) {
               "Cuisine ligne 1\t3\t\r") << "a line has no label of the document";
 }
 
+// Lines of an article the group has count, each rounded; a free line or a gone article does not.
+TEST_F(FacturesTest, TheTotalEcoParticipationIsTheArticleLinesOnes) {
+    Article article{};
+    const std::int16_t lampe = group.GetArticlesSet()->GetUniqueID();
+    group.GetArticlesSet()->Add(lampe, P("Lampe"), &article, sizeof article);
+    Facture facture = testing_group_file::MakeFacture("Cuisine", 3);
+    const struct {
+        std::uint16_t article;
+        double quantity;
+        double ecoParticipation;
+    } lines[] = {{static_cast<std::uint16_t>(lampe), 3.0, 0.505}, {0, 2.0, 1.0}, {static_cast<std::uint16_t>(lampe + 7), 1.0, 4.0}};
+    for (std::uint32_t n = 1; n <= 3; ++n) {
+        LigneFacture ligne = facture.GetLigne(n);
+        ligne.article = lines[n - 1].article;
+        ligne.quantity = lines[n - 1].quantity;
+        ligne.ecoParticipation = lines[n - 1].ecoParticipation;
+        facture.SetLigne(n, ligne);
+    }
+    EXPECT_DOUBLE_EQ(group.GetFactureTotalEcoParticipation(facture), 1.52) << "3 x 0.505 rounded";
+}
+
 TEST_F(FacturesTest, AnInvoicesNoteIsShownTitledByItsLabelAndDeleted) {
     platform::EnsureApplication();
     const std::uint32_t position = Add(testing_group_file::MakeFacture("Cuisine", 0));

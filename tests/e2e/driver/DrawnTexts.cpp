@@ -91,13 +91,13 @@ std::vector<DrawnText> DrawnTexts(QWidget* widget) {
     return texts;
 }
 
-QStringList DrawnLines(QWidget* widget) {
+QStringList DrawnLines(QWidget* widget, int fromX) {
     std::vector<DrawnText> texts = DrawnTexts(widget);
     std::stable_sort(texts.begin(), texts.end(),
                      [](const DrawnText& a, const DrawnText& b) { return a.at.y() < b.at.y(); });
     std::vector<std::vector<DrawnText>> lines;
     for (const DrawnText& text : texts) {
-        if (text.text.trimmed().isEmpty())
+        if (text.text.trimmed().isEmpty() || text.at.x() <= fromX)
             continue;
         if (lines.empty() || text.at.y() - lines.back().front().at.y() > 3)
             lines.emplace_back();

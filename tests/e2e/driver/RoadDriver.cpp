@@ -75,11 +75,14 @@ class Road {
 public:
     explicit Road(std::vector<RoadStep> steps) : mSteps(std::move(steps)) {
         QObject::connect(&mTimer, &QTimer::timeout, [this] { Tick(); });
-        mTimer.start(100);
+        mTimer.start(kIdleMs);
     }
 
 private:
-    enum class Phase { kAct, kWait, kSettle };
+    enum class Phase { kReady, kAct, kWait, kSettle };
+    // The screen is looked at this often while a step waits: its time is read to that much.
+    static constexpr int kPollMs = 10;
+    static constexpr int kIdleMs = 100;
 
     void Tick() {
         if (mIndex >= mSteps.size()) {
@@ -89,6 +92,19 @@ private:
         }
         RoadStep& step = mSteps[mIndex];
         switch (mPhase) {
+        case Phase::kReady: {
+            if (!mReadyClock.isValid())
+                mReadyClock.start();
+            const QString lacks = step.ready ? step.ready() : QString();
+            if (!lacks.isEmpty()) {
+                if (mReadyClock.elapsed() > step.timeoutMs)
+                    Fail(step, QStringLiteral("avant l'action : %1").arg(lacks));
+                return;
+            }
+            mReadyClock.invalidate();
+            mPhase = Phase::kAct;
+            [[fallthrough]];
+        }
         case Phase::kAct:
             mPhase = Phase::kWait;
             if (step.ends) {
@@ -105,19 +121,17 @@ private:
                 step.act();
             // What the program takes, not the time the input took.
             mClock.start();
-            mSinceInput.start();
+            mTimer.setInterval(kPollMs);
             return;
         case Phase::kWait: {
             const QString lacks = step.done ? step.done() : QString();
             if (lacks.isEmpty()) {
                 mTook = mClock.elapsed();
                 mPhase = Phase::kSettle;
+                mTimer.setInterval(kIdleMs);
                 mSettle.start();
             } else if (mClock.elapsed() > step.timeoutMs) {
                 Fail(step, lacks);
-            } else if (step.repeatMs > 0 && step.act && mSinceInput.elapsed() > step.repeatMs) {
-                step.act();
-                mSinceInput.start();
             }
             return;
         }
@@ -132,7 +146,7 @@ private:
                               std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
             }
             ++mIndex;
-            mPhase = Phase::kAct;
+            mPhase = Phase::kReady;
             return;
         }
     }
@@ -162,11 +176,11 @@ private:
 
     std::vector<RoadStep> mSteps;
     std::size_t mIndex = 0;
-    Phase mPhase = Phase::kAct;
+    Phase mPhase = Phase::kReady;
     QTimer mTimer;
+    QElapsedTimer mReadyClock;
     QElapsedTimer mClock;
     QElapsedTimer mSettle;
-    QElapsedTimer mSinceInput;
     qint64 mTook = 0;
 };
 

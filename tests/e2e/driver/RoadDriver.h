@@ -28,10 +28,10 @@ struct RoadStep {
     int timeoutMs = 20000;
     // The road ends with this step's input (the program quits): nothing is waited for.
     bool ends = false;
-    // When the screen still lacks the step this long after the input, the input is given again
-    // (0: never). Only for an input that does nothing more when it is given twice, such as a
-    // click choosing a row: under load, the X server can lose the first one.
-    int repeatMs = 0;
+    // Empty once the screen is ready for the input (the row to click in sight, no dialog in the
+    // way), else what it lacks; the input is given once, when it is, and never again. Its wait is
+    // bounded by the step's time too.
+    std::function<QString()> ready = nullptr;
     // The steps that follow this one, found once it is done from what the screen shows then (the
     // sidebar's entries, a strip's tabs); they come before the rest of the road.
     std::function<std::vector<RoadStep>()> then = nullptr;
@@ -70,8 +70,8 @@ struct DrawnText {
 };
 std::vector<DrawnText> DrawnTexts(QWidget* widget);
 // Those texts line by line (texts whose baselines are within 3 pixels make one line, left to
-// right, separated by " | ").
-QStringList DrawnLines(QWidget* widget);
+// right, separated by " | "); only those right of `fromX` when it is given.
+QStringList DrawnLines(QWidget* widget, int fromX = -(1 << 30));
 
 // A window's frame on the screen, title bar included: "x,y wxh".
 QString FrameText(const QWidget* window);

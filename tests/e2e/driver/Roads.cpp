@@ -394,6 +394,39 @@ std::function<void()> ClickTreeRow(const QString& text) {
     };
 }
 
+// What keeps a click on that point of the view from reaching it: a dialog in the way, the view
+// hidden, the point out of sight; empty when nothing does.
+QString ClickWouldLand(const QAbstractItemView* view, const QRect& place, const QString& what) {
+    if (ActiveModal() != nullptr)
+        return QStringLiteral("une alerte ou un dialogue est venu");
+    if (view == nullptr || !view->isVisible())
+        return QStringLiteral("« %1 » n'est pas à l'écran").arg(what);
+    if (!place.isValid() || !view->viewport()->rect().contains(place.center()))
+        return QStringLiteral("« %1 » n'est pas en vue").arg(what);
+    return QString();
+}
+
+// The sidebar's entry in sight, ready for a click (ClickTreeRow scrolls to it first).
+std::function<QString()> TreeRowReady(const QString& text) {
+    return [text] {
+        const TreeRow row = FindTreeRow(text);
+        if (row.view == nullptr)
+            return QStringLiteral("la barre latérale ne montre pas « %1 »").arg(text);
+        row.view->scrollTo(row.index);
+        return ClickWouldLand(row.view, row.view->visualRect(row.index), text);
+    };
+}
+
+// The current entry of a sidebar shows that text.
+QString CurrentEntryIs(const QTreeView* view, const QString& text) {
+    if (view == nullptr)
+        return QStringLiteral("la barre latérale ne montre pas « %1 »").arg(text);
+    const QModelIndex current = view->currentIndex();
+    return current.isValid() && current.data(Qt::DisplayRole).toString() == text
+               ? QString()
+               : QStringLiteral("« %1 » n'est pas l'affichage courant").arg(text);
+}
+
 // The group opens, once: the reminder it may show is answered.
 std::function<QString()> GroupOpened() {
     return AnsweringAlert(QStringLiteral("chiffres d'activité"), QStringLiteral("OK"),
@@ -474,15 +507,15 @@ RoadStep ComptesListShown() {
             }};
 }
 
-// Below the list, the artist-author synthesis of the group with its next payment and its link.
+// A household declares no artist-author activity: no synthesis below its list.
 RoadStep SyntheseShown() {
-    return {QStringLiteral("synthese-auteur"), nullptr, [] {
+    return {QStringLiteral("sans-synthese-auteur"), nullptr, [] {
                 QStringList shown;
                 for (const DrawnText& text : DrawnTexts(MainWindow()))
                     shown << text.text;
-                for (const QString& wanted : {QStringLiteral("Prochain règlement :"), QStringLiteral("Déclarer en ligne")})
-                    if (!shown.contains(wanted))
-                        return QStringLiteral("la synthèse ne montre pas « %1 »").arg(wanted);
+                for (const QString& unwanted : {QStringLiteral("Prochain règlement :"), QStringLiteral("Déclarer en ligne")})
+                    if (shown.contains(unwanted))
+                        return QStringLiteral("le ménage montre une synthèse d'auteur (« %1 »)").arg(unwanted);
                 return QString();
             }};
 }
@@ -512,14 +545,9 @@ RoadStep ShowGroupDisplay(const QString& picture, const QString& display) {
     RoadStep step{picture, ClickTreeRow(display), [display] {
                 if (ActiveModal() != nullptr)
                     return QStringLiteral("une alerte ou un dialogue est venu");
-                const TreeRow row = FindTreeRow(display);
-                if (row.view == nullptr)
-                    return QStringLiteral("la barre latérale ne montre pas « %1 »").arg(display);
-                return row.view->currentIndex() == row.index
-                           ? QString()
-                           : QStringLiteral("« %1 » n'est pas l'affichage courant").arg(display);
+                return CurrentEntryIs(FindTreeRow(display).view, display);
             }};
-    step.repeatMs = 4000;
+    step.ready = TreeRowReady(display);
     return step;
 }
 
@@ -1144,6 +1172,20 @@ RoadStep AnswerDialog(const QString& name, int answered) {
 }
 
 // A tab of the strips clicked: it shows checked, or a dialog asks first.
+// The tab in sight, ready for a click, no dialog in the way.
+std::function<QString()> TabReady(const QString& label) {
+    return [label] {
+        if (ActiveModal() != nullptr)
+            return QStringLiteral("une alerte ou un dialogue est venu");
+        const std::optional<WalkTab> tab = FindTab(label);
+        if (!tab)
+            return QStringLiteral("pas d'onglet « %1 »").arg(label);
+        return tab->widget->isVisible() && tab->widget->rect().contains(tab->place.center())
+                   ? QString()
+                   : QStringLiteral("l'onglet « %1 » n'est pas en vue").arg(label);
+    };
+}
+
 RoadStep ShowTab(const QString& prefix, const QString& label) {
     const QString word = PictureName(label);
     const QString name = prefix + QLatin1Char('-') + (word.isEmpty() ? QStringLiteral("onglet") : word);
@@ -1159,7 +1201,7 @@ RoadStep ShowTab(const QString& prefix, const QString& label) {
                       return tab && tab->chosen ? QString()
                                                 : QStringLiteral("l'onglet « %1 » n'est pas choisi").arg(label);
                   }};
-    step.repeatMs = 4000;
+    step.ready = TabReady(label);
     step.then = [name] { return AfterDisplay(name, false, 0); };
     return step;
 }
@@ -1210,7 +1252,16 @@ RoadStep ShowEntry(const QString& prefix, int tree, const WalkEntry& entry) {
                                  ? QString()
                                  : QStringLiteral("« %1 » n'est pas l'affichage courant").arg(entry.text);
                   }};
-    step.repeatMs = 4000;
+    step.ready = [tree, entry] {
+        QTreeView* view = SidebarTree(tree);
+        const QModelIndex index = FindEntry(view, entry);
+        if (!index.isValid())
+            return QStringLiteral("la barre latérale ne montre pas « %1 »").arg(entry.text);
+        if (index.parent().isValid())
+            view->expand(index.parent());
+        view->scrollTo(index);
+        return ClickWouldLand(view, view->visualRect(index), entry.text);
+    };
     step.then = [name] { return AfterDisplay(name, true, 0); };
     return step;
 }

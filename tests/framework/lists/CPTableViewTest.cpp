@@ -206,6 +206,18 @@ TEST_F(CPTableViewTest, SwappingExchangesTheStripsAndTheStoredFlagFollowsOnlySet
     EXPECT_EQ(infos.SwapRowsAndColumns, 1);
 }
 
+TEST_F(CPTableViewTest, TheCornerMenusSwapIsRecordedInTheStoredFlag) {
+    constexpr std::int16_t kSwapItem = 14;
+    for (const bool swapped : {true, false}) {
+        view.HandleMenuChoice(kSwapItem, 0, 0);
+        EXPECT_EQ(view.GetStripHeader(CPTableView::kTop), swapped ? &rows : &columns);
+        EXPECT_EQ(view.IsSwapped(), swapped);
+        CPTableDisplayInfos infos;
+        view.GetDisplayInfos(infos);
+        EXPECT_EQ(infos.SwapRowsAndColumns, swapped ? 1 : 0);
+    }
+}
+
 TEST_F(CPTableViewTest, TextFollowsTheSelectionKind) {
     CPTableSelection& selection = *view.GetSelection();
     struct Case {

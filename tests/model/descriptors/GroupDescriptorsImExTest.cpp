@@ -143,4 +143,27 @@ TEST_F(VatRatesRoundTripTest, TheChosenColumnsComeBackThroughTheImportDialog) {
     }
 }
 
+// A list of names and rates, as the lists we ship are, makes rates of the kind a new rate has
+// ("Ventes de biens taux normal"): a rate of no kind feeds no line of the VAT statement.
+TEST_F(VatRatesRoundTripTest, ImportedRatesTakeTheKindOfANewRate) {
+    CPHandleStream bytes = testing_stream::Over("Taux normal 20 %\t20\rTaux r\x8E" "duit 5,5 %\t5,5\r");
+    CPTabCrStream read(bytes, false);
+    QLRTauxTVADataStructure structure(&target.tauxSet);
+    CPImExStructure columns(&structure, false);
+    target.tauxSet.ImportFromStream(read, structure, columns, false, false);
+    ASSERT_EQ(target.tauxSet.CountResources(), 2);
+    for (const auto& [name, taux] : {std::pair<const char*, double>{"Taux normal 20 %", 20.0},
+                                     {"Taux r\x8E" "duit 5,5 %", 5.5}}) {
+        SCOPED_TRACE(name);
+        TauxTVA rate;
+        ClearRecord(rate);
+        ASSERT_TRUE(target.tauxSet.GetByName(P(name), nullptr, &rate, sizeof rate));
+        EXPECT_DOUBLE_EQ(rate.taux, taux);
+        EXPECT_EQ(rate.affectation, 1);
+        EXPECT_EQ(rate.typeOfTaux, 1);
+        EXPECT_EQ(rate.typeOfTVA, 1);
+        EXPECT_EQ(rate.immobilisation, 0);
+    }
+}
+
 }  // namespace

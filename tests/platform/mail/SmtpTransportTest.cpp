@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 using testing_http::ScopedNetworkPolicy;
@@ -112,6 +114,23 @@ TEST_F(SmtpTransportTest, ALoginTravelsOnlyOverTlsAndNeverReachesTheTraces) {
             EXPECT_NE(traces.Text().find("127.0.0.1"), std::string::npos) << "the failure names its server";
         }
     }
+}
+
+// A server that stops answering after the message's data: one time-out covers the whole exchange,
+// and the farewell to a server that failed is not waited for.
+TEST_F(SmtpTransportTest, AServerSilentAfterTheDataFailsWithinOneTimeOut) {
+    LocalSmtpServer server;
+    ScopedNetworkPolicy scope(server.Policy());
+    server.React(".", testing_smtp::SmtpReaction::kSilent);
+    server.React("QUIT", testing_smtp::SmtpReaction::kSilent);
+    constexpr int kTimeout = 2;
+    platform::SmtpServer account{server.Host(), static_cast<std::uint32_t>(server.Port()), false, "", ""};
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(transport->Send(account, "compta@durand.fr", "jean@exemple.fr", kMessage, kTimeout));
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(elapsed, kTimeout + 1.0) << "not one time-out for the data and another for QUIT";
+    EXPECT_GE(elapsed, kTimeout - 0.5);
+    EXPECT_TRUE(server.Transactions().empty());
 }
 
 }  // namespace

@@ -153,7 +153,8 @@ void QLRLettreComptableDoc::DrawPage(CPPrintDoc*, CPPrintPage*, CPGraphicEnv* en
 
 // ---- The checklist -------------------------------------------------------------------------
 
-void QLRPiecesComptablesDoc::DrawCheckItem(CPGraphicEnv& env, std::int16_t x, std::int16_t y, ConstStringPtr text) {
+void QLRPiecesComptablesDoc::DrawCheckItem(CPGraphicEnv& env, std::int16_t x, std::int16_t y, std::int16_t right,
+                                           ConstStringPtr text) {
     SetFont(env, 12, 0);
     env.MoveTo(x, y);
     env.Line(0, -10);
@@ -163,17 +164,10 @@ void QLRPiecesComptablesDoc::DrawCheckItem(CPGraphicEnv& env, std::int16_t x, st
     env.MoveTo(static_cast<std::int16_t>(x + 1), static_cast<std::int16_t>(y + 1));
     env.Line(10, 0);
     env.Line(0, -10);
+    // A long item goes on below itself within the margin.
     const auto textX = static_cast<std::int16_t>(x + 18);
-    int cut = 0;
-    for (int i = 1; i <= text[0] && cut == 0; ++i)
-        if (text[i] == '\r')
-            cut = i;
-    if (cut == 0) {
-        env.DrawText(textX, static_cast<std::int16_t>(y + 2), text);
-        return;
-    }
-    env.DrawText(textX, static_cast<std::int16_t>(y + 2), CPPString::FromSubstring(text, 1, cut - 1));
-    env.DrawText(textX, static_cast<std::int16_t>(y + 17), CPPString::FromSubstring(text, cut + 1, text[0] - cut));
+    env.MoveTo(textX, static_cast<std::int16_t>(y + 2));
+    DrawWrappedText(env, Rect{y, textX, static_cast<std::int16_t>(y + 60), right}, text, 15);
 }
 
 void QLRPiecesComptablesDoc::DrawPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env,
@@ -188,7 +182,7 @@ void QLRPiecesComptablesDoc::DrawPage(CPPrintDoc* document, CPPrintPage* page, C
     for (std::int16_t item = 25; item <= 33; ++item) {
         if (item == 29 && mInfos.optionEmployes == 0)
             continue;
-        DrawCheckItem(*env, 50, y, Item(item));
+        DrawCheckItem(*env, 50, y, static_cast<std::int16_t>(pageRect.right - 20), Item(item));
         y = static_cast<std::int16_t>(y + 60);
     }
 }

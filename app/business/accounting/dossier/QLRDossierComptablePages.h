@@ -56,7 +56,7 @@ public:
     void DrawPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) override;
     // A check box whose lower-left corner is (x, y) with its shadow, and the text beside it (its part
     // after a carriage return one line lower).
-    void DrawCheckItem(CPGraphicEnv& env, std::int16_t x, std::int16_t y, ConstStringPtr text);
+    void DrawCheckItem(CPGraphicEnv& env, std::int16_t x, std::int16_t y, std::int16_t right, ConstStringPtr text);
 };
 
 // A column of a form's entry rows: from `left` to `right` (negative: that far from the page's

@@ -10,6 +10,7 @@
 #include "framework/foundation/text/NumberText.h"
 #include "model/records/BankIdentity.h"
 
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -291,19 +292,22 @@ bool ReadOfxTagValue(OfxReader& reader, const char* tag, const char* stopTag, St
     bool found = false;
     std::string line;
     bool lastLine = false;
+    std::size_t at = std::string::npos;
     while (ReadOfxLine(reader, line, lastLine)) {
-        if (OfxHas(line, tag)) {
+        // Elements may share a line: the tag counts only before the stop tag.
+        at = OfxFind(line, tag);
+        const std::size_t stop = OfxFind(line, stopTag);
+        if (at != std::string::npos && (stop == std::string::npos || at < stop)) {
             found = true;
             break;
         }
-        if (OfxHas(line, stopTag))
+        if (stop != std::string::npos)
             break;
     }
     if (found) {
-        // Past the tag, the value runs to its closing tag, a comment or the line's end: each begins
-        // with "<", which a value never holds.
-        const std::size_t close = line.find('>');
-        std::string text = close == std::string::npos ? std::string() : line.substr(close + 1);
+        // Past the tag, the value runs to the next element, its closing tag, a comment or the
+        // line's end: each begins with "<", which a value never holds.
+        std::string text = line.substr(at + std::strlen(tag));
         text = OfxTrimmed(text.substr(0, text.find('<')));
         OfxCopyText(value, text, 255);
         ConvertOfxValue(reader, value);

@@ -995,7 +995,7 @@ constexpr std::string_view kList651[] = {
     /* 24 */ "Veuillez cocher les \x8El\x8Ements pour lesquels des pi\x8F" "ces sont fournies :",
     /* 25 */ "\x83tat des stocks et travaux en cours.",
     /* 26 */ "D\x8Etail des factures clients dont le recouvrement est incertain.",
-    /* 27 */ "Liste des factures clients \x88 \x8Etablir aux clients pour des livraisons ou des prestations\r"
+    /* 27 */ "Liste des factures clients \x88 \x8Etablir aux clients pour des livraisons ou des prestations "
              "r\x8E" "alis\x8E" "es avant la cl\x99ture de l'exercice.",
     /* 28 */ "D\x8Etail des factures fournisseurs \x88 recevoir.",
     /* 29 */ "D\x8Etail des sommes dues et/ou avanc\x8E" "es aux salari\x8Es.",

@@ -16,7 +16,9 @@
 #include "platform/views/ViewAnimation.h"
 #include "tests/app/account/ModuleTesting.h"
 #include "tests/app/account/views/CompteListHost.h"
+#include "tests/testing/PdfReadBack.h"
 #include "tests/testing/RecordingContext.h"
+#include "tests/testing/ScriptedPrintPanels.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -631,6 +633,64 @@ TEST_F(CompteListViewTest, TheBottomBarCountsAddsAndCopiesItsTotal) {
     EXPECT_DOUBLE_EQ(host.bottom->GetShownTotal(), 7.5) << "a and b";
     host.bottom->GetCountText(text);
     EXPECT_EQ(testing_pstring::Bytes(text), "4 lignes, 2 s\x8Electionn\x8E" "e(s)");
+}
+
+// Printed to PDF, the list's lines run over the pages they need, each page under its header,
+// with the totals after the last line only when the printing options ask for them.
+TEST_F(CompteListViewTest, ThePrintedListHoldsItsLinesAndItsTotals) {
+    const struct {
+        const char* name;
+        std::uint8_t printTotaux;
+    } cases[] = {{"with totals", 1}, {"without totals", 0}};
+    for (const auto& c : cases) {
+        auto compte = New(std::string("Courant-") + (c.printTotaux != 0 ? "t" : "n") + ".cpt");
+        for (int i = 1; i <= 120; ++i)
+            Add(*compte, "Achat " + std::to_string(i), -i, 1, kToday - static_cast<CPDate>(i) * kDay);
+        Add(*compte, "Salaire", 2500, 1, kToday);
+        QLRCompteListPrefs listPrefs;
+        compte->GetListPrefs(listPrefs);
+        listPrefs.classement1 = list_column::kLibelle;
+        listPrefs.printTotaux = c.printTotaux;
+        compte->SetListPrefs(listPrefs);
+        QLRCompteList& list = MakeList(*compte);
+        CompteListHost host(list);
+        testing_print::ScriptedPrintPanels panels;
+        const std::string pdf = Path(std::string("liste-") + (c.printTotaux != 0 ? "t" : "n") + ".pdf");
+        panels.ExpectPrint(pdf);
+        list.GetPrintHandler().Print(true);
+        const std::vector<std::string> pages = testing_print::PdfPageTexts(pdf);
+        ASSERT_GE(pages.size(), 2u) << c.name << ": 121 lines need more than one page";
+        EXPECT_FALSE(testing_views::RenderPdfToPngs(pdf, std::string("compte-liste-imprimee-") + (c.printTotaux != 0 ? "t" : "n")).empty());
+
+        std::string all;
+        for (const std::string& page : pages) {
+            EXPECT_NE(page.find("Libell"), std::string::npos) << c.name << ": each page has the column header";
+            EXPECT_NE(page.find("Montant"), std::string::npos) << c.name << ": each page has the column header";
+            all += page;
+        }
+        for (const char* label : {"Achat1", "Achat60", "Achat120", "Salaire"})
+            EXPECT_NE(all.find(label), std::string::npos) << c.name << ": " << label;
+        EXPECT_NE(pages.back().find("Page" + std::to_string(pages.size()) + "/" + std::to_string(pages.size())),
+                  std::string::npos)
+            << c.name << ": " << pages.back();
+        EXPECT_EQ(pages.back().find("Total") != std::string::npos, c.printTotaux != 0) << c.name << pages.back();
+        EXPECT_EQ(pages.front().find("Total"), std::string::npos) << c.name << ": the totals end the list";
+    }
+}
+
+// Group rows head lines without being ones: selecting every line counts the operations.
+TEST_F(CompteListViewTest, SelectingEveryLineCountsTheOperationsSelected) {
+    auto compte = New("Courant.cpt");
+    for (int i = 1; i <= 5; ++i)
+        Add(*compte, "op " + std::to_string(i), -i, 1, kToday - static_cast<CPDate>(40 * i) * kDay);
+    SetPrefs(*compte, [](QLRCompteListPrefs& prefs) { prefs.classement1 = list_column::kDate; });
+    QLRCompteList& list = MakeList(*compte);
+    CompteListHost host(list);
+    ASSERT_GT(host.listView->GetLineCount(), 5) << "with its group rows";
+    host.listView->SelectAllLines(true);
+    Str255 text;
+    host.bottom->GetCountText(text);
+    EXPECT_EQ(testing_pstring::Bytes(text), "5 lignes, 5 s\x8Electionn\x8E" "e(s)");
 }
 
 TEST_F(CompteListViewTest, ASavedRowWhoseOperationIsGoneIsDroppedNotDrawn) {

@@ -39,11 +39,22 @@ protected:
         platform::SetNetworkPolicy(formerPolicy);
     }
 
+    // A group of one account that declares writing, shown on another display first: the accounts
+    // display shown next is made for that group.
+    void OpenArtistGroup() {
+        OpenGroup({{"Courant"}});
+        QLRUserAuteurActivitePrefs activite{};
+        Window().GetUserPreferences()->GetAuteurActivitePrefs(activite);
+        activite.ecrivain = 1;
+        Window().GetUserPreferences()->SetAuteurActivitePrefs(activite, false);
+        Window().ShowDisplay(1004, false);
+    }
+
     platform::NetworkPolicy formerPolicy = platform::GetNetworkPolicy();
 };
 
 TEST_F(SyntheseDisplayTest, TheAccountsDisplayShowsTheSynthesisOfItsGroupBelowItsList) {
-    OpenGroup({{"Courant"}});
+    OpenArtistGroup();
     Window().ShowDisplay(QLRMainWindowGroupeComptesDisplay::kFirstDisplayID, false);
     auto* comptes = dynamic_cast<QLRMainWindowGroupeComptesDisplay*>(Window().GetCurrentDisplay());
     ASSERT_NE(comptes, nullptr);
@@ -84,7 +95,7 @@ TEST_F(SyntheseDisplayTest, TheDeclarationLinkShowsTheSocialBodysSiteWithItsTool
     home.fields = {{"Content-Type", "text/html"}};
     home.body = "<html><body>Accueil</body></html>";
     server.Answer("/aa/accueil", home);
-    OpenGroup({{"Courant"}});
+    OpenArtistGroup();
     ASSERT_TRUE(qlr_declaration::SetSiteHost(1, "127.0.0.1:" + std::to_string(server.Port())));
     Window().ShowDisplay(QLRMainWindowGroupeComptesDisplay::kFirstDisplayID, false);
     auto* comptes = dynamic_cast<QLRMainWindowGroupeComptesDisplay*>(Window().GetCurrentDisplay());

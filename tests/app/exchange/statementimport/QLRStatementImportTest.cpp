@@ -9,6 +9,7 @@
 #include "model/records/GroupListRecords.h"
 #include "model/records/SecurityRecords.h"
 #include "tests/app/account/ModuleTesting.h"
+#include "tests/app/exchange/statementimport/StatementImportTesting.h"
 #include "tests/documents/group/GroupComptesTesting.h"
 
 #include <gtest/gtest.h>
@@ -24,21 +25,7 @@ namespace {
 using testing_group_comptes::AddNamed;
 using testing_pstring::Bytes;
 using testing_pstring::P;
-
-// The application shows an account by giving it its operation list, as the main window does.
-class ListingApplication : public testing_group::TestApplication {
-public:
-    void ShowCompteInWindows(QLRContainerCompte* compte) override {
-        testing_group::TestApplication::ShowCompteInWindows(compte);
-        QLRCompte* document = compte->GetCompteDocument();
-        if (document->GetCompteList() != nullptr)
-            return;
-        // The account keeps it in its list slot and deletes it.
-        auto* list = new QLRCompteList(*document);
-        list->Attach(nullptr);
-        list->Rebuild();
-    }
-};
+using testing_statement_import::ListingApplication;
 
 // Windows text, CR LF: the opening balance, a plain record, a record with two split lines.
 const std::string kMainQif =
@@ -267,6 +254,52 @@ TEST_F(StatementImportTest, ADamagedFileIsToldAndLeavesTheAccountAsItWas) {
     }
     Undo();
     EXPECT_TRUE(Lines(*compte).empty());
+}
+
+// The size of the account's data file each time an operation goes in.
+class FileSizeAtEachAddition : public CPListener {
+public:
+    explicit FileSizeAtEachAddition(std::filesystem::path file) : mFile(std::move(file)) {}
+    void ListenToMessage(CPBroadcaster&, OSType kind, std::int32_t number, void*) override {
+        if (kind == qlr_compte_message::kKind && number == qlr_compte_message::kOperationAdded)
+            sizes.push_back(std::filesystem::file_size(mFile));
+    }
+    std::vector<std::uintmax_t> sizes;
+
+private:
+    std::filesystem::path mFile;
+};
+
+// An import and its redo reach the account's file once, at their end: while their lines go in,
+// the file keeps what it had (a crash then leaves the account as it was); after them it holds
+// every line.
+TEST_F(StatementImportTest, AnImportReachesTheAccountsFileOnceAtItsEnd) {
+    QLRCompte* compte = NewCompte();
+    ASSERT_NE(compte, nullptr);
+    const std::filesystem::path file = temp / "Vide.qif.cpt";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    FileSizeAtEachAddition additions(file);
+    compte->AddListener(&additions);
+    const std::uintmax_t empty = std::filesystem::file_size(file);
+    Import("Banque.qif", kMainQif, 1);
+    EXPECT_EQ(additions.sizes, std::vector<std::uintmax_t>(2, empty));
+    const std::uintmax_t imported = std::filesystem::file_size(file);
+    EXPECT_GT(imported, empty);
+
+    Undo();
+    additions.sizes.clear();
+    const std::uintmax_t undone = std::filesystem::file_size(file);
+    Undo();
+    EXPECT_EQ(additions.sizes, std::vector<std::uintmax_t>(2, undone));
+    EXPECT_EQ(Lines(*compte), kMainLines);
+    compte->RemoveListener(&additions);
+
+    // What the file holds, read again.
+    Close(compte);
+    QLRContainerCompte* opened = nullptr;
+    ASSERT_TRUE(app.OpenCompte(Spec("Vide.qif.cpt"), opened, false));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(Lines(*opened->GetCompteDocument()), kMainLines);
 }
 
 TEST_F(StatementImportTest, ATextFileGoesThroughTheImportDialog) {

@@ -53,6 +53,12 @@ protected:
     }
     ~GroupeComptesDisplayTest() override { SetSyntheseDisplayMaker(nullptr); }
 
+    void DeclareWriting() {
+        QLRUserAuteurActivitePrefs activite{};
+        Window().GetUserPreferences()->GetAuteurActivitePrefs(activite);
+        activite.ecrivain = 1;
+        Window().GetUserPreferences()->SetAuteurActivitePrefs(activite, false);
+    }
     QLRMainWindowGroupeComptesDisplay* Comptes() {
         return dynamic_cast<QLRMainWindowGroupeComptesDisplay*>(Window().GetCurrentDisplay());
     }
@@ -274,6 +280,7 @@ TEST_F(GroupeComptesDisplayTest, TheSplitIsKeptInTheGroupAndTheLowerPaneShowsThe
         made = &group;
         return new SyntheseDouble(window, itemId, container, group);
     });
+    DeclareWriting();
     Window().ShowDisplay(1001, false);
     display = Comptes();
     ASSERT_NE(display, nullptr);
@@ -281,6 +288,27 @@ TEST_F(GroupeComptesDisplayTest, TheSplitIsKeptInTheGroupAndTheLowerPaneShowsThe
     EXPECT_FALSE(display->GetSplitView()->IsCollapsed(2));
     EXPECT_NE(dynamic_cast<SyntheseDouble*>(display->GetSubDisplay()), nullptr);
     EXPECT_EQ(made, Window().GetUserPreferences());
+}
+
+// A household declares no artist-author activity: its expenses would show there as "Autres dépenses".
+TEST_F(GroupeComptesDisplayTest, OnlyAGroupDeclaringAnArtistAuthorActivityShowsTheSynthesis) {
+    OpenGroup({{"Courant"}});
+    SetSyntheseDisplayMaker([](QLRMainWindow& window, std::int16_t itemId, CPContainerView& container,
+                               QLRUserPreferences& group) {
+        return new SyntheseDouble(window, itemId, container, group);
+    });
+    const struct {
+        const char* name;
+        bool declared;
+    } cases[] = {{"no activity", false}, {"writing declared", true}};
+    for (const auto& c : cases) {
+        if (c.declared)
+            DeclareWriting();
+        Window().ShowDisplay(1004, false);
+        Window().ShowDisplay(1001, false);
+        ASSERT_NE(Comptes(), nullptr) << c.name;
+        EXPECT_EQ(dynamic_cast<SyntheseDouble*>(Comptes()->GetSubDisplay()) != nullptr, c.declared) << c.name;
+    }
 }
 
 TEST_F(GroupeComptesDisplayTest, TheListsLinesComeBackWithTheDisplay) {

@@ -160,6 +160,34 @@ TEST_F(DossierComptableTest, TheLetterWrapsItsParagraphsWithinItsMargins) {
     }
 }
 
+// The checklist's items hold no line break of their own: each wraps within the page's margin.
+TEST_F(DossierComptableTest, TheChecklistWrapsItsItemsWithinItsMargin) {
+    const QLRDossierComptableInfos infos = Options(false, true, false, false);
+    QLRDossierComptable file(group, infos, nullptr);
+    const auto pages = DrawAll(file, kA4);
+    const auto checklist = std::find_if(pages.begin(), pages.end(), [](const std::vector<std::string>& page) {
+        return Has(page, "Liste ");
+    });
+    ASSERT_NE(checklist, pages.end());
+    MeasuredRecording measuring;
+    CPQuartzGraphicEnv env(&measuring, kA4, true);
+    env.SetTextAttributes(ReportFont(), 12, 0, 0);
+    bool wrapped = false;
+    for (const std::string& line : Kind(*checklist, "text")) {
+        double x = 0, y = 0;
+        std::sscanf(line.c_str(), "text %lf %lf", &x, &y);
+        const std::string word = line.substr(line.find("\xC2\xAB") + 2, line.size() - line.find("\xC2\xAB") - 4);
+        EXPECT_EQ(word.find('\r'), std::string::npos) << word;
+        if (y < 200)
+            continue;
+        unsigned char text[256];
+        platform::Utf8ToPString(word.data(), word.size(), text);
+        EXPECT_LE(x + env.TextWidth(text), 576) << word;
+        wrapped = wrapped || word.rfind("r\xC3\xA9" "alis\xC3\xA9" "es", 0) == 0;
+    }
+    EXPECT_TRUE(wrapped) << "the long item goes on below itself";
+}
+
 TEST_F(DossierComptableTest, TheFormsHaveTheirRowsDownThePage) {
     const QLRDossierComptableInfos infos = Options(false, true, true, false);
     QLRDossierComptable file(group, infos, nullptr);
@@ -173,10 +201,9 @@ TEST_F(DossierComptableTest, TheFormsHaveTheirRowsDownThePage) {
     };
     // The checklist: 8 boxes; a two-line form, a one-line form, a VAT sheet.
     EXPECT_EQ(Kind(pages[1], "line").size(), 8u * 6 + 1) << "the boxes and the title's rule";
-    // The third box's text goes on one line lower after its carriage return.
-    EXPECT_NE(TextLine(pages[1], "Liste des factures clients \xC3\xA0 \xC3\xA9tablir aux clients pour des livraisons ou des "
-                                        "prestations").find("text 68 342 12 0 "), std::string::npos);
-    EXPECT_NE(TextLine(pages[1], "r\xC3\xA9" "alis\xC3\xA9" "es avant la cl\xC3\xB4ture de l'exercice.").find("text 68 357 12 0 "), std::string::npos);
+    // The third box's text wraps within the margin, its second line 15 points lower.
+    EXPECT_NE(TextLine(pages[1], "Liste ").find("text 68 342 12 0 "), std::string::npos);
+    EXPECT_NE(TextLine(pages[1], "l'exercice.").find(" 357 12 0 "), std::string::npos);
     EXPECT_EQ(RulesFrom(pages[2], 100), rows(220, 60, 10));
     EXPECT_EQ(RulesFrom(pages[2], 20), [&] {
         std::vector<int> ys;

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -93,6 +95,76 @@ TEST_F(OfxValueTest, DatesAreEightDigitsYearFirstOrADateTextAndNothingElse) {
         CPDate date = 0;
         EXPECT_EQ(ReadOfxDate(*reader, "<DTPOSTED>", "</STMTTRN>", date, false), c.date != 0) << c.text;
         EXPECT_EQ(date, c.date) << c.text;
+    }
+}
+
+// One statement written three ways: every element on one line, one element per line, and each
+// transaction on its own line as many banks write them. Each reads alike.
+TEST_F(OfxValueTest, AStatementReadsAlikeWhateverItsElementsShareALine) {
+    const std::vector<std::vector<std::string>> statement = {
+        {"<OFX>"},
+        {"<SIGNONMSGSRSV1>", "<SONRS>", "<STATUS>", "<CODE>0", "</STATUS>", "<DTSERVER>20261220", "</SONRS>",
+         "</SIGNONMSGSRSV1>"},
+        {"<BANKMSGSRSV1>", "<STMTTRNRS>", "<TRNUID>1", "<STMTRS>", "<CURDEF>EUR"},
+        {"<BANKACCTFROM>", "<BANKID>30004", "<ACCTID>12345", "<ACCTTYPE>CHECKING", "</BANKACCTFROM>"},
+        {"<BANKTRANLIST>", "<DTSTART>20261201", "<DTEND>20261220"},
+        {"<STMTTRN>", "<TRNTYPE>DEBIT", "<DTPOSTED>20261213", "<TRNAMT>-45.00", "<NAME>BOULANGERIE",
+         "<MEMO>PAIN", "</STMTTRN>"},
+        {"<STMTTRN>", "<TRNTYPE>CREDIT", "<DTPOSTED>20261215120000[-5:EST]", "<TRNAMT>1500.00</TRNAMT>",
+         "<NAME>VIR SALAIRE</NAME>", "</STMTTRN>"},
+        {"<STMTTRN>", "<TRNTYPE>CHECK", "<CHECKNUM>0001234", "<TRNAMT>-60.00", "<DTPOSTED>20261218",
+         "<NAME>CHEQUE", "</STMTTRN>"},
+        {"</BANKTRANLIST>", "<LEDGERBAL>", "<BALAMT>2345.67", "<DTASOF>20261220", "</LEDGERBAL>", "</STMTRS>",
+         "</STMTTRNRS>", "</BANKMSGSRSV1>", "</OFX>"},
+    };
+    const auto layout = [&](const char* elementBreak, const char* groupBreak) {
+        std::string text = "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\n\r\n";
+        for (const auto& group : statement) {
+            for (const std::string& element : group)
+                text += element + (&element == &group.back() ? "" : elementBreak);
+            text += groupBreak;
+        }
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+    } layouts[] = {
+        {"one line", layout("", "")},
+        {"one element per line", layout("\r\n", "\r\n")},
+        {"transactions on one line", layout("", "\r\n")},
+    };
+    const std::vector<std::string> expected = {
+        "13/12/2026 -45 BOULANGERIE|PAIN|", "15/12/2026 1500 VIR SALAIRE||", "18/12/2026 -60 CHEQUE||0001234",
+        "balance 2345.67"};
+    for (const auto& l : layouts) {
+        memory = std::make_unique<CPHandleStream>(true, true);
+        std::uint32_t length = static_cast<std::uint32_t>(l.text.size());
+        memory->Write(l.text.data(), length);
+        lines = std::make_unique<CPTabCrStream>(*memory, true);
+        reader = std::make_unique<OfxReader>(*lines);
+        ASSERT_TRUE(ReadOfxHeader(*reader)) << l.name;
+        std::int16_t kind = 0;
+        ASSERT_TRUE(FindOfxMessageSet(*reader, kind)) << l.name;
+        OfxAccountInfo info;
+        ASSERT_TRUE(ReadOfxStatementStart(*reader, kind, info)) << l.name;
+        EXPECT_EQ(Bytes(info.accountId), "12345") << l.name;
+        std::vector<std::string> read;
+        OfxTransaction transaction;
+        while (ReadOfxTransaction(*reader, transaction)) {
+            EXPECT_TRUE(transaction.readable) << l.name;
+            char amount[32];
+            std::snprintf(amount, sizeof amount, "%g", transaction.amount);
+            read.push_back(std::to_string(GetCPDateDay(transaction.date)) + "/" + std::to_string(GetCPDateMonth(transaction.date)) + "/" +
+                           std::to_string(GetCPDateYear(transaction.date)) + " " + amount + " " + Bytes(transaction.name) + "|" +
+                           Bytes(transaction.memo) + "|" + Bytes(transaction.checkNumber));
+        }
+        double balance = 0.0;
+        EXPECT_TRUE(ReadOfxLedgerBalance(*reader, balance)) << l.name;
+        char text[32];
+        std::snprintf(text, sizeof text, "balance %.2f", balance);
+        read.push_back(text);
+        EXPECT_EQ(read, expected) << l.name;
     }
 }
 
