@@ -28,13 +28,12 @@ std::uint64_t LocaleGeneration() {
 }
 
 QLocale CurrentLocale() {
-    // The program's texts are French: its dates and amounts follow them whatever the machine's own
-    // locale (an American or C one would show "0.00" among French words). Only a pinned one counts.
-    const QLocale french(QLocale::French, QLocale::France);
-    if (Override().empty())
-        return french;
-    const QLocale chosen(QString::fromStdString(Override()));
-    return chosen.language() == QLocale::C ? french : chosen;
+    const QLocale chosen = Override().empty() ? QLocale::system() : QLocale(QString::fromStdString(Override()));
+    // No language chosen (the C or POSIX locale of a fresh machine): the program's texts are
+    // French, its dates and numbers follow them.
+    if (chosen.language() == QLocale::C)
+        return QLocale(QLocale::French, QLocale::France);
+    return chosen;
 }
 
 std::string CurrentLocaleName() {

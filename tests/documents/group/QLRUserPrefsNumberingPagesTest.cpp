@@ -8,13 +8,9 @@
 #include "documents/group/QLRUserPreferences.h"
 #include "tests/documents/group/GroupComptesTesting.h"
 #include "tests/documents/group/PrefsFormsTesting.h"
-#include "tests/testing/LocaleTesting.h"
-#include "tests/testing/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -100,30 +96,6 @@ TEST_F(UserPrefsNumberingPagesTest, TheFrequencyShowsAsItsMenuItemAndTheSaveTurn
     EXPECT_EQ(prefs.tvaSurDebits, 0);
     EXPECT_EQ(prefs.dom, 0);
     EXPECT_TRUE(messages.numbers.empty()) << "the VAT page tells no one";
-}
-
-// The program speaks French on a machine set to another language: its amounts show and read the
-// French way there too. The child runs this test again in a program of its own, started under an
-// American locale.
-TEST_F(UserPrefsNumberingPagesTest, AmountsAreFrenchWhateverTheMachinesLocale) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    testing_environment::ScopedEnvironment environment;
-    for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"})
-        environment.Set(name, "en_US.UTF-8");
-    EXPECT_EXIT(
-        {
-            // Let go of the fixture's French pin: the program's own choice stands.
-            testing_locale::UseLocale("");
-            Open();
-            auto* encours = PrefsItem<CPFormViewNumField>(Page(kTvaTab), 703);
-            const std::string shown = TextOf(encours);
-            TypeInto(encours, "1 234,5");
-            const bool read = encours->GetDoubleValue() == 1234.5;
-            std::fprintf(stderr, "shown [%s], 1 234,5 read %s\n", shown.c_str(), read ? "whole" : "otherwise");
-            std::fflush(stderr);
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(0), "shown \\[0,00\\], 1 234,5 read whole");
 }
 
 TEST_F(UserPrefsNumberingPagesTest, ACounterBelowOneIsRefusedWithItsMessage) {
