@@ -452,10 +452,10 @@ void QLR3Compte::HoldWrites() {
 }
 
 bool QLR3Compte::HoldWritesIfFree() {
-    if (mHeldWrites != nullptr || DataStream() == nullptr)
-        return false;
-    HoldWrites();
-    return true;
+    // An action's changes already reach the files together at the end of its write step; holding
+    // the added slots besides would let the slots rewritten in place through ahead of them, and a
+    // crash between the two would leave the account damaged.
+    return false;
 }
 
 void QLR3Compte::WriteHeld() {

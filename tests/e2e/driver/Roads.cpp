@@ -502,7 +502,7 @@ RoadStep ComptesListShown() {
                 QStringList shown;
                 for (const DrawnText& text : DrawnTexts(list->viewport()))
                     shown << text.text;
-                for (const QString& wanted : {QStringLiteral("Compte courant.cpt"), QStringLiteral("Livret A.cpt"),
+                for (const QString& wanted : {QStringLiteral("Compte courant"), QStringLiteral("Livret A"),
                                               QStringLiteral("Solde global")})
                     if (!shown.contains(wanted))
                         return QStringLiteral("la liste des comptes ne montre pas « %1 »").arg(wanted);
@@ -900,7 +900,7 @@ std::vector<RoadStep> NewGroup() {
                         return FieldsRead({{QStringLiteral("Nom du compte :"), QStringLiteral("Compte Chèque")}})();
                     }});
     // The account is made in the group's folder and added to it; its set-up assistant follows.
-    road.push_back({QStringLiteral("compte-cree"), PressButton(QStringLiteral("Fin")),
+    road.push_back({QStringLiteral("compte-cree"), PressButton(QStringLiteral("Suite")),
                     DialogTitled(QStringLiteral("Assistant de paramétrage du compte"))});
     road.push_back({QStringLiteral("compte-du-groupe"), PressButton(QStringLiteral("Quitter")), [] {
                         if (ActiveModal() != nullptr)

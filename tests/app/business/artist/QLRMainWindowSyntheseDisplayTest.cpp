@@ -73,7 +73,7 @@ TEST_F(SyntheseDisplayTest, TheAccountsDisplayShowsTheSynthesisOfItsGroupBelowIt
 }
 
 TEST_F(SyntheseDisplayTest, TheWholePageShowsInTheLowerPaneAtTheDefaultWindowSize) {
-    OpenGroup({{"Courant"}});
+    OpenArtistGroup();
     Window().ShowDisplay(QLRMainWindowGroupeComptesDisplay::kFirstDisplayID, false);
     auto* comptes = dynamic_cast<QLRMainWindowGroupeComptesDisplay*>(Window().GetCurrentDisplay());
     ASSERT_NE(comptes, nullptr);
