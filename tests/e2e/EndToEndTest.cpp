@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -551,5 +552,7 @@ TEST_F(EndToEndTest, EveryDisplayOfTheSampleGroupsShows) {
                                     [&](const std::string& line) { return line.find(" " + group + step + " (") != std::string::npos; }))
                 << group + step;
 }
+
+#include "tests/e2e/ScaleTest.inc"
 
 }  // namespace
