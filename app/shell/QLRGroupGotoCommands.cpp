@@ -6,6 +6,7 @@
 #include "documents/group/QLRUserPreferences.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -17,6 +18,7 @@ enum class Kind : std::uint8_t {
     kElsewhere,    // validated here, processed by the group
     kDisabled,     // always disabled, processing does nothing
     kNothing,      // processed here, does nothing
+    kWindow,       // validated here; the group opens the accounts it needs, then a window of its own
 };
 
 struct GotoRange {
@@ -33,6 +35,7 @@ constexpr GotoRange kGotos[] = {
     {2013, 2013, 1301},                   {2014, 2014, 1500, Kind::kElsewhere},
     {2015, 2015, 1600},                   {2016, 2016, 1207},
     {2017, 2017, 3092},                   {2018, 2018, 3082},
+    {2019, 2019, 0, Kind::kWindow},
     {2020, 2020, 1501, Kind::kElsewhere}, {2021, 2021, 1909, Kind::kShowOnly},
     {2022, 2022, 3107},                   {2023, 2023, 3012},
     {2024, 2024, 3021},                   {2028, 2028, 1001},
@@ -42,20 +45,21 @@ constexpr GotoRange kGotos[] = {
     {2105, 2105, 3062},                   {2106, 2106, 3122, Kind::kVatShow},
     {2109, 2109, 3131},                   {2111, 2111, 3140},
     {2112, 2112, 3139},                   {2113, 2114, 3132},
-    {2115, 2115, 3123, Kind::kVatShow},   {2116, 2116, 3056},
+    {2115, 2115, 3123, Kind::kVatShow},   {2116, 2116, 0, Kind::kElsewhere},
     {2117, 2117, 3031},                   {2118, 2118, 3033},
     {2119, 2119, 3034},                   {2120, 2120, 3041},
     {2123, 2123, 3051, Kind::kOpenFlags}, {2124, 2124, 3061},
-    {2125, 2127, 3063},                   {2128, 2128, 3066},
-    {2129, 2133, 3071},                   {2134, 2134, 3076},
+    {2125, 2127, 3063},                   {2128, 2128, 0, Kind::kElsewhere},
+    {2129, 2133, 3071},                   {2134, 2134, 0, Kind::kElsewhere},
     {2135, 2135, 3081},                   {2136, 2139, 3083},
-    {2140, 2140, 3087},                   {2141, 2141, 3091},
-    {2142, 2145, 3093},                   {2146, 2146, 3097},
+    {2140, 2140, 0, Kind::kElsewhere},    {2141, 2141, 3091},
+    {2142, 2145, 3093},                   {2146, 2146, 0, Kind::kElsewhere},
     {2147, 2147, 3101},                   {2148, 2149, 3103},
-    {2150, 2151, 3105},
+    {2150, 2151, 0, Kind::kElsewhere},
     {2152, 2152, 3200},                   {2156, 2157, 3134},
     {2158, 2158, 3136},                   {2160, 2160, 3137},
     {2161, 2161, 3054},                   {2162, 2162, 3058},
+    {2164, 2164, 1910},
     {2300, 2302, 3910},                   {2303, 2303, 3902},
     {3025, 3025, 1902, Kind::kShowOnly},  {3026, 3026, 1907, Kind::kShowOnly},
     {3027, 3027, 1903, Kind::kShowOnly},  {3028, 3028, 1904, Kind::kShowOnly},
@@ -137,11 +141,32 @@ bool GetGroupGotoCommandStatus(QLRMainWindow& window, std::int32_t command, bool
     return range->kind != Kind::kOpenFlags;
 }
 
+namespace {
+
+QLRGroupWindowOpener& WindowOpener() {
+    static QLRGroupWindowOpener opener;
+    return opener;
+}
+
+}  // namespace
+
+void SetGroupWindowOpener(QLRGroupWindowOpener opener) {
+    WindowOpener() = std::move(opener);
+}
+
 bool SelectGroupGotoTarget(QLRMainWindow& window, std::int32_t command) {
     qlr_group_goto::Answer answer;
     if (!qlr_group_goto::Find(command, answer) || !answer.processed)
         return false;
-    if (answer.target == 0 || window.GetUserPreferences() == nullptr)
+    QLRUserPreferences* group = window.GetUserPreferences();
+    if (const GotoRange* range = FindRange(command); range->kind == Kind::kWindow && group != nullptr) {
+        // The group offers to open the accounts the window counts, then the window opens.
+        group->ProcessCommand(command);
+        if (WindowOpener())
+            WindowOpener()(*group, command);
+        return true;
+    }
+    if (answer.target == 0 || group == nullptr)
         return true;
     // From an account's display the group becomes the sidebar's item first; the display asking
     // goes with it.

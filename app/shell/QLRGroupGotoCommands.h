@@ -1,10 +1,13 @@
 #pragma once
-// The group's go-to commands (the "Groupe" menu, 2002 to 2162 and 3025 to 3031), which every group
+// The group's go-to commands (the "Groupe" menu, 2002 to 2164 and 3025 to 3031), which every group
 // display and every account display answers through GetGroupGotoCommandStatus and
 // SelectGroupGotoTarget (app/shell/mainwindow/QLRMainWindowDisplay.h), and the sidebar section a
 // group display opens before it is built.
 
 #include <cstdint>
+#include <functional>
+
+class QLRUserPreferences;
 
 namespace qlr_group_goto {
 
@@ -23,3 +26,9 @@ bool Find(std::int32_t command, Answer& answer);
 std::int64_t SectionToExpand(std::int16_t displayId);
 
 }  // namespace qlr_group_goto
+
+// Opens the window of a go-to command that the main window has no display for (the savings
+// follow-up, 2019), once the group has opened the accounts it needs; the group's displays install
+// it, as nothing in the shell knows the group's analyses.
+using QLRGroupWindowOpener = std::function<void(QLRUserPreferences& group, std::int32_t command)>;
+void SetGroupWindowOpener(QLRGroupWindowOpener opener);

@@ -271,6 +271,8 @@ private:
 QLRNewCompteAssistantForm::QLRNewCompteAssistantForm(QLRUserPreferences* group)
     : CPAssistantForm(nullptr, Res(kSetupTexts, 1)), mGroup(group) {
     SetNameOfFile(mFile, Text("Compte ch\x8Fque"));
+    // The last panel ends with "Cliquez sur Suite pour créer le nouveau compte".
+    mSuiteOnLastStep = true;
     Run(true);
 }
 

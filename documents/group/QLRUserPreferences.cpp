@@ -32,11 +32,6 @@ constexpr std::int16_t kPasswordWrong = 3;
 constexpr std::size_t kBilanKinds = 4;
 constexpr std::size_t kTiersKinds = 6;
 
-// What is not built yet: the caller learns that the operation did not happen.
-[[noreturn]] void ThrowNotAvailable() {
-    throw CPException::FromCode(cp_error::kMessageSaysAll);
-}
-
 }  // namespace
 
 // ---- QLRUserPreferences -------------------------------------------------------------------------

@@ -528,7 +528,8 @@ bool QLRUserFacturesSelSet::Edit(StringPtr name, QLRFacturesSelMask& mask) {
 
 bool QLRUserFacturesSelSet::StoreEdited(std::int16_t id, StringPtr name, QLRFacturesSelMask& mask,
                                         std::int16_t* storedID, std::int32_t* position) {
-    if (!Edit(name, mask) || !PutMask(id, name, mask))
+    // A stored mask deleted from its own editor ("Supprimer…") is not brought back by confirming.
+    if (!Edit(name, mask) || (id != 0 && !Exists(id)) || !PutMask(id, name, mask))
         return false;
     if (storedID != nullptr)
         *storedID = id;

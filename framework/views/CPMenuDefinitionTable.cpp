@@ -542,7 +542,8 @@ constexpr CPMenuItemDefinition kItems204[] = {
 constexpr CPMenuItemDefinition kItems205[] = {
     {1, CPMenuItemType::kLine, "Suivi de l'\x8Epargne", 2019, 0, 0, 0},
     {2, CPMenuItemType::kSep, nullptr, 0, 0, 0, 0},
-    {3, CPMenuItemType::kLine, "Encours de l'\x8Epargne", 2031, 0, 0, 0},
+    // The savings' outstanding detail: 2031 is the accounts list's import of the shop's orders.
+    {3, CPMenuItemType::kLine, "Encours de l'\x8Epargne", 2150, 0, 0, 0},
 };
 
 constexpr CPMenuItemDefinition kItems206[] = {
@@ -583,7 +584,8 @@ constexpr CPMenuItemDefinition kItems210[] = {
     {4, CPMenuItemType::kLine, "Suivi des recettes par affectations", 2136, 0, 0, 0},
     {5, CPMenuItemType::kLine, "Suivi des recettes par affaires", 2137, 0, 0, 0},
     {6, CPMenuItemType::kLine, "Suivi des recettes par clients", 2138, 0, 0, 0},
-    {7, CPMenuItemType::kLine, "Encours des recettes", 2029, 0, 0, 0},
+    // As in "Recettes": nothing answers 2029.
+    {7, CPMenuItemType::kLine, "Encours des recettes", 2139, 0, 0, 0},
     {8, CPMenuItemType::kSep, nullptr, 0, 0, 0, 0},
     {9, CPMenuItemType::kLine, "Suivi des d\x8Epenses", 2017, 0, 0, 0},
     {10, CPMenuItemType::kLine, "Suivi des d\x8Epenses par affectations", 2142, 0, 0, 0},
@@ -624,6 +626,15 @@ constexpr CPMenuItemDefinition kItems213[] = {
     {1, CPMenuItemType::kLine, "Droits per\x8Dus", 2300, 0, 0, 0},
     {2, CPMenuItemType::kLine, "Revenus", 2301, 0, 0, 0},
     {3, CPMenuItemType::kLine, "Charges", 2302, 0, 0, 0},
+};
+
+constexpr CPMenuItemDefinition kItems214[] = {
+    {1, CPMenuItemType::kLine, "Devises", 3025, 0, 0, 0},
+    {2, CPMenuItemType::kLine, "Modes de paiement", 3026, 0, 0, 0},
+    {3, CPMenuItemType::kLine, "Cat\x8Egories", 3027, 0, 0, 0},
+    {4, CPMenuItemType::kLine, "Affectations", 3028, 0, 0, 0},
+    {5, CPMenuItemType::kLine, "Postes budg\x8Etaires", 3030, 0, 0, 0},
+    {6, CPMenuItemType::kLine, "R\x8Epertoires", 2164, 0, 0, 0},
 };
 
 constexpr CPMenuItemDefinition kItems251[] = {
@@ -673,19 +684,26 @@ constexpr CPMenuItemDefinition kItems1000[] = {
     {10, CPMenuItemType::kSub, "Recettes", 0, 0, 0, 203},
     {11, CPMenuItemType::kSub, "D\x8Epenses", 0, 0, 0, 204},
     {12, CPMenuItemType::kSub, "R\x8Esultat", 0, 0, 0, 206},
-    {13, CPMenuItemType::kSub, "Tr\x8Esorerie", 0, 0, 0, 211},
-    {14, CPMenuItemType::kSep, nullptr, 0, 0, 0, 0},
-    {15, CPMenuItemType::kLine, "Droits per\x8Dus", 2300, 0, 0, 0},
-    {16, CPMenuItemType::kLine, "Revenus", 2301, 0, 0, 0},
-    {17, CPMenuItemType::kLine, "Charges", 2302, 0, 0, 0},
+    // The group's other analyses, which only their go-to commands show.
+    {13, CPMenuItemType::kSub, "Epargne", 0, 0, 0, 205},
+    {14, CPMenuItemType::kSub, "Affaires", 0, 0, 0, 207},
+    {15, CPMenuItemType::kSub, "Affectations", 0, 0, 0, 208},
+    {16, CPMenuItemType::kSub, "Activit\x8E", 0, 0, 0, 210},
+    {17, CPMenuItemType::kSub, "Tr\x8Esorerie", 0, 0, 0, 211},
     {18, CPMenuItemType::kSep, nullptr, 0, 0, 0, 0},
-    {19, CPMenuItemType::kLine, "D\x8E" "claration", 2303, 0, 0, 0},
-    {20, CPMenuItemType::kSep, nullptr, 0, 0, 0, 0},
-    {21, CPMenuItemType::kLine, "D\x8Etail global\xC9", 2014, 0, 0, 0},
-    {22, CPMenuItemType::kLine, "Recherche d'op\x8Erations\xC9", 2020, 0, 0, 0},
-    {23, CPMenuItemType::kSep, nullptr, 0, 0, 0, 0},
-    {24, CPMenuItemType::kLine, "Assistant\xC9", 2004, 0, 0, 0},
-    {25, CPMenuItemType::kLine, "Pr\x8E" "f\x8Erences du groupe\xC9", 2002, 0, 0, 0},
+    {19, CPMenuItemType::kLine, "Droits per\x8Dus", 2300, 0, 0, 0},
+    {20, CPMenuItemType::kLine, "Revenus", 2301, 0, 0, 0},
+    {21, CPMenuItemType::kLine, "Charges", 2302, 0, 0, 0},
+    {22, CPMenuItemType::kSep, nullptr, 0, 0, 0, 0},
+    {23, CPMenuItemType::kLine, "D\x8E" "claration", 2303, 0, 0, 0},
+    {24, CPMenuItemType::kSep, nullptr, 0, 0, 0, 0},
+    {25, CPMenuItemType::kLine, "D\x8Etail global\xC9", 2014, 0, 0, 0},
+    {26, CPMenuItemType::kLine, "Recherche d'op\x8Erations\xC9", 2020, 0, 0, 0},
+    {27, CPMenuItemType::kSep, nullptr, 0, 0, 0, 0},
+    {28, CPMenuItemType::kLine, "Assistant\xC9", 2004, 0, 0, 0},
+    {29, CPMenuItemType::kLine, "Pr\x8E" "f\x8Erences du groupe\xC9", 2002, 0, 0, 0},
+    // The group's settings lists that the sidebar does not hold, with those it does.
+    {30, CPMenuItemType::kSub, "Param\x8Ftres du groupe", 0, 0, 0, 214},
 };
 
 constexpr CPMenuItemDefinition kItems1100[] = {
@@ -1891,10 +1909,11 @@ constexpr CPMenuDefinition kDefinitions[] = {
     {"Tr\x8Esorerie", 211, 4, kItems211},
     {"Suivis", 212, 7, kItems212},
     {"Tr\x8Esorerie", 213, 3, kItems213},
+    {"Param\x8Ftres du groupe", 214, 6, kItems214},
     {"Taille", 251, 8, kItems251},
     {"Style", 252, 10, kItems252},
     {"Couleur", 253, 7, kItems253},
-    {"Groupe", 1000, 25, kItems1000},
+    {"Groupe", 1000, 30, kItems1000},
     {"Comptes", 1100, 11, kItems1100},
     {"\x83" "dition", 1101, 11, kItems1101},
     {"Extras", 1102, 8, kItems1102},

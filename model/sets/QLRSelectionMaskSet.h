@@ -149,7 +149,8 @@ public:
             throw;
         }
         mRenaming = false;
-        if (!edited)
+        // Deleted from its own editor ("Supprimer…"): confirming must not bring it back.
+        if (!edited || !this->Exists(id))
             return false;
         Set(id, mask);
         if (!EqualPStrings(name, stored, false))

@@ -103,10 +103,14 @@ struct Entry {
     std::vector<QPointer<QAction>> trailing;
 };
 
+// A menu goes once the event being handled is done: the command of one of its own items may be
+// what takes it away (a display left for another removes its menus), and Qt still uses the menu
+// after the item's handler returns.
 void DeleteMenus(Entry& entry) {
     for (auto& sub : entry.subs)
         DeleteMenus(*sub);
-    delete entry.menu.data();
+    if (entry.menu)
+        entry.menu->deleteLater();
 }
 
 }  // namespace
@@ -175,9 +179,10 @@ struct CocoaMenuBar::Impl {
     }
     void RemoveItem(Entry& entry, QAction* item) {
         entry.menu->removeAction(item);
-        // A sub-menu's item is the sub-menu's, which stays registered.
+        // A sub-menu's item is the sub-menu's, which stays registered. Like a menu, an item goes
+        // once the event being handled is done: it may be the one chosen.
         if (item->parent() == entry.menu)
-            delete item;
+            item->deleteLater();
     }
 
     QMenu* NewMenu(const QString& title) {

@@ -265,6 +265,11 @@ QWidget* PlatformWindow::GetParentWindow() const {
     return nullptr;
 }
 
+void PlatformWindow::SetInspectedValue(const char* name, std::int64_t value) {
+    if (mWindow != nullptr)
+        mWindow->setProperty(name, QVariant::fromValue<qlonglong>(value));
+}
+
 ViewRect GetMainScreenVisibleFrame() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? FromQtGeometry(screen->availableGeometry()) : ViewRect{};

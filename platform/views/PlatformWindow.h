@@ -52,6 +52,10 @@ public:
     // The window this one is a child of; none mostly.
     QWidget* GetParentWindow() const;
 
+    // A number the window shows to tools that look at the program from outside (the end-to-end
+    // driver reads which display the main window shows); nothing on screen changes.
+    void SetInspectedValue(const char* name, std::int64_t value);
+
 private:
     QWidget* mWindow;
 };

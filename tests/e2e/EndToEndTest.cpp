@@ -4,9 +4,12 @@
 // step's picture goes to build/screens/e2e-*.png; the files the program wrote are read back
 // afterwards. Every process the test starts ends with it, within a time limit.
 
+#include "app/program/QLRApplicationStartup.h"
 #include "app/shell/QLRContainer.h"
+#include "app/shell/mainwindow/QLRDisplayRegistry.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserPreferences.h"
+#include "model/records/BusinessPreferenceRecords.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/records/OperationRecords.h"
@@ -36,9 +39,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -415,6 +420,30 @@ protected:
         return comptes;
     }
 
+    // Runs `use` on the group of that file opened with the project's documents, as the program's
+    // user would (the test's XDG folders), off screen; false when the group does not open.
+    bool WithGroup(const fs::path& file, const std::function<void(QLRUserPreferences&)>& use) {
+        testing_environment::ScopedEnvironment environment;
+        environment.Set("XDG_DATA_HOME", (temp.Path() / "data").string());
+        environment.Set("QT_QPA_PLATFORM", "offscreen");
+        platform::SetPreferencesFileOverride((temp.Path() / "reader.ini").string());
+        platform::PromptService* const scripted = platform::SetPromptService(nullptr);
+        bool opened = false;
+        {
+            platform::EnsureApplication();
+            QLRCocoaApplication reader;
+            reader.Init();
+            if (reader.OpenGroup(testing_files::Spec(file.string()), false) && reader.GetUserPreferences() != nullptr) {
+                opened = true;
+                use(*reader.GetUserPreferences()->GetGroupDocument());
+            }
+            reader.CloseGroup();
+        }
+        platform::SetPromptService(scripted);
+        platform::SetPreferencesFileOverride("");
+        return opened;
+    }
+
     testing_files::TempFolder temp;
     std::unique_ptr<Desktop> desktop;
     int steps = 0;  // the steps of the runs so far
@@ -535,6 +564,18 @@ TEST_F(EndToEndTest, AVatQuarterAndTheYearsEnd) {
     Run("trimestre-tva", {}, std::chrono::seconds(300));
 }
 
+// A household plans its year: its budget, its allocations' result, its dashboard, its global
+// filters and its savings follow-up from the "Groupe" menu, then its current account's analyses,
+// "Suivi général" by Ctrl+B and the five others from "Suivis".
+TEST_F(EndToEndTest, AHouseholdPlansItsYearFromTheGroupMenu) {
+    steps = 300;  // its pictures from e2e-301 on, after the other roads'
+    const std::vector<std::string> report = Run("annee-du-foyer");
+    for (const std::string step : {"budget", "tableau-de-bord", "filtres-globaux", "suivi-epargne", "suivi-general", "suivi-croise"})
+        EXPECT_TRUE(std::any_of(report.begin(), report.end(),
+                                [&](const std::string& line) { return line.find(" " + step + " (") != std::string::npos; }))
+            << step;
+}
+
 // Every display of both sample groups, each opened in turn: each entry of the sidebar and each tab
 // of what it shows, each account's own, an operation of the group's detail shown in its list, then
 // a new operation begun in an account and left; the program quits as it should. Long (several
@@ -551,6 +592,88 @@ TEST_F(EndToEndTest, EveryDisplayOfTheSampleGroupsShows) {
             EXPECT_TRUE(std::any_of(report.begin(), report.end(),
                                     [&](const std::string& line) { return line.find(" " + group + step + " (") != std::string::npos; }))
                 << group + step;
+}
+
+// The walk of the main window (its sidebar, its family tabs, its menus from a display of the group
+// and from one of an account) leads to every display the factory builds. The business sample
+// group is copied where the program's first start puts it, with VAT applicable, a BNC activity
+// and URSSAF as its body, so that its sidebar holds every entry a group can have but the online
+// shop's. Runs apart from the roads (its own ctest entry), its pictures in screens/accessibles.
+class ReachabilityTest : public EndToEndTest {};
+
+TEST_F(ReachabilityTest, EveryDisplayOfTheFactoryIsReachedFromTheMainWindow) {
+    const fs::path folder = temp.Path() / "data" / "org.quillora.Quillora" / "Exemples" / "Menuiserie Durand";
+    fs::create_directories(folder.parent_path());
+    fs::copy(fs::path(QLR_SAMPLES_DIR) / "Menuiserie Durand", folder, fs::copy_options::recursive);
+    const fs::path group = folder / "Menuiserie Durand.soc";
+    ASSERT_TRUE(WithGroup(group, [](QLRUserPreferences& preferences) {
+        QLRUserAuteurActivitePrefs activite;
+        preferences.GetAuteurActivitePrefs(activite);
+        activite.regimeTva = 1;
+        activite.organisme = 1;
+        activite.ecrivain_bnc = 1;
+        preferences.SetAuteurActivitePrefs(activite, false);
+    })) << group;
+
+    // What the factory builds: the program's own registrations.
+    QLRDisplayRegistry& registry = GetDisplayRegistry();
+    registry.Clear();
+    RegisterApplicationDisplays(registry);
+    const std::vector<std::pair<std::int16_t, std::int16_t>> built = registry.GetRegisteredIds();
+    ASSERT_FALSE(built.empty());
+
+    const fs::path screens = fs::path(QLR_SCREENS_DIR) / "accessibles";
+    const std::vector<std::string> report =
+        Run("accessibles", {}, std::chrono::seconds(300), screens,
+            {{"QLR_E2E_GROUP", group.string()},
+             {"QLR_E2E_GROUP_NAME", "Menuiserie Durand"},
+             {"QLR_E2E_COMPTE", "Compte professionnel"}});
+    std::set<int> reached;
+    const std::regex line("^atteint ([0-9]+) : ");
+    for (const std::string& text : report)
+        if (std::smatch match; std::regex_search(text, match, line))
+            reached.insert(std::stoi(match[1]));
+
+    // One display that the factory builds under several ids: reached under one, it is reached.
+    const struct {
+        int first;
+        int last;
+        int shown;
+    } sameDisplay[] = {
+        {1002, 1003, 1001},  // the accounts list
+        {1302, 1399, 1301},  // the global filters, one id a sheet of the group's (the sample has none)
+        {3060, 3060, 3062},  // the business cases by month
+        {3070, 3070, 3072},  // the allocations by month
+        {3110, 3110, 3111},  // the budget
+    };
+    // Displays that the walk does not reach, on purpose.
+    const struct {
+        int first;
+        int last;
+        const char* reason;
+    } withoutPath[] = {
+        {3151, 3152, "the online shop's pages: shown once the group has a link to its shop, and they load an outside site"},
+        {2003, 2003, "the bank's web site, which loads an outside site"},
+        {2400, 2401, "a securities account's portfolio and securities: the walked account is a current account"},
+        {2908, 2908, "the account's predefined split lines: no path yet"},
+        {2911, 2912, "the account's selections and dictionary: no path yet"},
+        {2920, 2920, "the account's business cases list: no path yet"},
+    };
+    for (const auto& alias : sameDisplay)
+        if (reached.count(alias.shown) != 0)
+            for (int id = alias.first; id <= alias.last; ++id)
+                reached.insert(id);
+    std::string missing;
+    for (const auto& [first, last] : built) {
+        bool seen = false;
+        for (int id = first; id <= last && !seen; ++id)
+            seen = reached.count(id) != 0;
+        for (const auto& excepted : withoutPath)
+            seen = seen || (first >= excepted.first && last <= excepted.last);
+        if (!seen)
+            missing += " " + (first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last));
+    }
+    EXPECT_TRUE(missing.empty()) << "Affichages qu'aucun chemin n'atteint :" << missing;
 }
 
 #include "tests/e2e/ScaleTest.inc"

@@ -105,7 +105,7 @@ namespace {
 
 constexpr std::int16_t kLeftColumn = qlr_align::kLeft;
 constexpr QLRListColumn kCategoriesColumns[] = {{1, 250},
-                                                {2, 100, kLeftColumn},
+                                                {2, 170, kLeftColumn},
                                                 {4, 120},
                                                 {QLRCompteCategoriesListe::kColorField, 80, kLeftColumn},
                                                 {8, 0, kLeftColumn}};

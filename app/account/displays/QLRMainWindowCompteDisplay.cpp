@@ -35,6 +35,7 @@ QLRMainWindowCompteDisplay::QLRMainWindowCompteDisplay(QLRMainWindow* owner, std
     : QLRMainWindowDisplay(owner, itemId, displayId, container), mCompte(&compte) {}
 
 QLRMainWindowCompteDisplay::~QLRMainWindowCompteDisplay() {
+    RemoveInstalledMenu(mSuivisMenuRef);
     RemoveInstalledMenu(mCompteMenuRef);
     RemoveInstalledMenu(mGroupeMenuRef);
 }
@@ -73,12 +74,16 @@ void QLRMainWindowCompteDisplay::Activate() {
     // Whatever this display had installed went with them.
     mGroupeMenuRef = 0;
     mCompteMenuRef = 0;
+    mSuivisMenuRef = 0;
     QLRMainWindowDisplay::Activate();
     mGroupeMenuRef = bar->InsertMenuFromDefinition(kGroupeMenu, kGroupeMenu, kInsertBefore);
     mCompteMenuRef = bar->InsertMenuFromDefinition(kCompteMenu, kCompteMenu, kInsertBefore);
+    // Before "Compte", whose pane's own menus come right after it.
+    mSuivisMenuRef = bar->InsertMenuFromDefinition(kSuivisMenu, kSuivisMenu, kCompteMenu);
 }
 
 void QLRMainWindowCompteDisplay::Deactivate() {
+    RemoveInstalledMenu(mSuivisMenuRef);
     RemoveInstalledMenu(mCompteMenuRef);
     RemoveInstalledMenu(mGroupeMenuRef);
 }

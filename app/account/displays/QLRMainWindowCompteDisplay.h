@@ -22,6 +22,8 @@ public:
     static constexpr std::int16_t kToolbarHeight = 34;
     static constexpr std::int32_t kGroupeMenu = 1000;
     static constexpr std::int32_t kCompteMenu = 2000;
+    // The account's analyses ("Suivi général" and the five others), which no sidebar entry shows.
+    static constexpr std::int32_t kSuivisMenu = 212;
     // The account's preferences: enabled everywhere, checked only on the settings heading.
     static constexpr std::int32_t kPreferencesCommand = 1113;
     static constexpr std::int16_t kSettingsHeading = 2900;
@@ -33,10 +35,10 @@ public:
 
     // The account's file name without its extension.
     void GetTitle(StringPtr title) override;
-    // Every display menu out, "Fichier" and "Édition" refilled, then "Groupe" and "Compte" before
-    // menu 3.
+    // Every display menu out, "Fichier" and "Édition" refilled, then "Groupe", "Suivis" and
+    // "Compte" before menu 3.
     void Activate() override;
-    // "Compte", then "Groupe", leave the menu bar.
+    // "Suivis", "Compte", then "Groupe", leave the menu bar.
     void Deactivate() override;
     QLRCompte& GetDocument() const { return *mCompte; }
     // The account go-to commands, the group go-to commands, then the base's rule.
@@ -56,6 +58,7 @@ protected:
     QLRCompte* mCompte;
     std::int32_t mGroupeMenuRef = 0;
     std::int32_t mCompteMenuRef = 0;
+    std::int32_t mSuivisMenuRef = 0;
 };
 
 // The display joined to its content: the display's answer first, the content's after. The content's

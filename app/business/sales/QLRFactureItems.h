@@ -20,8 +20,9 @@ class QLRUserPreferences;
 void ComputeFactureColumns(std::int16_t width, bool withVAT, std::int16_t (&columns)[7]);
 
 // What the VAT column takes from the designation beyond the titles' own layout, so that a rate's
-// name ("TVA 5,5 %") shows whole; the entry row's quantity and price move left by as much.
-constexpr std::int16_t kFactureRateRoom = 20;
+// name shows whole, the longest a new French group gets included ("Taux intermédiaire 10 %"); the
+// entry row's quantity and price move left by as much.
+constexpr std::int16_t kFactureRateRoom = 80;
 
 class QLRFactureHeaderItem : public CPDialogCustomItem {
 public:

@@ -1,5 +1,7 @@
 #include "app/group/displays/QLRGroupDisplays.h"
 
+#include "app/group/analyses/QLRUserBilan.h"
+
 #include "app/group/displays/QLRMainWindowGroupeArticlesDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeFacturesDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeBudgetDisplay.h"
@@ -24,7 +26,11 @@
 #include "app/group/displays/QLRMainWindowGroupeTiersDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeVentesDisplays.h"
 #include "app/group/displays/QLRMainWindowUserTresoDisplay.h"
+#include "app/shell/QLRGroupGotoCommands.h"
 #include "app/shell/QLRTexts.h"
+#include "documents/group/QLRUserPreferences.h"
+#include "framework/views/CPWindow.h"
+#include "model/context/QLRUserModuleLink.h"
 
 #include <initializer_list>
 
@@ -52,7 +58,8 @@ const Family kFamilies[] = {
      {{"Dépenses par mois", 3092}, {"Par fournisseurs", 3095}, {"Encours", 3096}, {"Catégories de dépenses", 3091}},
      {3090, 3093, 3094}},
     {3100, {{"Résultat par mois", 3102}, {"Catégories", 3101}}, {3100, 3103, 3104, 3107}},
-    {3110, {{"Budget", 3111}, {"Catégories", 3112}, {"Postes budgétaires", 3113}}, {3110}},
+    // The "Budget" command's own display shows the strip too, which leads to the budget's lists.
+    {3110, {{"Budget", 3111}, {"Catégories", 3112}, {"Postes budgétaires", 3113}}, {3110, 1207}},
     {3070,
      {{"Affectations par mois", 3072}, {"Par catégories", 3073}, {"Par affaires", 3074}, {"Affectations", 3071}},
      {3070, 3075}},
@@ -77,6 +84,21 @@ const Family kFamilies[] = {
     {3121, {{"Calcul de TVA", 3122}, {"Justification de TVA", 3123}, {"Déclarations de TVA", 3124}}, {3121}},
 };
 
+// "Suivi de l'épargne", which has no display of the main window: the group's savings balance in a
+// window of its own, which goes with its window; brought back to the front while it is open.
+void OpenGroupeAnalysisWindow(QLRUserPreferences& group, std::int32_t command) {
+    constexpr std::int32_t kSuiviEpargne = qlr_user_bilan_command::kSuiviDepenses + 2;
+    constexpr std::uint8_t kEpargne = 3;
+    if (command != kSuiviEpargne)
+        return;
+    if (auto* open = dynamic_cast<QLRUserBilan*>(group.GetKindModule(QLRUserPreferences::ModuleKind::kBilanEpargne))) {
+        if (CPWindow* window = open->GetWindow())
+            window->Show();
+        return;
+    }
+    (new QLRUserSubBilan(group, kEpargne, true))->OpenWindow(nullptr);
+}
+
 }  // namespace
 
 std::int16_t GetGroupDisplayFamily(std::int16_t displayId) {
@@ -99,6 +121,7 @@ void RegisterGroupDisplay(QLRDisplayRegistry& registry, std::int16_t first, std:
 }
 
 void RegisterGroupDisplays(QLRDisplayRegistry& registry) {
+    SetGroupWindowOpener(OpenGroupeAnalysisWindow);
     for (const Family& family : kFamilies) {
         std::vector<QLRDisplayTab> tabs;
         for (const FamilyTab& tab : family.tabs)

@@ -35,6 +35,6 @@ void RegisterGroupMember(QLRDisplayRegistry& registry, std::int16_t first, std::
     RegisterGroupDisplay(registry, first, last, GroupDisplayBuilder<Display>(member));
 }
 
-// The thirteen families with their tabs and the group displays built here; the program calls it
-// once at start.
+// The thirteen families with their tabs, the group displays built here and the window of the
+// savings follow-up; the program calls it once at start.
 void RegisterGroupDisplays(QLRDisplayRegistry& registry);

@@ -33,9 +33,9 @@ bool QLRMainWindowUpdateDevisesDisplay::ValidateCommand(std::int32_t command, bo
 
 bool QLRMainWindowUpdateDevisesDisplay::ProcessCommand(std::int32_t command) {
     if (command == kUpdateCommand) {
-        // The display goes with the one shown: nothing of it is used after.
+        // The display goes with the one shown: on the next tick, once this handler has returned.
         if (mOwner != nullptr)
-            mOwner->ShowDisplay(kDevisesDisplay, false);
+            mOwner->ShowDisplayLater(0, kDevisesDisplay, false);
         return true;
     }
     return QLRMainWindowWebDisplay::ProcessCommand(command);

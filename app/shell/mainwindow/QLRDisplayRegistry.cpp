@@ -54,6 +54,14 @@ QLRMainWindowDisplay* QLRDisplayRegistry::Build(QLRMainWindow& window, std::int1
     return entry != nullptr ? entry->builder(window, itemId, displayId, container, document) : nullptr;
 }
 
+std::vector<std::pair<std::int16_t, std::int16_t>> QLRDisplayRegistry::GetRegisteredIds() const {
+    std::vector<std::pair<std::int16_t, std::int16_t>> ids;
+    for (const Entry& entry : mEntries)
+        if (entry.builder)
+            ids.emplace_back(entry.first, entry.last);
+    return ids;
+}
+
 void QLRDisplayRegistry::Clear() {
     mEntries.clear();
     mFamilies.clear();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class CPContainerView;
@@ -56,6 +57,10 @@ public:
     // Null when no builder has the id, or the builder built nothing.
     QLRMainWindowDisplay* Build(QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,
                                 CPContainerView& container, const QLRDisplayDocument& document) const;
+
+    // The ids registered with a builder, each registration as its first and last id, in the
+    // order they were registered.
+    std::vector<std::pair<std::int16_t, std::int16_t>> GetRegisteredIds() const;
 
     // Every registration forgotten.
     void Clear();

@@ -267,6 +267,13 @@ void QLRMainWindow::UpdateTitle() {
         title.Append(second);
     }
     window->SetTitle(title.GetPtr());
+    // What is shown, for tools that watch the program from outside: the sidebar's item, the
+    // display (0 for an empty area) and the family of the tab strip above it (0 for none).
+    if (platform::PlatformWindow* shown = window->GetNSWindow()) {
+        shown->SetInspectedValue("qlrItemId", mCurrentItemId);
+        shown->SetInspectedValue("qlrDisplayId", mCurrentDisplay != nullptr ? mCurrentDisplayId : 0);
+        shown->SetInspectedValue("qlrFamilyId", mTabStrip != nullptr ? mTabStrip->GetFamilyId() : 0);
+    }
 }
 
 // ---- The documents sidebar ----------------------------------------------------------------------

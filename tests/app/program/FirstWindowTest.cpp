@@ -13,6 +13,7 @@
 #include "platform/graphics/MeasuringContext.h"
 #include "platform/views/TextFit.h"
 #include "tests/app/shell/mainwindow/MainWindowTesting.h"
+#include "tests/testing/CutCells.h"
 #include "tests/testing/ViewTesting.h"
 
 #include <QWidget>
@@ -35,33 +36,7 @@ protected:
     }
 };
 
-// The cells of those columns whose text is wider than the room the list leaves it, as
-// "<column> <line>: <text>".
-std::vector<std::string> CutCells(QLRCompteListView& list, const std::vector<std::int16_t>& columns) {
-    std::vector<std::string> cut;
-    CPListHeader& header = *list.GetHeader();
-    const std::unique_ptr<platform::GraphicsContext> context = platform::MakeMeasuringContext();
-    CPQuartzGraphicEnv env(context.get(), Rect{0, 0, 1, 1}, true);
-    for (std::int16_t index = 1; index <= header.CountColumns(); ++index) {
-        std::int16_t id = 0;
-        bool visible = false;
-        std::uint16_t width = 0;
-        std::uint16_t style = 0;
-        if (!header.GetColumnWidthInfo(index, id, visible, width, style) || !visible ||
-            std::find(columns.begin(), columns.end(), id) == columns.end())
-            continue;
-        // The cell the table gives the column, less the list's margins either side of a text.
-        const int room = width - list.GetColumnSpacing() - 8;
-        for (std::int32_t line = 1; line <= list.GetLineCount(); ++line) {
-            Str255 text{};
-            list.GetCellText(line, id, text);
-            list.PrepareLineDrawing(&env, line);
-            if (env.TextWidth(text) > room)
-                cut.push_back(std::to_string(id) + " " + std::to_string(line) + ": " + Utf8(text));
-        }
-    }
-    return cut;
-}
+using testing_lists::CutCells;
 
 TEST_F(FirstWindowTest, TheOperationListReadsWholeAtTheFirstSize) {
     MainController controller;

@@ -6,6 +6,7 @@
 
 #include "tests/documents/account/AccountTesting.h"
 #include "tests/documents/group/GroupComptesTesting.h"
+#include "tests/testing/AssistantTesting.h"
 
 #include "documents/account/QLRCompteMessages.h"
 #include "documents/group/QLRUserPreferences.h"
@@ -68,6 +69,24 @@ std::string WindowTitle(CPAssistantForm* assistant) {
 
 void Next(CPAssistantForm* assistant) {
     assistant->GetNextButton()->Clicked();
+}
+
+// The steps, up to the given one, whose panel asks to click forward ("Suite" or "Fin") with a word
+// the forward button does not read, as "<step>: <asked> / <button>"; the assistant is then left
+// with "Quitter".
+std::vector<std::string> StepsAskingAnotherButton(CPAssistantForm* assistant, std::uint16_t steps) {
+    std::vector<std::string> wrong;
+    for (std::uint16_t step = 1;; ++step) {
+        const std::string asked = testing_assistants::AskedWord(*assistant);
+        const std::string button = testing_assistants::ForwardTitle(*assistant);
+        if ((asked == "Suite" || asked == "Fin") && asked != button)
+            wrong.push_back(std::to_string(step) + ": " + asked + " / " + button);
+        if (step == steps)
+            break;
+        Next(assistant);
+    }
+    assistant->GetQuitButton()->Clicked();
+    return wrong;
 }
 
 void Click(CPFormViewItem* item) {
@@ -321,6 +340,11 @@ TEST_F(NewCompteTest, ElsewhereTheSavePanelNamesTheFile) {
     EXPECT_EQ(heard.shown, std::vector<std::string>{"Titres.cpt"});
 }
 
+TEST_F(NewCompteTest, EachStepsButtonReadsTheWordItsPanelAsksFor) {
+    EXPECT_EQ(StepsAskingAnotherButton(new QLRNewCompteAssistantForm(&group), 3), std::vector<std::string>{});
+    EXPECT_EQ(app.CountOpenComptes(), 0);
+}
+
 TEST_F(NewCompteTest, QuitterOnAnyStepMakesNothing) {
     for (int step = 1; step <= 3; ++step) {
         auto* assistant = new QLRNewCompteAssistantForm(&group);
@@ -403,6 +427,10 @@ TEST_F(CompteAssistantsTest, TheSetUpStepsOpenThePreferencesAndSetTheInitialBala
     Next(assistant);
     EXPECT_EQ(CPWindow::GetCurrentModalWindow(), nullptr);
     EXPECT_EQ(compte->GetType(), type) << "the account keeps its type";
+}
+
+TEST_F(CompteAssistantsTest, EachSetUpStepsButtonReadsTheWordItsPanelAsksFor) {
+    EXPECT_EQ(StepsAskingAnotherButton(RunCompteSetupAssistant(compte.get()), 4), std::vector<std::string>{});
 }
 
 TEST_F(CompteAssistantsTest, DefinirMakesTheReconciledBalanceTheStatementsOne) {

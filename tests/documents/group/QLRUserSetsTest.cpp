@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -332,15 +333,33 @@ public:
         mask.totalHTMin = total;
         if (!rename.empty())
             P(rename).CopyTo(name);
+        if (whileEditing)
+            whileEditing();
         return confirm;
     }
 
     std::vector<std::string> opened;
+    // What the person does in the editor before confirming it.
+    std::function<void()> whileEditing;
     double given = 0.0;
     double total = 0.0;
     std::string rename;
     bool confirm = true;
 };
+
+TEST_F(GroupSetsTest, AnInvoiceMaskDeletedFromItsOwnEditorIsNotStoredAgainOnConfirming) {
+    auto& masks = dynamic_cast<QLRUserFacturesSelSet&>(*group->GetFacturesSelSet());
+    FacturesMaskEditor editor;
+    Str255 name;
+    P("Grosses factures").CopyTo(name);
+    std::int16_t id = 0;
+    ASSERT_TRUE(masks.New(&id, name, nullptr));
+    const std::int32_t count = masks.CountResources();
+    editor.whileEditing = [&] { masks.Remove(id); };
+    EXPECT_FALSE(masks.EditRecord(id, name, nullptr));
+    EXPECT_FALSE(masks.Exists(id));
+    EXPECT_EQ(masks.CountResources(), count - 1);
+}
 
 TEST_F(GroupSetsTest, TheInvoiceMasksAreMadeEditedAndCopiedInTheirEditorWithRename) {
     auto& masks = dynamic_cast<QLRUserFacturesSelSet&>(*group->GetFacturesSelSet());

@@ -220,6 +220,10 @@ void TypeText(const QString& text) {
 }
 
 QWidget* MainWindow() {
+    // The window that tells the display it shows, whatever its title says; else by its title.
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->property("qlrDisplayId").isValid())
+            return widget;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->isVisible() && widget->windowTitle().startsWith(QStringLiteral("Quillora")))
             return widget;

@@ -1,7 +1,7 @@
 // The roads a person takes through the program, step by step: what they do and what the screen
 // must show before the next step.
 
-#include "tests/e2e/driver/RoadDriver.h"
+#include "tests/e2e/driver/RoadSteps.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractButton>
@@ -40,17 +40,12 @@
 
 namespace e2e {
 
-namespace {
+// The steps are shared with the roads of the other files (RoadSteps.h).
+namespace road_steps {
 
 QString RoadSetting(const char* name) {
     return QString::fromLocal8Bit(qgetenv(name));
 }
-
-// The index of the row showing that text in a tree of the main window, and its view.
-struct TreeRow {
-    QTreeView* view = nullptr;
-    QModelIndex index;
-};
 
 QModelIndex FindRow(const QAbstractItemModel* model, const QModelIndex& parent, const QString& text) {
     for (int row = 0; row < model->rowCount(parent); ++row) {
@@ -314,12 +309,6 @@ std::optional<double> TotalShown(const QString& title) {
     return std::nullopt;
 }
 
-// The list's line that shows the text, and where it is drawn in the list's rows.
-struct ListLine {
-    QString text;
-    QPoint at;
-};
-
 std::optional<ListLine> FindListLine(const QString& part) {
     QTableView* list = OperationList();
     if (list == nullptr)
@@ -430,9 +419,23 @@ QString CurrentEntryIs(const QTreeView* view, const QString& text) {
 }
 
 // The group opens, once: the reminder it may show is answered.
-std::function<QString()> GroupOpened() {
-    return AnsweringAlert(QStringLiteral("chiffres d'activité"), QStringLiteral("OK"),
-                          TreeShows(QStringLiteral("Compte courant")));
+std::function<QString()> GroupOpened(const QString& compte) {
+    return AnsweringAlert(QStringLiteral("chiffres d'activité"), QStringLiteral("OK"), TreeShows(compte));
+}
+
+std::vector<RoadStep> OpenGroupThroughChooser(const QString& group, const QString& compte) {
+    return {{QStringLiteral("menu-fichier"),
+             OpenMenu(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…")),
+             MenuShown(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…"))},
+            {QStringLiteral("choix-du-groupe"),
+             ChooseMenuItem(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…")),
+             FileChooserShown()},
+            {QStringLiteral("groupe-ouvert"),
+             [group] {
+                 TypeText(group);
+                 PressKeys(QStringLiteral("Return"));
+             },
+             GroupOpened(compte)}};
 }
 
 // The group's result by month from the sidebar, its section opened first: the period's label
@@ -678,7 +681,8 @@ std::vector<RoadStep> NextDay() {
     road.push_back(Start());
     road.push_back(FrameKept());
     road.push_back({QStringLiteral("groupes-recents"), nullptr, TreeShows(QStringLiteral("Famille Martin"))});
-    road.push_back({QStringLiteral("groupe-rouvert"), ClickTreeRow(QStringLiteral("Famille Martin")), GroupOpened()});
+    road.push_back({QStringLiteral("groupe-rouvert"), ClickTreeRow(QStringLiteral("Famille Martin")),
+                    GroupOpened(QStringLiteral("Compte courant"))});
     for (RoadStep& step : GroupDisplaysTour())
         road.push_back(std::move(step));
     for (RoadStep& step : ClosingTour())
@@ -702,19 +706,7 @@ std::vector<RoadStep> NextDay() {
 
 // The sample group opened through the menu and the file chooser.
 std::vector<RoadStep> OpenSampleGroup() {
-    const QString group = RoadSetting("QLR_E2E_GROUP");
-    return {{QStringLiteral("menu-fichier"),
-             OpenMenu(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…")),
-             MenuShown(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…"))},
-            {QStringLiteral("choix-du-groupe"),
-             ChooseMenuItem(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…")),
-             FileChooserShown()},
-            {QStringLiteral("groupe-ouvert"),
-             [group] {
-                 TypeText(group);
-                 PressKeys(QStringLiteral("Return"));
-             },
-             GroupOpened()}};
+    return OpenGroupThroughChooser(RoadSetting("QLR_E2E_GROUP"), QStringLiteral("Compte courant"));
 }
 
 // The day: the sample group opened through the menu and the file chooser, an operation added to
@@ -1411,9 +1403,14 @@ std::vector<RoadStep> DisplaysWalk() {
 #include "tests/e2e/driver/ScaleRoad.inc"
 #include "tests/e2e/driver/VatQuarterRoad.inc"
 
-}  // namespace
+}  // namespace road_steps
 
 std::vector<RoadStep> MakeRoad(const QString& name) {
+    using namespace road_steps;
+    if (name == QStringLiteral("accessibles"))
+        return ReachabilityRoad();
+    if (name == QStringLiteral("annee-du-foyer"))
+        return HouseholdYear();
     if (name == QStringLiteral("fenetres"))
         return KeptWindows();
     if (name == QStringLiteral("nouveau-groupe"))

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QKeySequence>
+#include <QMenu>
+#include <QPointer>
 #include <QTest>
 
 #include <algorithm>
@@ -176,17 +178,18 @@ TEST_F(MenuBarTest, SubMenusTakeReferencesFromTheirParents) {
 
 TEST_F(MenuBarTest, CommandsAreFoundInTheTopLevelMenusOnly) {
     const std::int32_t ref = bar->InsertMenuFromDefinition(1000, 1000, 3);
-    // Eight sub-menus, each filled from its definition.
-    EXPECT_EQ(bar->CountMenuItems(ref), 25);
+    // Thirteen sub-menus, each filled from its definition.
+    EXPECT_EQ(bar->CountMenuItems(ref), 30);
     EXPECT_EQ(bar->CountMenuItems(ref * 100 + 1), 4);
-    EXPECT_EQ(Shown(MenuOfRef(ref * 100 + 8)), (Strings{"Trésorerie globale", "Portefeuille global", "-", "Echéancier"}));
+    EXPECT_EQ(Shown(MenuOfRef(ref * 100 + 8)), (Strings{"Suivi de l'épargne", "-", "Encours de l'épargne"}));
+    EXPECT_EQ(Shown(MenuOfRef(ref * 100 + 12)), (Strings{"Trésorerie globale", "Portefeuille global", "-", "Echéancier"}));
     std::int32_t found = 0;
     std::int16_t position = 0;
     EXPECT_TRUE(bar->FindCommand(2028, found, position));
     EXPECT_EQ(found, ref);
     EXPECT_EQ(position, 1);
     EXPECT_TRUE(bar->FindCommand(2303, found, position));
-    EXPECT_EQ(position, 19);
+    EXPECT_EQ(position, 23);
     // Only "Clients > Liste des clients" carries it.
     EXPECT_FALSE(bar->FindCommand(2117, found, position));
 }
@@ -320,6 +323,35 @@ TEST_F(MenuBarTest, ADisplaySwapShowsInEveryDocumentWindow) {
     std::int16_t position = 0;
     EXPECT_FALSE(bar->FindCommand(9999, ref, position));
     EXPECT_FALSE(bar->FindCommand(1, ref, position));
+}
+
+// Choosing an item may take its own menu away (the command shows another display, which brings
+// its own menus): the menu and the item stay until the item's handling is over, then go.
+TEST_F(MenuBarTest, AMenuTakenAwayByItsOwnItemGoesOnceTheItemIsDone) {
+    bar->InsertMenuFromDefinition(1000, 1000, 3);
+    QMenu* groupe = MenuOfRef(Ref(1000));
+    ASSERT_NE(groupe, nullptr);
+    // An item of a sub-menu, as "Groupe" › "Activité" › "Budget" is.
+    QMenu* sub = nullptr;
+    for (QAction* item : groupe->actions())
+        if (item->menu() != nullptr)
+            sub = item->menu();
+    ASSERT_NE(sub, nullptr);
+    QAction* chosen = sub->actions().front();
+    QPointer<QMenu> menu(groupe);
+    QPointer<QMenu> subMenu(sub);
+    QPointer<QAction> item(chosen);
+    bool alive = false;
+    QObject::connect(chosen, &QAction::triggered, [&] {
+        bar->RemoveMenusFrom128();
+        alive = !menu.isNull() && !subMenu.isNull() && !item.isNull();
+    });
+    chosen->trigger();
+    EXPECT_TRUE(alive) << "the menu went under its own item";
+    const std::vector<std::int32_t> ids = IDs();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 1000), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(menu.isNull() && subMenu.isNull() && item.isNull()) << "the menu stays once the item is done";
 }
 
 // The letter after "&" in a title as Qt shows it, lower case; 0 without a mnemonic.

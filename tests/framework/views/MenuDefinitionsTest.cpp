@@ -115,6 +115,7 @@ TEST(MenuDefinitionsTest, EveryIdHasItsTitle) {
         {211, "Trésorerie"},
         {212, "Suivis"},
         {213, "Trésorerie"},
+        {214, "Paramètres du groupe"},
         {251, "Taille"},
         {252, "Style"},
         {253, "Couleur"},
@@ -187,8 +188,8 @@ TEST(MenuDefinitionsTest, EveryIdHasItsTitle) {
     };
     std::int32_t count = 0;
     const CPMenuDefinition* all = GetMenuDefinitions(count);
-    ASSERT_EQ(count, 151);
-    ASSERT_EQ(std::size(cases), 151u);
+    ASSERT_EQ(count, 152);
+    ASSERT_EQ(std::size(cases), 152u);
     for (std::int32_t i = 0; i < count; ++i) {
         const Case& c = cases[i];
         EXPECT_EQ(all[i].id, c.id);
@@ -229,15 +230,31 @@ TEST(MenuDefinitionsTest, SomePopUpListsHaveNoItems) {
     }
 }
 
-TEST(MenuDefinitionsTest, TheGroupMenuHoldsEightSubMenus) {
+// Savings, business cases, allocations and activity follow "Résultat", and the group's settings
+// lists close the menu: their displays have no other way in.
+TEST(MenuDefinitionsTest, TheGroupMenuHoldsTheAnalysesSubMenus) {
     const CPMenuDefinition* group = GetMenuDefinition(1000);
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(group->count, 25);
+    EXPECT_EQ(group->count, 30);
     std::vector<std::int32_t> subMenus;
     for (std::int32_t i = 0; i < group->count; ++i)
         if (group->items[i].type == CPMenuItemType::kSub)
             subMenus.push_back(group->items[i].menu);
-    EXPECT_EQ(subMenus, (std::vector<std::int32_t>{209, 200, 201, 202, 203, 204, 206, 211}));
+    EXPECT_EQ(subMenus, (std::vector<std::int32_t>{209, 200, 201, 202, 203, 204, 206, 205, 207, 208, 210, 211, 214}));
+    const CPMenuDefinition* settings = GetMenuDefinition(214);
+    ASSERT_NE(settings, nullptr);
+    std::vector<std::int32_t> commands;
+    for (std::int32_t i = 0; i < settings->count; ++i)
+        commands.push_back(settings->items[i].command);
+    EXPECT_EQ(commands, (std::vector<std::int32_t>{3025, 3026, 3027, 3028, 3030, 2164}));
+    // Each item leads to a group display: none runs a command of another place.
+    const struct {
+        std::int32_t menu;
+        int item;
+        std::int32_t command;
+    } cases[] = {{205, 1, 2019}, {205, 3, 2150}, {210, 7, 2139}, {210, 22, 2022}, {210, 24, 2016}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GetMenuDefinition(c.menu)->items[c.item - 1].command, c.command) << c.menu << " " << c.item;
 }
 
 TEST(MenuDefinitionsTest, ItemsCarryTheirCommandShortcutAndModifiers) {

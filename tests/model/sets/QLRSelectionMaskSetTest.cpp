@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,10 +59,14 @@ struct Document {
             CopyPString(name, P("Edit\x8E"), 255);
             platform::DisposeHandle(mask.categories);  // the list read, replaced
             mask.categories = MakeList({2});
+            if (whileEditing)
+                whileEditing();
             return confirm;
         }
         int edits = 0;
         bool confirm = true;
+        // What the person does in the editor before confirming it.
+        std::function<void()> whileEditing;
 
     private:
         Document& mDocument;
@@ -202,6 +207,21 @@ TEST(QLRSelectionMaskSet, EditingAddsOrRewritesThroughTheEditor) {
     EXPECT_NE(copy, id);
     EXPECT_EQ(testing_pstring::Bytes(document.masks.GetName(copy, name)), "Edit\x8E 1");
     EXPECT_TRUE(document.masks.IsInOrder());
+}
+
+TEST(QLRSelectionMaskSet, AMaskDeletedFromItsOwnEditorIsNotStoredAgainOnConfirming) {
+    Document document(CPDataEncoding::BigEndian());
+    Str255 name;
+    CopyPString(name, P("Courses"), 255);
+    std::int16_t id = 0;
+    ASSERT_TRUE(document.masks.New(&id, name, nullptr));
+    std::int16_t kept = 0;
+    ASSERT_TRUE(document.masks.New(&kept, name, nullptr));
+    document.masks.whileEditing = [&] { document.masks.Remove(id); };
+    EXPECT_FALSE(document.masks.EditRecord(id, name, nullptr));
+    EXPECT_FALSE(document.masks.Exists(id));
+    EXPECT_EQ(document.masks.CountResources(), 1);
+    EXPECT_TRUE(document.masks.Exists(kept));
 }
 
 }  // namespace

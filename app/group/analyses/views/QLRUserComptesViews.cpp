@@ -307,8 +307,13 @@ void QLRUserComptesListView::AddCompteFigures(std::uint16_t compteID, QLRUserCom
     if (own) {
         row.record = record;
         row.devise = devise;
-        if (CPResourceSet* comptes = mModule.GetComptesSet())
+        if (CPResourceSet* comptes = mModule.GetComptesSet()) {
             comptes->GetName(static_cast<std::int16_t>(compteID), row.name);
+            // An entry named after its file shows the account's name, without the file's ".cpt".
+            const CPPString extension = CPPString::FromCString(".cpt");
+            if (row.name[0] > extension.Length() && PStringEndsWith(row.name, extension.GetPtr(), false))
+                row.name[0] = static_cast<std::uint8_t>(row.name[0] - extension.Length());
+        }
     }
 }
 

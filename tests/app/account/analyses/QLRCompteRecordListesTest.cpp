@@ -7,6 +7,7 @@
 #include "app/account/detail/QLRCompteListDetailFilters.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "tests/app/account/ModuleTesting.h"
+#include "tests/testing/CutCells.h"
 #include "tests/testing/PaneHost.h"
 #include "tests/testing/ViewTesting.h"
 
@@ -160,6 +161,25 @@ TEST_F(RecordListesTest, TheTypeColumnReadsTheCategorysKind) {
     EXPECT_EQ(window.Text(2, 2), "Formation continue");
 }
 
+TEST_F(RecordListesTest, EveryTypeReadsWholeInItsColumn) {
+    const std::pair<std::uint8_t, CategorieCode> coded[] = {
+        {Categorie::kIncome, CategorieCode::k751ECR},  {Categorie::kIncome, CategorieCode::k751ILL},
+        {Categorie::kIncome, CategorieCode::k751AVI},  {Categorie::kIncome, CategorieCode::k751MUS},
+        {Categorie::kIncome, CategorieCode::k751PHO},  {Categorie::kIncome, CategorieCode::k751GRA},
+        {Categorie::kExpense, CategorieCode::k619100}, {Categorie::kExpense, CategorieCode::k629000},
+        {Categorie::kExpense, CategorieCode::k108CSG}, {Categorie::kExpense, CategorieCode::k108CRD},
+        {Categorie::kExpense, CategorieCode::k628200}, {Categorie::kExpense, CategorieCode::k619000}};
+    for (const auto& [type, code] : coded)
+        AddCategorie("C", type, code, 0);
+    AddCategorie("D", Categorie::kExpense, std::nullopt, 0);
+    AddCategorie("R", Categorie::kIncome, std::nullopt, 0);
+    AddCategorie("E", Categorie::kSavings, std::nullopt, 0);
+    CategoriesWindow window(*compte, group);
+    ASSERT_EQ(window.view->GetLineCount(), 15);
+    EXPECT_EQ(testing_lists::CutCells(*window.view, {QLRCompteCategoriesProvider::kTypeField}),
+              std::vector<std::string>{});
+}
+
 TEST_F(RecordListesTest, EachListShowsItsOwnColumns) {
     CategoriesWindow categories(*compte, group);
     struct Case {
@@ -168,7 +188,7 @@ TEST_F(RecordListesTest, EachListShowsItsOwnColumns) {
         std::uint16_t width;  // 0: the descriptor's
         int style;            // -1: the descriptor's
     };
-    const Case categoryCases[] = {{1, true, 250, -1}, {2, true, 100, 0}, {3, false, 0, -1}, {4, true, 120, -1},
+    const Case categoryCases[] = {{1, true, 250, -1}, {2, true, 170, 0}, {3, false, 0, -1}, {4, true, 120, -1},
                                   {5, true, 80, 0},   {6, false, 0, -1}, {7, false, 0, -1}, {8, true, 0, 0},
                                   {9, false, 0, -1},  {10, false, 0, -1}};
     for (const Case& c : categoryCases) {

@@ -174,24 +174,27 @@ TEST_F(CompteListDisplayTest, TheListInstallsItsMenusAndTakesThemAwayWhenLeft) {
     Window().SelectItem(CompteItem(1), false, true);
     ASSERT_NE(Pane(), nullptr);
     Strings titles = BarTitles();
-    ASSERT_GE(titles.size(), 5u);
-    EXPECT_EQ(Strings(titles.begin(), titles.begin() + 5),
-              (Strings{"Fichier", "Édition", "Groupe", "Compte", "Liste"}));
+    ASSERT_GE(titles.size(), 6u);
+    EXPECT_EQ(Strings(titles.begin(), titles.begin() + 6),
+              (Strings{"Fichier", "Édition", "Groupe", "Suivis", "Compte", "Liste"}));
     EXPECT_TRUE(Contains(Items(2), "Montrer le virement")) << "Édition from 2150";
-    EXPECT_EQ(Items(5).front(), "Nouvelles opérations…");
-    EXPECT_EQ(Items(4).front(), "Liste des opérations");
+    EXPECT_EQ(Items(6).front(), "Nouvelles opérations…");
+    EXPECT_EQ(Items(5).front(), "Liste des opérations");
+    EXPECT_EQ(Items(4), (Strings{"Suivi des recettes", "Suivi des dépenses", "Suivi de l'épargne", "Suivi général",
+                                 "", "Suivi par affectations", "Suivi croisé"}));
 
     Window().ShowDisplay(2500, false);
     titles = BarTitles();
     EXPECT_FALSE(Contains(titles, "Liste"));
     EXPECT_TRUE(Contains(titles, "Compte")) << "the notes are an account pane too";
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "Suivis"), 1) << "the analyses from every account pane";
     EXPECT_FALSE(Contains(Items(2), "Montrer le virement")) << "Édition back to 130";
 
     // A securities account's list (its portfolio shows first).
     Window().SelectItem(CompteItem(2), false, true);
     Window().ShowDisplay(2001, false);
     ASSERT_NE(Pane(), nullptr);
-    const Strings liste = Items(5);
+    const Strings liste = Items(6);
     ASSERT_FALSE(liste.empty());
     EXPECT_EQ(liste.front(), "Achat-vente de titres…");
     CPMenuBar& bar = *Window().GetMenuBar();
@@ -619,7 +622,7 @@ TEST_F(CompteListDisplayTest, TheSubDisplayFormKeepsItsPlaceInTheSecondPair) {
     sub->GetListView()->GetFrame(list);
     EXPECT_EQ(toolbar.top, 0);
     EXPECT_EQ(list.top, 33);
-    EXPECT_EQ(Items(5).front(), "Nouvelles opérations…") << "2100 even for a securities account";
+    EXPECT_EQ(Items(6).front(), "Nouvelles opérations…") << "2100 even for a securities account";
 
     sub->GetListView()->ScrollTo(20);
     const std::int32_t scrolled = sub->GetListView()->GetScrollLine();

@@ -40,7 +40,7 @@ TEST(FactureColumnsTest, TheColumnsStandFromTheTitlesWidth) {
     std::int16_t withVAT[7] = {};
     ComputeFactureColumns(524, true, withVAT);
     EXPECT_EQ(std::vector<std::int16_t>(std::begin(withVAT), std::end(withVAT)),
-              (std::vector<std::int16_t>{0, 63, 280, 316, 431, 449, 379}));
+              (std::vector<std::int16_t>{0, 63, 220, 256, 431, 449, 319}));
     std::int16_t without[7] = {};
     ComputeFactureColumns(524, false, without);
     EXPECT_EQ(std::vector<std::int16_t>(std::begin(without), std::begin(without) + 6),
@@ -89,17 +89,30 @@ TEST_F(FactureItemsTest, EachKindOfLineShowsWhatItHas) {
     EXPECT_EQ(DrawRow(*editor, 4), (std::vector<std::string>{"Note"}));
 }
 
-// The names a group gives its rates show whole in the rate's column at the editor's own width.
+// The names a group gives its rates, and those a new French group gets, show whole in the rate's
+// column at the editor's own width.
 TEST_F(FactureItemsTest, TheRatesNameShowsWhole) {
-    for (const auto& [rate, name] : {std::pair{taux20, "TVA 20 %"}, std::pair{taux55, "TVA 5,5 %"}}) {
-        SCOPED_TRACE(name);
-        CPPString text = testing_pstring::P(name);
-        group.GetTauxTVASet()->SetName(rate, text.GetPtr());
+    const struct {
+        std::int16_t rate;
+        std::string name;  // as the group stores it
+        std::string shown;
+    } cases[] = {
+        {taux20, "TVA 20 %", "TVA 20 %"},
+        {taux55, "TVA 5,5 %", "TVA 5,5 %"},
+        {taux20, "Taux normal 20 %", "Taux normal 20 %"},
+        {taux20, "Taux interm\x8E" "diaire 10 %", "Taux interm\xC3\xA9" "diaire 10 %"},
+        {taux55, "Taux r\x8E" "duit 5,5 %", "Taux r\xC3\xA9" "duit 5,5 %"},
+        {taux55, "Taux particulier 2,1 %", "Taux particulier 2,1 %"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        CPPString text = testing_pstring::P(c.name);
+        group.GetTauxTVASet()->SetName(c.rate, text.GetPtr());
         Facture facture = NewDocument();
-        facture.AddLigne(Named(Ligne(articleLivre, 3, 12.5, rate, 10, 0, "LIV-01"), "Livre"));
+        facture.AddLigne(Named(Ligne(articleLivre, 3, 12.5, c.rate, 10, 0, "LIV-01"), "Livre"));
         auto editor = Editor(facture);
         const std::vector<std::string> shown = DrawRow(*editor, 0);
-        EXPECT_TRUE(std::find(shown.begin(), shown.end(), name) != shown.end()) << ::testing::PrintToString(shown);
+        EXPECT_TRUE(std::find(shown.begin(), shown.end(), c.shown) != shown.end()) << ::testing::PrintToString(shown);
     }
 }
 

@@ -203,6 +203,20 @@ TEST_F(UserComptesTest, EachOrderGroupsTheAccountsUnderItsHeadings) {
     EXPECT_EQ(module->GetSortOrder(), QLRUserComptes::kSortType);
 }
 
+TEST_F(UserComptesTest, AnAccountReadsByItsNameWithoutItsFilesExtension) {
+    Opened();
+    ASSERT_EQ(Rows()[1], "[A.cpt]");
+    EXPECT_EQ(Cell(2, col::kCompte), "A");
+    const struct {
+        const char* entry;
+        const char* shown;
+    } cases[] = {{"Courant", "Courant"}, {"Livret.CPT", "Livret"}, {"Notes.cpt.txt", "Notes.cpt.txt"}, {".cpt", ".cpt"}};
+    for (const auto& c : cases) {
+        module->GetComptesSet()->SetName(static_cast<std::int16_t>(module->GetItem(2).compteID), P(c.entry).GetPtr());
+        EXPECT_EQ(Cell(2, col::kCompte), c.shown) << c.entry;
+    }
+}
+
 TEST_F(UserComptesTest, RenamingRebuildsAndAnAccountChangeOnlyWhenItTouchesTheOrdersKey) {
     Opened();
     UmodCounter counter(*module);

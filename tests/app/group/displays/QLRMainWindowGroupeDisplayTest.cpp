@@ -83,9 +83,15 @@ TEST_F(GroupeDisplayTest, TheGotoCommandsAnswerInAGroupDisplay) {
     Window().ShowDisplay(1002, false);
     EXPECT_EQ(Status(2028), "on marked");
     EXPECT_EQ(Status(2015), "on");
-    EXPECT_TRUE(Window().ObeyCommand(2151));
-    EXPECT_EQ(Window().GetCurrentDisplayId(), 3106);
+    EXPECT_TRUE(Window().ObeyCommand(2111));
+    EXPECT_EQ(Window().GetCurrentDisplayId(), 3140);
     EXPECT_EQ(Window().GetCurrentDisplay(), nullptr) << "the area emptied";
+    // A category's detail is the group's: it asks which category, and the area stays.
+    Window().ShowDisplay(1002, false);
+    prompts.ExpectRecordChoice("Sélectionnez une catégorie :", std::nullopt);
+    EXPECT_TRUE(Window().ObeyCommand(2151));
+    EXPECT_EQ(Window().GetCurrentDisplayId(), 1002);
+    EXPECT_NE(Window().GetCurrentDisplay(), nullptr);
 }
 
 TEST_F(GroupeDisplayTest, TheAccountListsGroupeMenuLeadsToTheGroup) {

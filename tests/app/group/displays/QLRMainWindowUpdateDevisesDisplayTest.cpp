@@ -49,8 +49,11 @@ TEST_F(UpdateDevisesDisplayTest, QuittingTheFirstAssistantLeavesABlankPageAndThe
     EXPECT_EQ(group.GetDevisesSet()->CountResources(), devises);
     EXPECT_EQ(display.QLRUserDevisesUpdater::GetWebView(), display.QLRMainWindowWebDisplay::GetWebView());
 
-    // The update's command while it is shown: the currencies.
+    // The update's command while it is shown: the currencies, once the command is handled (the
+    // display goes with the one shown, never inside its own handler).
     EXPECT_TRUE(Window().ObeyCommand(UpdateDisplay::kUpdateCommand));
+    EXPECT_EQ(Window().GetCurrentDisplay(), &display);
+    testing_views::ProcessEvents();
     EXPECT_EQ(Window().GetCurrentDisplay()->GetSubId(), UpdateDisplay::kDevisesDisplay);
 }
 

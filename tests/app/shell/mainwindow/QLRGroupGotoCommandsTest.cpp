@@ -61,7 +61,10 @@ TEST_F(GroupGotoCommandsTest, ProcessingShowsTheTargetOrLeavesTheCommand) {
         std::int16_t shown;
         bool built;
     } cases[] = {
-        {2015, true, 1600, true},   {2151, true, 3106, false}, {3025, true, 1902, true},  {2021, true, 1909, false},
+        // A category's detail and the outstanding savings are the group's choice dialogs and
+        // detail windows: the display shown stays.
+        {2015, true, 1600, true},   {2151, false, 1600, true}, {2150, false, 1600, true}, {2164, true, 1910, false},
+        {3025, true, 1902, true},   {2021, true, 1909, false},
         {2123, true, 3051, false},  {2106, true, 3122, true},  {2028, true, 1001, true},  {2010, true, 1001, true},
         {3029, true, 1001, true},   {2002, false, 1001, true}, {2014, false, 1001, true}, {2107, false, 1001, true},
     };
