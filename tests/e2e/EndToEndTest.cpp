@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -680,5 +681,7 @@ TEST_F(ReachabilityTest, EveryDisplayOfTheFactoryIsReachedFromTheMainWindow) {
     }
     EXPECT_TRUE(missing.empty()) << "Affichages qu'aucun chemin n'atteint :" << missing;
 }
+
+#include "tests/e2e/ScaleTest.inc"
 
 }  // namespace

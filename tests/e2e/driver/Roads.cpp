@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,6 +34,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <tuple>
 #include <memory>
 #include <utility>
 
@@ -1398,6 +1400,7 @@ std::vector<RoadStep> DisplaysWalk() {
 
 #include "tests/e2e/driver/FirstInvoiceRoad.inc"
 #include "tests/e2e/driver/KeptWindowsRoad.inc"
+#include "tests/e2e/driver/ScaleRoad.inc"
 #include "tests/e2e/driver/VatQuarterRoad.inc"
 
 }  // namespace road_steps
@@ -1422,6 +1425,8 @@ std::vector<RoadStep> MakeRoad(const QString& name) {
         return DisplaysWalk();
     if (name == QStringLiteral("trimestre-tva"))
         return VatQuarter();
+    if (name == QStringLiteral("grand-groupe"))
+        return Scale();
     Report(QStringLiteral("échec : pas de route « %1 »").arg(name));
     return {};
 }
