@@ -193,7 +193,6 @@ bool CPTableTopLeftView::Click(CPGraphicEnv*, PanePoint, std::int16_t, std::int1
         else if (item > own + topItems && left != nullptr)
             left->HandleMenuItem(static_cast<std::int16_t>(item - own - topItems));
     }
-    mTableView->EndTracking();
     return true;
 }
 
@@ -324,7 +323,6 @@ bool CPTableHeaderView::Click(CPGraphicEnv* env, PanePoint point, std::int16_t b
     const std::int32_t position = Along(point);
     if (FindEntryAt(position, entry))
         HandleClick(env, entry, GetEntryStart(entry), GetEntrySize(entry), position, button, clickCount);
-    mTableView->EndTracking();
     return true;
 }
 
@@ -658,7 +656,6 @@ bool CPTableCellsView::Click(CPGraphicEnv* env, PanePoint point, std::int16_t bu
     std::int16_t left = 0;
     if (FindCellAt(point, top, left))
         TrackClick(env, top, left, button, clickCount);
-    mTableView->EndTracking();
     return true;
 }
 

@@ -207,7 +207,6 @@ public:
     // x in the high 16 bits, y in the low.
     virtual std::uint32_t GetScrollPosition();
     virtual void SetScrollPosition(std::uint32_t position);
-    virtual void EndTracking() {}
 
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     bool ProcessCommand(std::int32_t command) override;
