@@ -161,6 +161,15 @@ protected:
     NetworkDouble network;
     testing_group::TestGroup group;
     testing_group::UserRecorder recorder{group};
+    // The scales each store announced, copied while the announced record still lives.
+    struct StoredBaremes : CPListener {
+        explicit StoredBaremes(CPBroadcaster& from) { from.AddListener(this); }
+        void ListenToMessage(CPBroadcaster&, OSType kind, std::int32_t number, void* parameter) override {
+            if (kind == qlr_user_message::kKind && number == qlr_user_message::kBaremesChanged && parameter != nullptr)
+                records.push_back(*static_cast<const QLRUserAuteurBaremePrefs*>(parameter));
+        }
+        std::vector<QLRUserAuteurBaremePrefs> records;
+    } storedBaremes{group};
 };
 
 TEST_F(BaremesTest, AMessageAloneIsShownOnceAsAWarningAndAppliesNothing) {
@@ -335,7 +344,8 @@ TEST_F(BaremesTest, ScalesOfAnEarlierYearAreMovedOnAYearWithTheirReminder) {
 
         EXPECT_EQ(Stores(), 2) << "applied, then moved on";
         // What was stored last, before any roll of a later reading.
-        const auto* stored = static_cast<const QLRUserAuteurBaremePrefs*>(recorder.messages.back().parameter);
+        ASSERT_FALSE(storedBaremes.records.empty());
+        const QLRUserAuteurBaremePrefs* stored = &storedBaremes.records.back();
         EXPECT_EQ(stored->annee_ref, 2024);
         EXPECT_EQ((std::vector<double>{stored->minimumForfaitaire_N, stored->minimumForfaitaire_N_1,
                                        stored->minimumForfaitaire_N_2, stored->plafondSecu_N,
