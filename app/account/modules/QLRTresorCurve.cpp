@@ -371,9 +371,15 @@ void DrawTresorRule(QLRTresorCurveSource& source, CPGraphicEnv& env, const Rect&
     Str255 symbol = {0};
     if (group != nullptr)
         group->GetDeviseSymbol(source.TresorRuleDevise(), symbol);
+    // A label stands on its row's baseline, 4 points down: only one whole in the rule is drawn.
+    const auto whole = [&](std::int16_t row) {
+        const std::int32_t baseline = row + 4;
+        return baseline - kCurveTextSize * 4 / 5 >= rect.top && baseline + kCurveTextSize / 5 <= rect.bottom;
+    };
     const std::int16_t zero = rowOf(labels.zero);
     if (zero >= rect.top && zero <= rect.bottom) {
-        env.DrawTextRight(static_cast<std::int16_t>(right - 7), static_cast<std::int16_t>(zero + 4), symbol);
+        if (whole(zero))
+            env.DrawTextRight(static_cast<std::int16_t>(right - 7), static_cast<std::int16_t>(zero + 4), symbol);
         env.MoveTo(right, zero);
         env.LineTo(static_cast<std::int16_t>(right - 4), zero);
     }
@@ -381,7 +387,7 @@ void DrawTresorRule(QLRTresorCurveSource& source, CPGraphicEnv& env, const Rect&
         const std::int16_t row = rowOf(mark.row);
         env.MoveTo(right, row);
         env.LineTo(static_cast<std::int16_t>(right - mark.tick), row);
-        if (mark.labelled) {
+        if (mark.labelled && whole(row)) {
             Str255 text;
             DoubleToPString(text, 0, group == nullptr || group->GetMilliers(), mark.amount);
             env.DrawTextRight(static_cast<std::int16_t>(right - 7), static_cast<std::int16_t>(row + 4), text);
