@@ -247,19 +247,20 @@ void QLRCompteTresor::UpdateScale() {
     TresorScaleChanged(*this);
 }
 
+PaneRect QLRCompteTresor::GetCurveViewport() const {
+    PaneRect viewport{0, 0, 0, 0};
+    if (mScrollView != nullptr)
+        mScrollView->GetViewportBounds(viewport);
+    return viewport;
+}
+
 std::int32_t QLRCompteTresor::GetCurveRoom() const {
-    if (mScrollView == nullptr)
-        return 0;
-    PaneRect viewport;
-    mScrollView->GetViewportBounds(viewport);
+    const PaneRect viewport = GetCurveViewport();
     return viewport.bottom - viewport.top;
 }
 
 std::int32_t QLRCompteTresor::GetCurveWidthRoom() const {
-    if (mScrollView == nullptr)
-        return 0;
-    PaneRect viewport;
-    mScrollView->GetViewportBounds(viewport);
+    const PaneRect viewport = GetCurveViewport();
     return viewport.right - viewport.left;
 }
 
