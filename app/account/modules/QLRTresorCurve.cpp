@@ -280,19 +280,19 @@ void DrawTresorImage(QLRTresorCurveSource& source, CPGraphicEnv& env, const Rect
             env.MoveTo(CurvePx(column), CurvePx(zero - 2));
             env.LineTo(CurvePx(column), CurvePx(zero + 2));
         }
-        // The month's name as whole as its span allows: the full name, else the short one,
-        // else its letter.
+        // The month's name as whole as the part of its span in the image allows: the full name,
+        // else the short one, else its letter, else none.
         Str255 name;
         const auto monthOfYear = static_cast<std::uint16_t>(GetCPDateMonth(month));
-        const std::int32_t span = nextColumn - column - 4;
+        const std::int16_t middleLeft = CurvePx(std::max(column, left));
+        const std::int16_t middleRight = CurvePx(std::min(nextColumn, right));
+        const std::int32_t span = middleRight - middleLeft - 4;
         GetMonthName(monthOfYear, name);
         if (env.TextWidth(name) > span)
             GetShortMonthName(monthOfYear, false, name);
         if (env.TextWidth(name) > span)
             GetShortMonthName(monthOfYear, true, name);
-        const std::int16_t middleLeft = CurvePx(std::max(column, left));
-        const std::int16_t middleRight = CurvePx(std::min(nextColumn, right));
-        if (middleRight > middleLeft) {
+        if (env.TextWidth(name) <= span) {
             env.DrawTextCentered(middleLeft, middleRight, CurvePx(zero + 12), name);
             if (GetCPDateMonth(month) == 1) {
                 const std::string year = std::to_string(GetCPDateYear(month));

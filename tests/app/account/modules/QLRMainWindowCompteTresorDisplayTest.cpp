@@ -187,6 +187,22 @@ TEST_F(TresorDisplayTest, TheCurveIsAsWideAsItsRoomAndEachZoomStepWidensThat) {
     // Each day's column gives its day back.
     for (const CPDate date : {pane.GetPeriod().GetStartDate(), MakeCPDate(15, 6, 2024), last})
         EXPECT_EQ(pane.PixelToDate(pane.DateToPixel(date)), date);
+    // Every month's name whole on the curve, whatever the period's length.
+    for (const std::int16_t segment : {2, 3, 5}) {
+        pane.GetPeriodControl()->Clicked(segment);
+        testing_views::ProcessEvents();
+        const QLRTresorScale& scale = pane.GetScale();
+        const Rect image{0, 0, static_cast<std::int16_t>(scale.height), static_cast<std::int16_t>(scale.width)};
+        testing_views::RecordingContext context;
+        CPQuartzGraphicEnv env(&context, image, true);
+        pane.GetView()->DrawImage(env, image, 0, 0, true);
+        for (const auto& text : context.Named("ShowText")) {
+            const double width = context.MeasureText(text.text, platform::TextStyle{}).width * text.numbers[3] /
+                                 platform::TextStyle{}.font.size;
+            EXPECT_GE(text.numbers[0], -0.5) << text.text;
+            EXPECT_LE(text.numbers[0] + width, scale.width + 0.5) << text.text;
+        }
+    }
     ASSERT_TRUE(pane.ProcessCommand(qlr_tresor_command::kWiden));
     EXPECT_NEAR(pane.GetScale().width, 2 * room, 4);
     ASSERT_TRUE(pane.ProcessCommand(qlr_tresor_command::kNarrow));
