@@ -566,7 +566,7 @@ TEST_F(EndToEndTest, AKeptDialogComesBackWhereItWas) {
 
 // A VAT quarter in the professional sample group, along its road.
 TEST_F(EndToEndTest, AVatQuarterAndTheYearsEnd) {
-    steps = 200;  // its pictures from e2e-201 on, after the other roads'
+    steps = 700;  // its pictures from e2e-701 on, after the first invoice's
     const fs::path papers = temp.Path() / "papiers";
     fs::create_directories(papers);
     Run("trimestre-tva", {}, std::chrono::seconds(420), QLR_SCREENS_DIR, {{"QLR_E2E_PAPERS", papers.string()}});
