@@ -21,6 +21,7 @@
 #include "tests/testing/LocalSmtpServer.h"
 #include "tests/testing/ScopedEnvironment.h"
 #include "tests/testing/TempFolder.h"
+#include "tests/e2e/YearEndPapers.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -264,6 +266,7 @@ struct KeptOperation {
     double montant = 0;
     std::uint8_t status = 0;
     std::string categorie;  // its category's name, empty for none
+    std::string tiers;      // its third party's name, empty for none
 };
 
 class EndToEndTest : public ::testing::Test {
@@ -376,9 +379,13 @@ protected:
                     CPResourceSet* categories = document.GetCategoriesSet();
                     if (categories != nullptr && operation.categorie != 0)
                         categories->GetName(static_cast<std::int16_t>(operation.categorie), categorie);
+                    Str255 tiers{};
+                    if (CPResourceSet* set = document.GetTiersSet(); set != nullptr && operation.tiers != 0)
+                        set->GetName(static_cast<std::int16_t>(operation.tiers), tiers);
                     operations.push_back({platform::StringWithPString(operation.libelle).toStdString(),
                                           operation.montant, operation.status,
-                                          platform::StringWithPString(categorie).toStdString()});
+                                          platform::StringWithPString(categorie).toStdString(),
+                                          platform::StringWithPString(tiers).toStdString()});
                 }
             } else {
                 ADD_FAILURE() << "le compte " << file << " ne s'ouvre pas";
@@ -452,9 +459,7 @@ protected:
 // The day's work, the program quit and started again: the group reopens from the recent groups
 // with the new operation changed and reconciled and the deleted one back; the account's file
 // holds them so.
-// Off until its menu steps are mended: since the roads give each input once, an item chosen in a
-// menu the merged menu bar has just rebuilt is not taken, and the road waits in vain.
-TEST_F(EndToEndTest, DISABLED_APersonsDayIsFoundTheNextDay) {
+TEST_F(EndToEndTest, APersonsDayIsFoundTheNextDay) {
     // The new operation once, changed and reconciled, with its category; the deleted one back.
     const auto expectTheDaysWork = [](const std::vector<KeptOperation>& operations, const char* when) {
         int rents = 0;
@@ -561,11 +566,22 @@ TEST_F(EndToEndTest, AKeptDialogComesBackWhereItWas) {
 }
 
 // A VAT quarter in the professional sample group, along its road.
-// Off until the statement's reading is mended: the base of the normal rate reads one month's
-// figure where the road computes three.
-TEST_F(EndToEndTest, DISABLED_AVatQuarterAndTheYearsEnd) {
-    steps = 200;  // its pictures from e2e-201 on, after the other roads'
-    Run("trimestre-tva", {}, std::chrono::seconds(300));
+TEST_F(EndToEndTest, AVatQuarterAndTheYearsEnd) {
+    steps = 700;  // its pictures from e2e-701 on, after the first invoice's
+    const fs::path papers = temp.Path() / "papiers";
+    fs::create_directories(papers);
+    Run("trimestre-tva", {}, std::chrono::seconds(420), QLR_SCREENS_DIR, {{"QLR_E2E_PAPERS", papers.string()}});
+    std::map<std::string, std::string> printed;
+    for (const std::string name : {"justification", "categories", "tiers", "dossier", "honoraires"}) {
+        printed[name] = PdfText(papers / (name + ".pdf"));
+        std::printf("--- %s ---\n%s---\n", name.c_str(), printed[name].c_str());
+    }
+    std::vector<year_end_papers::Entry> entries;
+    const fs::path joinery = SampleGroup().parent_path().parent_path() / "Menuiserie Durand" / "Menuiserie Durand.soc";
+    for (const KeptOperation& operation : ReadOperations("Compte professionnel", joinery))
+        entries.push_back({operation.montant, operation.categorie, operation.tiers,
+                           operation.status == operation_status::kReconciled});
+    year_end_papers::ExpectPapers(printed, entries);
 }
 
 // A household plans its year: its budget, its allocations' result, its dashboard, its global
@@ -683,5 +699,6 @@ TEST_F(ReachabilityTest, EveryDisplayOfTheFactoryIsReachedFromTheMainWindow) {
 }
 
 #include "tests/e2e/ScaleTest.inc"
+#include "tests/e2e/HouseholdMonthTest.inc"
 
 }  // namespace
