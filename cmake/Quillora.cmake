@@ -22,10 +22,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/Ccache.cmake)
 # backtraces and for the sanitizers' and profilers' reports, at a third less compile time than
 # full debug information. Build Debug for a debugger's whole view.
 add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
-# The code under test is compiled at -O1 there: about a third less compile time than -O2, the
-# largest share of a clean build on two cores (the Release build keeps its own level). Test code
-# is compiled at -O0, a quarter less time than -O1.
-add_compile_options($<$<CONFIG:RelWithDebInfo>:-O1>)
+# Test code is compiled at -O0, a quarter less time than -O1 and half that of -O2; the code under
+# test keeps -O2.
 set(QLR_TEST_OPTIMIZATION $<$<CONFIG:RelWithDebInfo>:-O0>)
 
 # lld links several times faster than the default linker; used when it is installed.
