@@ -60,7 +60,8 @@ QLRStatementImportAction::QLRStatementImportAction(QLRCompte& compte, const CPFi
       mFile(file), mFlag(flag) {}
 
 bool QLRStatementImportAction::Do() {
-    CPFileStream input = CPFileStream::FromFileSpec(mFile);
+    // Read whole once: the readers below take the file a field, often a byte, at a time.
+    CPFileReadStream input(mFile);
     input.Open(CPFileStream::kRead);
     static const unsigned char kQifExtension[] = "\x03qif";
     {
