@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -681,5 +682,6 @@ TEST_F(ReachabilityTest, EveryDisplayOfTheFactoryIsReachedFromTheMainWindow) {
 }
 
 #include "tests/e2e/ScaleTest.inc"
+#include "tests/e2e/HouseholdMonthTest.inc"
 
 }  // namespace

@@ -1401,6 +1401,7 @@ std::vector<RoadStep> DisplaysWalk() {
 #include "tests/e2e/driver/FirstInvoiceRoad.inc"
 #include "tests/e2e/driver/KeptWindowsRoad.inc"
 #include "tests/e2e/driver/ScaleRoad.inc"
+#include "tests/e2e/driver/HouseholdMonthRoad.inc"
 #include "tests/e2e/driver/VatQuarterRoad.inc"
 
 }  // namespace road_steps
@@ -1427,6 +1428,8 @@ std::vector<RoadStep> MakeRoad(const QString& name) {
         return VatQuarter();
     if (name == QStringLiteral("grand-groupe"))
         return Scale();
+    if (name == QStringLiteral("mois-du-foyer"))
+        return HouseholdMonth();
     Report(QStringLiteral("échec : pas de route « %1 »").arg(name));
     return {};
 }
