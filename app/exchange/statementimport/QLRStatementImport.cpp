@@ -60,8 +60,7 @@ QLRStatementImportAction::QLRStatementImportAction(QLRCompte& compte, const CPFi
       mFile(file), mFlag(flag) {}
 
 bool QLRStatementImportAction::Do() {
-    // Read whole once: the readers below take the file a field, often a byte, at a time.
-    CPFileReadStream input(mFile);
+    CPFileStream input = CPFileStream::FromFileSpec(mFile);
     input.Open(CPFileStream::kRead);
     static const unsigned char kQifExtension[] = "\x03qif";
     {
