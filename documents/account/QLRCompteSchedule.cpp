@@ -79,11 +79,12 @@ QLRCompte::PointageDays QLRCompte::GetPointageDays() {
     // Days compared by their keys, each date's worked out once; one walk answers every question
     // about the order.
     PointageDays days;
+    CPDayKeyMemo keys;
     Operation operation;
     std::uint32_t at = 0;
     for (bool more = FirstOperation(operation, at); more; more = NextOperation(operation, at)) {
         const CPDate pointage = operation.GetPointageDate();
-        days.Add(pointage, CPDateSortKey(pointage, false), operation.status == operation_status::kReconciled);
+        days.Add(pointage, keys.Of(pointage), operation.status == operation_status::kReconciled);
     }
     return days;
 }

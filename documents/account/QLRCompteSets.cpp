@@ -290,6 +290,14 @@ void QLRCompteTiersSet::Set(std::int16_t id, const UserTiers& record) {
     QLRCompteOrderedSet_T::Set(id, copy);
 }
 
+void QLRCompteTiersSet::KeptForm(void* data, std::uint32_t size) {
+    if (size != sizeof(UserTiers))
+        return;
+    UserTiers record = cp_set_detail::RecordFrom<UserTiers>(data, size);
+    ClearDirectoryLinks(record);
+    cp_set_detail::RecordTo(data, record, size);
+}
+
 void QLRCompteTiersSet::Add(std::int16_t id, StringPtr name, const UserTiers& record, std::int32_t* position) {
     UserTiers copy = record;
     AddUnlinked(id, name, copy, position);

@@ -197,6 +197,7 @@ public:
     void RemoveResource(std::int16_t id, std::int32_t position) override;
     bool GetColor(std::int16_t id, RGBColor& color) override;
     void Set(std::int16_t id, const UserTiers& record) override;
+    void KeptForm(void* data, std::uint32_t size) override;
     void Add(std::int16_t id, StringPtr name, const UserTiers& record, std::int32_t* position = nullptr) override;
     void Add(std::int16_t id, StringPtr name, const void* data, std::uint32_t size, std::int32_t* position) override;
     bool Edit(StringPtr name, UserTiers& record) override;

@@ -62,12 +62,42 @@ public:
     }
     void ReleaseRecord() override { mHeld.reset(); }
 
+    // Between the two, the fields set go to the held record, written back once at the end.
+    void BeginRecordChanges(const void* record) override {
+        HoldRecord(record);
+        mChanging = Held(IDOf(record)) != nullptr;
+        mChanged = false;
+    }
+    void EndRecordChanges() override {
+        const bool write = mChanging && mChanged && mHeld;
+        mChanging = false;
+        mChanged = false;
+        if (write) {
+            const T changed = *mHeld;
+            ReleaseRecord();
+            GetResourceSet()->Set(mHeldId, &changed, sizeof changed);
+        } else {
+            ReleaseRecord();
+        }
+    }
+
     void SetFieldData(void* record, std::int16_t n, const void* data) override {
         if (CPFieldEntry field; !IsRecordField(n, field)) {
             CPResourceStructure::SetFieldData(record, n, data);
             return;
         }
         const std::int16_t id = IDOf(record);
+        if (mChanging && Held(id) != nullptr) {
+            // A field that is not taken leaves the record as it was; one taken leaves it as the
+            // set would keep it.
+            T changed = *mHeld;
+            if (SetShownField(changed, id, n, data) || CopyFieldIn(&changed, sizeof changed, n, data)) {
+                GetResourceSet()->KeptForm(&changed, sizeof changed);
+                mHeld = changed;
+                mChanged = true;
+            }
+            return;
+        }
         T stored = ReadStored(id);
         if (SetShownField(stored, id, n, data) || CopyFieldIn(&stored, sizeof stored, n, data)) {
             GetResourceSet()->Set(id, &stored, sizeof stored);
@@ -166,6 +196,8 @@ private:
 
     std::optional<T> mHeld;
     std::int16_t mHeldId = 0;
+    bool mChanging = false;  // between BeginRecordChanges and EndRecordChanges, the record held
+    bool mChanged = false;   // a field was set meanwhile
 
     // Fields 2 and up that the table describes; the name and the places with no field go to
     // the base.

@@ -409,7 +409,7 @@ void QLRDetail::AddItem(std::uint8_t kind, QLRCompte* compte, std::uint32_t oper
     item.status = status;
     AddToTotals(status, vat, amount, 1);
     if (mFilling)
-        mItems.AddItem(&item);
+        mFilled.push_back(item);
     else
         mItems.InsertItemAt(InsertionIndex(item), &item);
     if (!quiet) {
@@ -437,6 +437,7 @@ void QLRDetail::RemoveItem(std::uint8_t kind, QLRCompte* compte, std::uint32_t o
 }
 
 void QLRDetail::ClearItems() {
+    mFilled.clear();
     mItems.RemoveAll();
     mTotals = ExtMontantSet{};
     mVatTotals = TvaMontant{};
@@ -447,23 +448,28 @@ void QLRDetail::Refresh() {
         BusyCursor busy;
         // A fill appends and sorts once at the end: the lines of several accounts interleave, and
         // inserting each in place would move the array's tail every time. The stable sort keeps
-        // equal lines in the order they came, as insertion after equal lines does.
+        // equal lines in the order they came, as insertion after equal lines does. The lines
+        // reach the array, and the list, in one go: one by one, the list would grow a line at a time.
         const bool outer = !mFilling;
         mFilling = true;
+        const auto finish = [this] {
+            mFilling = false;
+            if (!mFilled.empty())
+                mItems.AppendItems(static_cast<std::uint32_t>(mFilled.size()), mFilled.data());
+            mFilled.clear();
+            mFilled.shrink_to_fit();
+            SortLines();
+        };
         try {
             if (mFilter != nullptr)
                 mFilter->Fill();
         } catch (...) {
-            if (outer) {
-                mFilling = false;
-                SortLines();
-            }
+            if (outer)
+                finish();
             throw;
         }
-        if (outer) {
-            mFilling = false;
-            SortLines();
-        }
+        if (outer)
+            finish();
     }
     BroadcastMessage(qlr_detail_message::kKind, qlr_detail_message::kRefilled, nullptr);
 }

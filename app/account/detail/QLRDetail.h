@@ -279,6 +279,7 @@ private:
     bool mClosing = false;
     // Inside a fill: lines are appended, then sorted once.
     bool mFilling = false;
+    std::vector<DetailItem> mFilled;  // the lines of the fill under way, not yet in mItems
     QLRDetail* mParent = nullptr;
     std::int32_t mDetailMenu = 0;
     std::vector<QLRDetail*> mSubDetails;

@@ -220,20 +220,36 @@ QLREcheancierCompteInfos* QLRUserEcheancier::FindInfos(std::uint16_t compteID) {
 void QLRUserEcheancier::InsertItems(std::vector<QLRUserEcheancierItem> added) {
     // Each after the items that come before it or tie with it, the order of equals kept: the new
     // ones sorted, then merged with those listed in one pass (one at a time, each insertion would
-    // move every item after it).
-    const auto before = [](const QLRUserEcheancierItem& a, const QLRUserEcheancierItem& b) {
-        return CompareItems(a, b) < 0;
+    // move every item after it). Each item's day is worked out once, not at each comparison.
+    struct Keyed {
+        std::int64_t day;
+        QLRUserEcheancierItem item;
     };
-    std::stable_sort(added.begin(), added.end(), before);
-    std::vector<QLRUserEcheancierItem> listed(mItems.GetCount());
-    for (std::uint32_t i = 0; i < listed.size(); ++i)
-        mItems.GetItem(i + 1, listed[i]);
-    std::vector<QLRUserEcheancierItem> merged;
-    merged.reserve(listed.size() + added.size());
-    std::merge(listed.begin(), listed.end(), added.begin(), added.end(), std::back_inserter(merged), before);
+    CPDayKeyMemo days;
+    const auto keyed = [&days](const QLRUserEcheancierItem& item) { return Keyed{days.Of(item.date), item}; };
+    const auto before = [](const Keyed& a, const Keyed& b) { return CompareItemsOnDays(a.item, a.day, b.item, b.day) < 0; };
+    std::vector<Keyed> sorted;
+    sorted.reserve(added.size());
+    for (const QLRUserEcheancierItem& item : added)
+        sorted.push_back(keyed(item));
+    std::stable_sort(sorted.begin(), sorted.end(), before);
+    std::vector<Keyed> listed;
+    listed.reserve(mItems.GetCount());
+    for (std::uint32_t i = 1; i <= mItems.GetCount(); ++i) {
+        QLRUserEcheancierItem item;
+        mItems.GetItem(i, item);
+        listed.push_back(keyed(item));
+    }
+    std::vector<Keyed> merged;
+    merged.reserve(listed.size() + sorted.size());
+    std::merge(listed.begin(), listed.end(), sorted.begin(), sorted.end(), std::back_inserter(merged), before);
+    std::vector<QLRUserEcheancierItem> items;
+    items.reserve(merged.size());
+    for (const Keyed& entry : merged)
+        items.push_back(entry.item);
     mItems.RemoveAll();
-    if (!merged.empty())
-        mItems.AppendItems(static_cast<std::uint32_t>(merged.size()), merged.data());
+    if (!items.empty())
+        mItems.AppendItems(static_cast<std::uint32_t>(items.size()), items.data());
 }
 
 void QLRUserEcheancier::AddCompteItems(std::uint16_t compteID, bool open) {
@@ -318,6 +334,11 @@ void QLRUserEcheancier::RefreshStaleComptes() {
 }
 
 int QLRUserEcheancier::CompareItems(const QLRUserEcheancierItem& a, const QLRUserEcheancierItem& b) {
+    return CompareItemsOnDays(a, CPDateSortKey(a.date, false), b, CPDateSortKey(b.date, false));
+}
+
+int QLRUserEcheancier::CompareItemsOnDays(const QLRUserEcheancierItem& a, std::int64_t dayA, const QLRUserEcheancierItem& b,
+                                          std::int64_t dayB) {
     if (a.type != b.type) {
         // Crossings before operations.
         if (a.type == qlr_echeancier::kCrossing)
@@ -326,8 +347,8 @@ int QLRUserEcheancier::CompareItems(const QLRUserEcheancierItem& a, const QLRUse
             return 1;
         return a.type < b.type ? -1 : 1;
     }
-    if (const std::int32_t days = CompareCPDates(a.date, b.date, false); days != 0)
-        return days < 0 ? -1 : 1;
+    if (dayA != dayB)
+        return dayA < dayB ? -1 : 1;
     const double magnitudeA = std::fabs(a.montant);
     const double magnitudeB = std::fabs(b.montant);
     if (magnitudeA != magnitudeB)

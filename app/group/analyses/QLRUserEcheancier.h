@@ -74,6 +74,9 @@ public:
     void RefreshStaleComptes();
     // Crossings before operations, then by day, then the larger magnitude, then account and id.
     static int CompareItems(const QLRUserEcheancierItem& a, const QLRUserEcheancierItem& b);
+    // The same, each item's day key (CPDateSortKey without the time) given.
+    static int CompareItemsOnDays(const QLRUserEcheancierItem& a, std::int64_t dayA, const QLRUserEcheancierItem& b,
+                                  std::int64_t dayB);
     // What the item tells ("Recette prévue"...), `today` deciding whether a planned date passed;
     // empty for an item of no kind.
     static void GetItemText(const QLRUserEcheancierItem& item, CPDate today, StringPtr text);

@@ -10,6 +10,7 @@
 #include "benchmarks/BenchFolder.h"
 #include "documents/account/QLR3Compte.h"
 #include "documents/account/QLRCompteTotaux.h"
+#include "framework/foundation/io/CPWriteStep.h"
 #include "framework/foundation/text/DateText.h"
 #include "model/records/Version3Records.h"
 #include "platform/resources/ResourceFile.h"
@@ -165,7 +166,8 @@ void BM_FollowChanges(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        QLRCompte::WritesHold action(compte);
+        // The step a command runs its action in: the changes reach the disk together at its end.
+        CPWriteStep action;
         for (const std::uint32_t at : positions) {
             compte.GetOperation(at, operation);
             operation.categorie = static_cast<std::uint16_t>((operation.categorie + 1) % 7);
@@ -173,7 +175,7 @@ void BM_FollowChanges(benchmark::State& state) {
             operation.montant -= 1.0;
             compte.ChangeOperation(at, operation);
         }
-        action.Write();
+        action.End();
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     Report(state, seconds, floor);

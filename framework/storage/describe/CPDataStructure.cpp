@@ -251,8 +251,10 @@ void CPDataStructure::HoldFieldInfo() {
 }
 
 void CPDataStructure::ReleaseFieldInfo() {
-    if (mFieldInfoHolds > 0 && --mFieldInfoHolds == 0)
+    if (mFieldInfoHolds > 0 && --mFieldInfoHolds == 0) {
         mHeldFields.clear();
+        mHeldNames.clear();
+    }
 }
 
 CPFieldEntry CPDataStructure::DescribeField(std::int16_t n) {
@@ -460,6 +462,26 @@ StringPtr CPDataStructure::FindOrCreateByName(CPResourceSet* set, StringPtr name
 }
 
 bool CPDataStructure::FindFieldByName(ConstStringPtr text, std::int16_t& n) {
+    // Held, the names are worked out once: the exact comparison is of the bytes up to a NUL.
+    const auto bytes = [](ConstStringPtr name) {
+        const auto* start = reinterpret_cast<const char*>(name + 1);
+        const void* nul = std::memchr(start, 0, name[0]);
+        return std::string(start, nul != nullptr ? static_cast<const char*>(nul) - start : name[0]);
+    };
+    if (mFieldInfoHolds > 0) {
+        if (mHeldNames.empty()) {
+            for (std::int16_t i = GetFieldCount(); i >= 1; --i) {
+                Str255 name;
+                GetFieldName(i, name);
+                mHeldNames[bytes(name)] = i;
+            }
+        }
+        const auto found = mHeldNames.find(bytes(text));
+        if (found == mHeldNames.end())
+            return false;
+        n = found->second;
+        return true;
+    }
     const std::int16_t count = GetFieldCount();
     for (std::int16_t i = 1; i <= count; ++i) {
         Str255 name;

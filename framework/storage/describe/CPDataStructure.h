@@ -24,7 +24,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -217,6 +219,11 @@ public:
     // two. Nothing by default; `CPHeldRecord` pairs the calls.
     virtual void HoldRecord(const void* /*record*/) {}
     virtual void ReleaseRecord() {}
+    // A reader about to set many fields of one record says so, and says when it is done: a
+    // structure that would read and write the stored record for each field may read it once and
+    // write it once, at the end (also when a field threw). Nothing by default.
+    virtual void BeginRecordChanges(const void* /*record*/) {}
+    virtual void EndRecordChanges() {}
     // A writer about to go through the fields of many records says so, and says when it is done:
     // between the two, each field's description is worked out once, not for each record and field.
     // The calls nest; `CPHeldFieldInfo` pairs them.
@@ -316,6 +323,8 @@ private:
     std::int16_t mFieldCount;
     CPFieldTable mTable;
     std::vector<CPFieldEntry> mHeldFields;  // fields 1 to the count, while held
+    // While held, once asked: each field name's bytes (up to a NUL) and the first field of that name.
+    std::unordered_map<std::string, std::int16_t> mHeldNames;
     int mFieldInfoHolds = 0;
 };
 

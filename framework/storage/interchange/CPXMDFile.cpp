@@ -774,16 +774,30 @@ bool ReadXmdData(CPStream& stream, void* record, CPDataStructure& structure, std
     Line line;
     if (!line.Read(stream, charset, atEnd) || !line.IsOpening("DATA"))
         return false;
-    for (;;) {
-        // A line that cannot be read ends the block, unless the file ends there: then it is cut short.
-        if (!line.Read(stream, charset, atEnd))
-            return !atEnd;
-        if (line.IsClosing("DATA"))
-            return true;
-        std::int16_t n = 0;
-        if (!line.tagOnly && structure.FindFieldByName(line.tag, n))
-            structure.SetFieldText(record, n, line.value);
+    // The fields reach a stored record together, once they are all read.
+    structure.BeginRecordChanges(record);
+    bool read = false;
+    try {
+        for (;;) {
+            // A line that cannot be read ends the block, unless the file ends there: then it is cut short.
+            if (!line.Read(stream, charset, atEnd)) {
+                read = !atEnd;
+                break;
+            }
+            if (line.IsClosing("DATA")) {
+                read = true;
+                break;
+            }
+            std::int16_t n = 0;
+            if (!line.tagOnly && structure.FindFieldByName(line.tag, n))
+                structure.SetFieldText(record, n, line.value);
+        }
+    } catch (...) {
+        structure.EndRecordChanges();
+        throw;
     }
+    structure.EndRecordChanges();
+    return read;
 }
 
 namespace {
@@ -809,6 +823,7 @@ bool ReadXmdResourceSet(CPStream& stream, CPResourceStructure& structure, std::i
     std::int32_t count = 0;
     if (set == nullptr || !ReadXmdCount(stream, charset, count, atEnd))
         return false;
+    const CPHeldFieldInfo fields(structure);
     Line line;
     // A file that ends before the records it counts, or inside one, is cut short; lines that
     // cannot be read are passed over.

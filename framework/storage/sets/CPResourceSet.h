@@ -136,6 +136,9 @@ public:
     // Whether a pop-up offers to modify the record chosen in it; true here.
     virtual bool CanModify();
     virtual void Set(std::int16_t id, const void* data, std::uint32_t size);
+    // The record in the form Set keeps of it, for a writer that keeps the record between its sets;
+    // as given here.
+    virtual void KeptForm(void* /*data*/, std::uint32_t /*size*/) {}
     virtual void WriteResource(std::int16_t id, const CPDataEncoding& encoding, const void* data, std::uint32_t size);
     // A name that changes is made unique in place; 'RSRC' 6 is sent also when it did not change.
     virtual void SetName(std::int16_t id, StringPtr name);

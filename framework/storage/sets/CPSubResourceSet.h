@@ -233,6 +233,7 @@ public:
     bool CanEdit() override { return mParent->CanEdit(); }
     bool GetColor(std::int16_t id, RGBColor& color) override { return mParent->GetColor(id, color); }
     void Set(std::int16_t id, const void* data, std::uint32_t size) override { mParent->Set(id, data, size); }
+    void KeptForm(void* data, std::uint32_t size) override { mParent->KeptForm(data, size); }
     void SetName(std::int16_t id, StringPtr name) override { mParent->SetName(id, name); }
     void ConvertToStorage(std::int16_t id, void* data, std::uint32_t size, const CPDataEncoding& encoding) override {
         mParent->ConvertToStorage(id, data, size, encoding);
