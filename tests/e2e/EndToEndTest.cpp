@@ -661,9 +661,6 @@ TEST_F(ReachabilityTest, EveryDisplayOfTheFactoryIsReachedFromTheMainWindow) {
         {3151, 3152, "the online shop's pages: shown once the group has a link to its shop, and they load an outside site"},
         {2003, 2003, "the bank's web site, which loads an outside site"},
         {2400, 2401, "a securities account's portfolio and securities: the walked account is a current account"},
-        {2908, 2908, "the account's predefined split lines: no path yet"},
-        {2911, 2912, "the account's selections and dictionary: no path yet"},
-        {2920, 2920, "the account's business cases list: no path yet"},
     };
     for (const auto& alias : sameDisplay)
         if (reached.count(alias.shown) != 0)
