@@ -11,6 +11,7 @@
 #include "documents/group/QLRUserPreferences.h"
 #include "model/records/BusinessPreferenceRecords.h"
 #include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/text/DateText.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/records/OperationRecords.h"
 #include "platform/dialogs/PromptService.h"
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -264,6 +266,8 @@ struct KeptOperation {
     double montant = 0;
     std::uint8_t status = 0;
     std::string categorie;  // its category's name, empty for none
+    int month = 0;          // of its date, 1-12
+    int year = 0;
 };
 
 class EndToEndTest : public ::testing::Test {
@@ -378,7 +382,8 @@ protected:
                         categories->GetName(static_cast<std::int16_t>(operation.categorie), categorie);
                     operations.push_back({platform::StringWithPString(operation.libelle).toStdString(),
                                           operation.montant, operation.status,
-                                          platform::StringWithPString(categorie).toStdString()});
+                                          platform::StringWithPString(categorie).toStdString(),
+                                          GetCPDateMonth(operation.date), GetCPDateYear(operation.date)});
                 }
             } else {
                 ADD_FAILURE() << "le compte " << file << " ne s'ouvre pas";
@@ -571,13 +576,47 @@ TEST_F(EndToEndTest, DISABLED_AVatQuarterAndTheYearsEnd) {
 // "Suivi général" by Ctrl+B and the five others from "Suivis".
 // Off until its menu steps are mended: since the roads give each input once, an item chosen in a
 // menu the merged menu bar has just rebuilt is not taken, and the road waits in vain.
-TEST_F(EndToEndTest, DISABLED_AHouseholdPlansItsYearFromTheGroupMenu) {
+TEST_F(EndToEndTest, AHouseholdPlansItsYearFromTheGroupMenu) {
     steps = 300;  // its pictures from e2e-301 on, after the other roads'
     const std::vector<std::string> report = Run("annee-du-foyer");
     for (const std::string step : {"budget", "tableau-de-bord", "filtres-globaux", "suivi-epargne", "suivi-general", "suivi-croise"})
         EXPECT_TRUE(std::any_of(report.begin(), report.end(),
                                 [&](const std::string& line) { return line.find(" " + step + " (") != std::string::npos; }))
             << step;
+    // The budget as read on screen, "budget <line> | <month> <yy> | realised | budgeted |
+    // difference": what the line's category's operations of the household's three accounts come
+    // to that month, the amount typed for it, and the first less the second.
+    struct Line {
+        const char* categorie;
+        double typed;
+    };
+    const std::map<std::string, Line> lines = {{"Logement", {"Loyer", -1200.0}}, {"Courses", {"Alimentation", -450.0}}};
+    std::vector<KeptOperation> operations;
+    for (const std::string compte : {"Compte courant", "Livret A", "Espèces"})
+        for (const KeptOperation& operation : ReadOperations(compte))
+            operations.push_back(operation);
+    const std::map<std::string, int> months = {{"Janvier", 1}, {"Février", 2}, {"Mars", 3}};
+    int cells = 0;
+    const std::regex cell("^budget ([^ ]+) \\| ([^ ]+) ([0-9]{2}) \\| ([^|]+) \\| ([^|]+) \\| ([^|]+)$");
+    for (const std::string& text : report)
+        if (std::smatch match; std::regex_match(text, match, cell)) {
+            ++cells;
+            const Line& line = lines.at(match[1]);
+            const int month = months.at(match[2]);
+            const int year = 2000 + std::stoi(match[3]);
+            double realised = 0.0;
+            for (const KeptOperation& operation : operations)
+                if (operation.categorie == line.categorie && operation.month == month && operation.year == year)
+                    realised += operation.montant;
+            ASSERT_NE(realised, 0.0) << "the sample's operations of " << text;
+            for (int figure = 4; figure <= 6; ++figure)
+                ASSERT_NE(match[figure], "-") << text;
+            // The table shows whole euros.
+            EXPECT_EQ(std::stod(match[4]), std::round(realised)) << text;
+            EXPECT_EQ(std::stod(match[5]), line.typed) << text;
+            EXPECT_EQ(std::stod(match[6]), std::round(realised - line.typed)) << text;
+        }
+    EXPECT_EQ(cells, 6) << "two lines over three months";
 }
 
 // Every display of both sample groups, each opened in turn: each entry of the sidebar and each tab
