@@ -105,6 +105,9 @@ public:
     virtual void ShowDisplay(std::int16_t displayId, bool forced);
     // On the next tick: the item selected, then the display shown.
     void ShowDisplayLater(std::int16_t itemId, std::int16_t displayId, bool forced);
+    // "Voir dans la Liste": the account's item selected, its operation list shown and the
+    // operation selected there. The display asking goes on the way.
+    void ShowOperationInList(QLRCompte& compte, std::uint32_t operation);
     bool HasDisplayLater() const { return mLater.pending; }
     // The tick: what ShowDisplayLater asked.
     void RunDisplayLater();

@@ -9,6 +9,9 @@
 #include "app/shell/mainwindow/QLRMainWindowViews.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/account/QLRCompteMessages.h"
+#include "documents/group/QLRUserPreferences.h"
+#include "framework/foundation/core/SystemHelpers.h"
+#include "framework/views/CPHierarchicView.h"
 #include "framework/views/CPView.h"
 #include "platform/views/CocoaWindowController.h"
 
@@ -234,6 +237,24 @@ void QLRMainWindow::RunDisplayLater() {
     mLater = LaterDisplay{};
     SelectItem(later.itemId, false, false);
     ShowDisplay(later.displayId, later.forced);
+}
+
+void QLRMainWindow::ShowOperationInList(QLRCompte& compte, std::uint32_t operation) {
+    QLRUserPreferences* group = GetUserPreferences();
+    std::int16_t compteId = 0;
+    std::int16_t itemId = 0;
+    if (group == nullptr || !group->GetCompteIdOf(&compte, compteId) || !GetCompteItemId(compteId, itemId))
+        return;
+    // The display goes when the list comes: only locals from here on. The account's item shows
+    // nothing of its own on the way: the display it would map this one to may ask its criteria.
+    SelectItem(itemId, false, false);
+    if (CPHierarchicView* documents = GetDocumentsView())
+        documents->SelectByID(itemId);
+    ShowDisplay(qlr_display::kCompteList, false);
+    if (compte.GetCompteList() != nullptr)
+        compte.SelectOperation(operation, 1);
+    else
+        ::Beep();
 }
 
 // ---- History ------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <QMenuBar>
+#include <QProcess>
 #include <QWidget>
 
 #include <cmath>
@@ -102,6 +103,15 @@ std::pair<QAbstractItemView*, QModelIndex> ChoiceRow(const QString& text) {
         if (!found.isEmpty())
             return {view, found.first()};
     }
+    return {};
+}
+
+// The item of that text in the popup menu shown, and its menu.
+std::pair<QMenu*, QAction*> PopupItem(const QString& text) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* menu = qobject_cast<QMenu*>(widget); menu != nullptr && menu->isVisible())
+            if (QAction* item = ItemOf(menu, text))
+                return {menu, item};
     return {};
 }
 
@@ -334,6 +344,48 @@ std::vector<RoadStep> BudgetLines() {
                             }
                     },
                     nullptr});
+    // A month's cell: the operations behind it below the table; the rent's shown in its list.
+    const QString logement = QString::fromUtf8(kPlannedLines[0].name);
+    const QString loyer = QString::fromUtf8(kPlannedLines[0].categorie);
+    road.push_back({QStringLiteral("budget-detail-du-mois"),
+                    [logement] {
+                        if (const std::optional<BudgetCell> cell = ReadBudgetCell(logement, 0))
+                            if (QWidget* under = MainWindow()->childAt(cell->middle))
+                                ClickAt(under, under->mapFrom(MainWindow(), cell->middle));
+                    },
+                    [loyer] { return FindListLine(loyer) ? QString() : QStringLiteral("le détail ne montre pas « %1 »").arg(loyer); }});
+    road.push_back({QStringLiteral("budget-detail-ligne"),
+                    [loyer] {
+                        if (const std::optional<ListLine> line = FindListLine(loyer))
+                            ClickAt(OperationList()->viewport(), line->at);
+                    },
+                    ListShowsSelected(loyer)});
+    // "Voir dans la Liste" from the line's context menu: the account's list, the operation
+    // selected, no question first.
+    road.push_back({QStringLiteral("budget-detail-menu"),
+                    [loyer] {
+                        if (const std::optional<ListLine> line = FindListLine(loyer)) {
+                            const QPoint at = OperationList()->viewport()->mapToGlobal(line->at);
+                            QProcess::execute(QStringLiteral("xdotool"),
+                                              {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                                               QString::number(at.y()), QStringLiteral("click"), QStringLiteral("3")});
+                        }
+                    },
+                    [] { return PopupItem(QStringLiteral("Voir dans la Liste")).first != nullptr
+                                    ? QString()
+                                    : QStringLiteral("pas de « Voir dans la Liste » dans le menu de la ligne"); }});
+    road.push_back({QStringLiteral("voir-dans-la-liste"),
+                    [] {
+                        if (const auto [menu, item] = PopupItem(QStringLiteral("Voir dans la Liste")); menu != nullptr)
+                            ClickAt(menu, menu->actionGeometry(item).center());
+                    },
+                    [loyer] {
+                        if (ActiveModal() != nullptr)
+                            return QStringLiteral("un dialogue est venu");
+                        if (household::ShownDisplay() != 2001 || !Title().contains(QStringLiteral("Compte courant")))
+                            return QStringLiteral("la liste du compte courant n'est pas montrée");
+                        return ListShowsSelected(loyer)();
+                    }});
     return road;
 }
 
