@@ -220,6 +220,15 @@ void QLRMainWindow::SelectDisplayInTree(std::int16_t displayId) {
 
 void QLRMainWindow::ShowDisplayLater(std::int16_t itemId, std::int16_t displayId, bool forced) {
     mLater = LaterDisplay{true, itemId, displayId, forced};
+    ArmLater();
+}
+
+void QLRMainWindow::ShowOperationInListLater(QLRCompte& compte, std::uint32_t operation) {
+    mLater = LaterDisplay{true, 0, 0, false, &compte, operation};
+    ArmLater();
+}
+
+void QLRMainWindow::ArmLater() {
     if (mLaterTimer == nullptr)
         mLaterTimer = std::make_unique<platform::RunLoopTimer>(static_cast<platform::TimerTarget&>(*this),
                                                                std::chrono::milliseconds(0), false);
@@ -235,6 +244,10 @@ void QLRMainWindow::RunDisplayLater() {
         return;
     const LaterDisplay later = mLater;
     mLater = LaterDisplay{};
+    if (later.compte != nullptr) {
+        ShowOperationInList(*later.compte, later.operation);
+        return;
+    }
     SelectItem(later.itemId, false, false);
     ShowDisplay(later.displayId, later.forced);
 }
