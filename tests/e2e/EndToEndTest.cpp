@@ -571,11 +571,10 @@ TEST_F(EndToEndTest, DISABLED_AVatQuarterAndTheYearsEnd) {
     Run("trimestre-tva", {}, std::chrono::seconds(300));
 }
 
-// A household plans its year: its budget, its allocations' result, its dashboard, its global
-// filters and its savings follow-up from the "Groupe" menu, then its current account's analyses,
-// "Suivi général" by Ctrl+B and the five others from "Suivis".
-// Off until its menu steps are mended: since the roads give each input once, an item chosen in a
-// menu the merged menu bar has just rebuilt is not taken, and the road waits in vain.
+// A household plans its year: its budget (two lines made, three months planned, the figures read
+// on screen), a month's operations shown in their account's list, its allocations' result, its
+// dashboard, its global filters and its savings follow-up from the "Groupe" menu, then its current
+// account's analyses, "Suivi général" by Ctrl+B and the five others from "Suivis".
 TEST_F(EndToEndTest, AHouseholdPlansItsYearFromTheGroupMenu) {
     steps = 300;  // its pictures from e2e-301 on, after the other roads'
     const std::vector<std::string> report = Run("annee-du-foyer");

@@ -1,6 +1,9 @@
-// A household plans its year: the household sample group opened, its budget, its allocations'
-// result, its dashboard, its global filters and its savings follow-up from the "Groupe" menu's
-// sub-menus, then in its current account the analyses of "Suivis", "Suivi général" by Ctrl+B.
+// A household plans its year: the household sample group opened with its accounts; its budget
+// from the "Groupe" menu, two budget lines made in its list with their categories, three months'
+// amounts typed in the formula field and the figures read back; a month's operations below the
+// table and one of them shown in its account's list; its allocations' result, its dashboard, its
+// global filters and its savings follow-up; then in its current account the analyses of
+// "Suivis", "Suivi général" by Ctrl+B.
 
 #include "tests/e2e/driver/RoadSteps.h"
 
@@ -435,7 +438,7 @@ std::vector<RoadStep> HouseholdYear() {
                                                      : QStringLiteral("pas de fenêtre « %1 »").arg(epargne);
          }))
         road.push_back(std::move(step));
-    road.push_back({QStringLiteral("suivi-epargne-ferme"), [] { PressKeys(QStringLiteral("ctrl+w")); },
+    road.push_back({QStringLiteral("suivi-epargne-ferme"), [] { PressKeys(QStringLiteral("alt+F4")); },
                     [epargne] {
                         return WindowTitled(epargne) == nullptr ? QString()
                                                                 : QStringLiteral("la fenêtre « %1 » reste").arg(epargne);
