@@ -18,6 +18,7 @@
 #include "platform/time/Timer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -129,8 +130,10 @@ CPDialog::CPDialog(std::int32_t dialogID, ConstStringPtr title, std::int32_t def
 
     SetTitle(title != nullptr ? title : definitionTitle);
     // The definition's size, unscaled, grown where the items, which stand at scaled rectangles,
-    // reach further: a window never cuts one off.
-    const int width = std::max(dialogRect.right - dialogRect.left, mItemsRight > 0 ? mItemsRight + kItemsMargin : 0);
+    // reach further: a window never cuts one off, nor its title.
+    int width = std::max(dialogRect.right - dialogRect.left, mItemsRight > 0 ? mItemsRight + kItemsMargin : 0);
+    if (mController)
+        width = std::max(width, static_cast<int>(std::ceil(mController->DialogPanel()->GetTitleBarWidth())));
     const int height = std::max(dialogRect.bottom - dialogRect.top, mItemsBottom > 0 ? mItemsBottom + kItemsMargin : 0);
     SetSize(static_cast<std::int16_t>(width), static_cast<std::int16_t>(height));
     if (defaultItem >= 1) mDefaultItem = defaultItem;

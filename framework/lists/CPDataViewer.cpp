@@ -904,6 +904,14 @@ void CPDataViewer::GetPageRange(const Rect& pageRect, std::uint16_t& first, std:
         page.lineHeight = static_cast<std::uint16_t>(layout.lineHeight);
         mPages.AddItem(page);
     }
+    // An empty list still prints its title and its column titles.
+    if (mPages.GetCount() == 0) {
+        CPDataViewerPageInfos page;
+        page.firstRow = 1;
+        page.lastRow = 0;
+        page.lineHeight = static_cast<std::uint16_t>(layout.lineHeight);
+        mPages.AddItem(page);
+    }
     first = 1;
     last = static_cast<std::uint16_t>(mPages.GetCount());
     flag = false;

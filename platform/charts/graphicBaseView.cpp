@@ -245,8 +245,20 @@ void graphicBaseView::DrawLabelAt(GraphicsContext& context, const std::string& t
     context.ShowTextAtPoint(text, attributes, point.x, point.y + size.height / 4);
 }
 
+ContextSize graphicBaseView::TitleSize(GraphicsContext& context) const {
+    const ContextSize first = context.MeasureText(title, attributesTitle);
+    if (first.width == 0)
+        return ContextSize{0, 0};
+    const double w2 = context.MeasureText(title2, attributesTitle).width;
+    const double w3 = context.MeasureText(title3, attributesTitle).width;
+    const int n = 1 + (w2 > 0 ? 1 : 0) + (w3 > 0 ? 1 : 0);
+    const double h = first.height;
+    return ContextSize{std::max({first.width, w2, w3}) + 12 + 0.9 * h, (2 * n + 1) * h / 2 + 3};
+}
+
 void graphicBaseView::DrawTitle(GraphicsContext& context, const ViewRect& rect) {
     const graphicLayout& layout = graphicLayout::Shared();
+    const float rightGap = legendRightGap >= 0 ? legendRightGap : layout.rightMargin;
     const ContextSize first = context.MeasureText(title, attributesTitle);
     const float w1 = static_cast<float>(first.width);
     const float w2 = static_cast<float>(context.MeasureText(title2, attributesTitle).width);
@@ -258,7 +270,7 @@ void graphicBaseView::DrawTitle(GraphicsContext& context, const ViewRect& rect) 
     const float m = std::max({w1, w2, w3});
     const float W = static_cast<float>(rect.width);
     const float H = static_cast<float>(rect.height);
-    const float textX = W - m - layout.rightMargin;
+    const float textX = W - m - rightGap;
     context.SaveState();
     context.SetFillColor(1, 1, 1, 0.7);
     context.FillRect(textX - 9 - 0.9f * h, H - (2 * n + 1) * h / 2 - 3, m + 12 + 0.9f * h, H - (2 * n + 1) * h / 2);
@@ -396,14 +408,26 @@ void graphicBaseView::DrawValueGrid(GraphicsContext& context, float xLeft, float
     while (magnitude / power >= 10)
         power *= 10;
     const std::int64_t leading = magnitude / power;
+    // Labels a line of text apart at least: a short plot labels every second or fifth step.
+    const double spacing = std::fabs(level(static_cast<float>(power), xLeft) - level(0, xLeft));
+    const double lineHeight = 1.2 * context.MeasureText("0", attributes).height;
+    std::int64_t labelEvery = 10;
+    for (const std::int64_t every : {1, 2, 5})
+        if (spacing * static_cast<double>(every) >= lineHeight) {
+            labelEvery = every;
+            break;
+        }
     float value = 0;
     // Up to the leading digit's own step: 475 is labelled up to 400, not 300.
     for (std::int64_t i = 0; leading > 0 && i <= leading; ++i, value += static_cast<float>(power)) {
         const bool fifth = i % 5 == 0;
+        const bool labelled = i % labelEvery == 0;
         const std::string text = FormatChartNumber(value);
         auto line = [&](float v, float width, const std::string& label) {
             const float yl = level(v, xLeft);
             DrawDepthLine(context, xLeft, xRight, yl, level(v, xRight), 6, width);
+            if (!labelled)
+                return;
             const ContextSize size = context.MeasureText(label, attributes);
             DrawLabelAt(context, label,
                         ViewPoint{xLeft - 6 - size.width - 3, yl - size.height / 2});

@@ -84,6 +84,8 @@ public:
                        bool bold = false);
     // The legend box at the top right; nothing when the first title is empty.
     void DrawTitle(GraphicsContext& context, const ViewRect& rect);
+    // The legend box's width and height; zero when the first title is empty.
+    ContextSize TitleSize(GraphicsContext& context) const;
 
     // Only for a rectangle wider than the bounds (the print image): the layout record, label
     // fonts, slant and depth scaled to 300 dots per inch, and back.
@@ -113,7 +115,7 @@ protected:
                        float width);
     // The value grid and its labels at each step of the power of ten below the range's magnitude,
     // up to the step of its leading digit, within the range; `level` gives a value's height at x
-    // (the axis or the right end).
+    // (the axis or the right end). Steps closer than a line of text label only every so many.
     void DrawValueGrid(GraphicsContext& context, float xLeft, float xRight, const std::function<float(float, float)>& level);
 
     Elements theElements;
@@ -132,6 +134,10 @@ protected:
     Image big_image;
     std::int32_t period = 1;
     std::int32_t type_of_graph = 1;
+    // While a drawing fits a short rectangle: the legend's text ends this far from the right
+    // (the layout's right margin otherwise), and only every so many category labels are drawn.
+    float legendRightGap = -1;
+    int labelStep = 1;
 
 private:
     void ForgetSelection();

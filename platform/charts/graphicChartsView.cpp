@@ -5,7 +5,10 @@
 #include "platform/system/NotificationCenter.h"
 #include "platform/system/SystemInfo.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <numbers>
 
 namespace platform {
 
@@ -22,6 +25,26 @@ float PlotHeight(const ViewRect& rect, float slant) {
     return static_cast<float>(rect.height) - (layout.topMargin + layout.bottomMargin + slant);
 }
 
+
+// Below the base line, the ticks and a small gap before the category labels.
+constexpr float kLabelGap = 8;
+// A short plot's labels may take this share of the height.
+constexpr float kLabelsShare = 0.4f;
+
+// The height a label of that width and line height takes turned by that angle (degrees): its
+// length's rise and its line across.
+float LabelRise(float width, float lineHeight, float angle) {
+    const double radians = angle / 180.0 * std::numbers::pi;
+    return static_cast<float>(width * std::sin(radians) + 1.2 * lineHeight * std::cos(radians));
+}
+
+// The width of slot side-by-side labels need: a flat label its own width, a turned one its line's
+// height across.
+float LabelAcross(float width, float lineHeight, float angle) {
+    if (angle == 0)
+        return width + 6;
+    return static_cast<float>(1.2 * lineHeight / std::sin(angle / 180.0 * std::numbers::pi));
+}
 
 // 65 degrees when the text's height leaves room across the width, else upright.
 float LabelAngle(double textHeight, double width) {
@@ -48,10 +71,105 @@ graphicChartsView::graphicChartsView(const ViewRect& frame) : graphicBaseView(fr
 
 void graphicChartsView::DrawRect(GraphicsContext& context, const ViewRect& rect) {
     SetPrinting(rect);
+    const graphicLayout laidOut = graphicLayout::Shared();
+    const float slant = decrochage;
+    const std::int32_t depth = profondeur;
+    FitToRect(context, rect);
     graphicBaseView::DrawRect(context, rect);
     DrawCharts(context, rect);
     DrawTitle(context, rect);
+    graphicLayout::Shared() = laidOut;
+    decrochage = slant;
+    profondeur = depth;
+    legendRightGap = -1;
+    labelStep = 1;
     ResetPrinting(rect);
+}
+
+ContextSize graphicChartsView::LabelsSize(GraphicsContext& context) {
+    ContextSize largest{0, 0};
+    for (const auto& element : theElements) {
+        const ContextSize size = context.MeasureText(CategoryName(*element), attributes);
+        largest.width = std::max(largest.width, size.width);
+        largest.height = std::max(largest.height, size.height);
+    }
+    return largest;
+}
+
+float graphicChartsView::FitLabels(GraphicsContext& context, float slot, float room) {
+    const ContextSize labels = LabelsSize(context);
+    const float widest = static_cast<float>(labels.width);
+    const float lineHeight = static_cast<float>(labels.height);
+    // The fewest labels left out, then the least height.
+    int bestStep = 0;
+    float bestAngle = 0;
+    float bestRise = 0;
+    for (const float angle : {0.0f, 20.0f, 30.0f, 45.0f, 60.0f, 90.0f}) {
+        const float rise = LabelRise(widest, lineHeight, angle) + kLabelGap;
+        if (rise > room && angle != 0)
+            continue;
+        const int step = std::max(1, static_cast<int>(std::ceil(LabelAcross(widest, lineHeight, angle) /
+                                                                std::max(slot, 1.0f) - 1e-4)));
+        if (bestStep == 0 || step < bestStep || (step == bestStep && rise < bestRise)) {
+            bestStep = step;
+            bestAngle = angle;
+            bestRise = rise;
+        }
+    }
+    graphicLayout::Shared().labelAngle = bestAngle;
+    labelStep = bestStep;
+    return bestRise;
+}
+
+void graphicChartsView::FitToRect(GraphicsContext& context, const ViewRect& rect) {
+    if (theElements.empty())
+        return;
+    graphicLayout& layout = graphicLayout::Shared();
+    const float H = static_cast<float>(rect.height);
+    const float W = static_cast<float>(rect.width);
+    const float n = static_cast<float>(theElements.size());
+    const float laidOutSlot = (W - layout.rightMargin - layout.leftMargin) / n;
+    const float margins = layout.topMargin + layout.bottomMargin + decrochage;
+    // Laid out as it is while the plot keeps half the height and the labels fit under it.
+    const ContextSize labels = LabelsSize(context);
+    const auto widest = static_cast<float>(labels.width);
+    const auto lineHeight = static_cast<float>(labels.height);
+    if (H - margins >= H / 2 && LabelRise(widest, lineHeight, layout.labelAngle) + kLabelGap <= layout.bottomMargin &&
+        LabelAcross(widest, lineHeight, layout.labelAngle) <= laidOutSlot)
+        return;
+    const float scale = std::min(1.0f, H / 2 / margins);
+    decrochage *= scale;
+    profondeur = static_cast<std::int32_t>(static_cast<float>(profondeur) * scale);
+    const float depth = static_cast<float>(profondeur);
+    // The legend stands beside the plot, at the top right.
+    const ContextSize legend = TitleSize(context);
+    legendRightGap = 8;
+    const float right = legend.width > 0 ? legendRightGap + static_cast<float>(legend.width) + depth + 8
+                                         : layout.rightMargin * scale + depth;
+    layout.rightMargin = std::max(right, layout.rightMargin * scale);
+    // The value axis keeps the room of its widest label.
+    const float magnitude = std::max(std::fabs(Ymin()), std::fabs(Ymax()));
+    const float axisLabel =
+        static_cast<float>(context.MeasureText("-" + FormatChartNumberPrecision(0, magnitude), attributes).width);
+    layout.leftMargin = std::max(layout.leftMargin * scale, axisLabel + 6 + 3 + 4);
+    layout.topMargin = std::max(layout.topMargin * scale, depth + 4);
+    const float slot = (W - layout.rightMargin - layout.leftMargin) / n;
+    const float rise = FitLabels(context, slot, std::max(layout.bottomMargin * scale, kLabelsShare * H));
+    layout.bottomMargin = std::max(layout.bottomMargin * scale, rise + 2);
+    // The labels run back from their slots' middles: the plot starts far enough in for them.
+    const float cosine = static_cast<float>(std::cos(layout.labelAngle / 180.0 * std::numbers::pi));
+    // A turned label's line leans back too.
+    const float lean = static_cast<float>(LabelsSize(context).height * std::sin(layout.labelAngle / 180.0 * std::numbers::pi));
+    // Label i ends at left + (i + 1/2) (W - right - left) / n.
+    const float plotEnd = W - layout.rightMargin;
+    float left = layout.leftMargin;
+    for (std::size_t i = 0; i < theElements.size(); i += static_cast<std::size_t>(labelStep)) {
+        const float back =
+            cosine * static_cast<float>(context.MeasureText(CategoryName(*theElements[i]), attributes).width) + lean;
+        const float share = (static_cast<float>(i) + 0.5f) / n;
+        left = std::max(left, ((layout.labelAngle == 0 ? back / 2 : back) - share * plotEnd + 4) / (1 - share));
+    }
+    layout.leftMargin = left;
 }
 
 void graphicChartsView::DrawCharts(GraphicsContext& context, const ViewRect& rect) {
@@ -84,6 +202,7 @@ void graphicChartsView::DrawCharts(GraphicsContext& context, const ViewRect& rec
     const float sw = (plot.xR - plot.xL) / static_cast<float>(theElements.size());
     const float g = sw / layout.gapDivisor;
     float xs = plot.xL;
+    int index = 0;
     for (const auto& element : theElements) {
         StrokeLine(context, xs, plot.Base(xs), xs, plot.Base(xs) - 6 * lineWidth, lineWidth);
         auto bar = [&](int place, float left, float right) {
@@ -131,10 +250,20 @@ void graphicChartsView::DrawCharts(GraphicsContext& context, const ViewRect& rec
             break;
         default: break;
         }
-        const std::string name = CategoryName(*element);
-        const float w = static_cast<float>(context.MeasureText(name, attributes).width);
-        DrawTextAngle(context, name, ViewPoint{(xs + end) / 2 - w / 2, (b1 + b2) / 2 - w}, layout.labelAngle,
-                      IsSelectedName(name));
+        if (index++ % labelStep == 0) {
+            // Each label ends under its slot's middle, so that turned labels run side by side.
+            const std::string name = CategoryName(*element);
+            const ContextSize size = context.MeasureText(name, attributes);
+            const float w = static_cast<float>(size.width);
+            const float h = static_cast<float>(size.height);
+            const double radians = layout.labelAngle / 180.0 * std::numbers::pi;
+            const float top = (b1 + b2) / 2 - kLabelGap;
+            const ViewPoint endAt{(xs + end) / 2 + (layout.labelAngle == 0 ? w / 2 : 0.0f),
+                                  top - h * static_cast<float>(std::cos(radians))};
+            DrawTextAngle(context, name,
+                          ViewPoint{endAt.x - w * std::cos(radians), endAt.y - w * std::sin(radians)},
+                          layout.labelAngle, IsSelectedName(name));
+        }
         xs = end;
     }
 }
@@ -174,10 +303,12 @@ ViewRect graphicChartsView::DrawOneBar(GraphicsContext& context, float value, fl
     const float level = Fraction(value, ymin, ymax) * Hp;
     const float P = static_cast<float>(profondeur);
     DrawSolid(context, oldX, oldY, x, y, zero, level, value > 0, 0, P, red, green, blue, alpha);
-    if (displayValues) {
-        const std::string text = pourcentages ? FormatChartNumberPrecision(0, pourcentage) + " %"
-                                              : FormatChartNumberPrecision(precison, value);
-        const float h = static_cast<float>(context.MeasureText(text, attributes).height);
+    const std::string text = displayValues ? pourcentages ? FormatChartNumberPrecision(0, pourcentage) + " %"
+                                                          : FormatChartNumberPrecision(precison, value)
+                                           : std::string();
+    const float h = static_cast<float>(context.MeasureText(text, attributes).height);
+    // A bar narrower than a line of text has no room for its value beside its neighbour's.
+    if (displayValues && x - oldX >= 1.2f * h) {
         DrawTextAngle(context, text, ViewPoint{(oldX + x) / 2 + h / 2, oldY + 10 + (value > 0 ? level : zero)},
                       LabelAngle(h, x - oldX));
     }

@@ -37,6 +37,15 @@ public:
 
 private:
     struct Plot;
+    // Fits the drawing to a rectangle too short for the layout's margins, slant and depth: all
+    // scaled down so that the plot keeps half the height, the legend beside the plot, and the
+    // category labels turned (or thinned) to fit under it. A rectangle with room draws as laid
+    // out. Undone by the drawing's end.
+    void FitToRect(GraphicsContext& context, const ViewRect& rect);
+    // The widest category label and the tallest.
+    ContextSize LabelsSize(GraphicsContext& context);
+    // The category labels' turn and step for a slot width within a height; the height they take.
+    float FitLabels(GraphicsContext& context, float slot, float room);
     // The six faces of a solid between two levels, each given as the height above the base at
     // both ends; front faces moved by `front`, back faces by `back`.
     void DrawSolid(GraphicsContext& context, float xa, float ya, float xb, float yb, float bottom, float top,

@@ -55,9 +55,13 @@ ClassicRect Adjusted(ClassicRect position, int topShift, int forcedHeight) {
 // field. Pastes are not filtered.
 class FieldKeyFilter final : public QObject {
 public:
-    FieldKeyFilter(CocoaDialogController* controller, std::int16_t index, QLineEdit* field)
+    // `holder`: the widget the field's keys reach first, when the window system gives it the
+    // keyboard in the field's place (a combo box keeps it for its text).
+    FieldKeyFilter(CocoaDialogController* controller, std::int16_t index, QLineEdit* field, QWidget* holder = nullptr)
         : QObject(field), mController(controller), mIndex(index), mField(field) {
         field->installEventFilter(this);
+        if (holder != nullptr)
+            holder->installEventFilter(this);
     }
 
     bool eventFilter(QObject*, QEvent* event) override {
@@ -373,7 +377,7 @@ public:
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setMaxVisibleItems(20);
-        new FieldKeyFilter(controller, index, combo->lineEdit());
+        new FieldKeyFilter(controller, index, combo->lineEdit(), combo);
         QObject::connect(combo, &QComboBox::activated, combo, [this](int entry) {
             if (!GetSettingValue())
                 Controller(*this)->EntryChosen(GetIndex(), entry);

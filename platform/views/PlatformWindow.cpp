@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QEventLoop>
 #include <QScreen>
 #include <QVariant>
@@ -13,6 +15,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace platform {
@@ -160,6 +163,16 @@ void PlatformWindow::SetTitle(const unsigned char* title) {
 
 void PlatformWindow::GetTitle(unsigned char* title) const {
     StringToPString(mWindow->windowTitle(), title);
+}
+
+double PlatformWindow::GetTitleBarWidth() const {
+    // Window managers draw titles in a bold face of their own, a quarter larger than the
+    // application's, beside the window's icon and up to three buttons (iconify, maximise, close).
+    constexpr double kLargerFace = 1.25;
+    constexpr double kIconAndButtons = 4 * 24;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return std::ceil(kLargerFace * QFontMetricsF(font).horizontalAdvance(mWindow->windowTitle())) + kIconAndButtons;
 }
 
 ViewRect PlatformWindow::GetFrame() const {

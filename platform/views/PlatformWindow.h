@@ -23,6 +23,9 @@ public:
     // Pascal strings (Mac Roman); a title without a Mac Roman form reads back empty.
     void SetTitle(const unsigned char* title);
     void GetTitle(unsigned char* title) const;
+    // The width a window manager's title bar needs to show the title whole beside its icon and
+    // buttons.
+    double GetTitleBarWidth() const;
 
     ViewRect GetFrame() const;
     void SetFrame(const ViewRect& frame);

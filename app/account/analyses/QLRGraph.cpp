@@ -160,6 +160,12 @@ void QLRGraph::Open(CPWindow* window, CPPaneContainer* parent) {
     mLegendList = new QLRGraphLegendListView(*this, mDivider, width - kLegendWidth, height);
     mDivider->SetDividerPosition(1, chartWidth);
     mLegendHeader->SetListView(mLegendList);
+    // The list shows the first series that has figures, as the bars do.
+    for (std::int16_t series = 1; series <= CountSeries(); ++series)
+        if (GetSeriesTotal(series, true) != 0) {
+            mLegendList->SetSeries(series);
+            break;
+        }
     mLegendDisplay = new QLRGraphLegendDisplayView(*this);
     mChartView->LoadGraph();
     LoadPrefs();

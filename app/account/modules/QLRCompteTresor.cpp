@@ -18,6 +18,7 @@
 #include "model/records/MenuTexts.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -220,7 +221,13 @@ QLRTresorRuleView* QLRCompteTresor::TresorRule() {
 void QLRCompteTresor::UpdateScale() {
     const double zoom = PixelsPerUnit(GetVertZoom());
     mScale.pixelsPerUnit = zoom;
-    mScale.pixelsPerDay = GetHorizZoom();
+    // On screen the period at the default zoom is as wide as the scroll view, each zoom step
+    // widening it as it widens the default; never narrower than the zoom's own days.
+    const std::int16_t horizZoom = GetHorizZoom();
+    mScale.pixelsPerDay = horizZoom;
+    const double days = DaysBetweenCPDates(mPeriod.GetStartDate(), mPeriod.GetEndDate());
+    if (const std::int32_t across = GetCurveWidthRoom(); across > 0 && days > 0)
+        mScale.pixelsPerDay = std::max<double>(horizZoom, across / days * horizZoom / QLRCompteTresorPrefs().horizZoom);
     mScale.showFinal = GetShowPrevu();
     mScale.showReel = GetShowEngage();
     mScale.showPointe = GetShowPointe();
@@ -240,23 +247,32 @@ void QLRCompteTresor::UpdateScale() {
     TresorScaleChanged(*this);
 }
 
+PaneRect QLRCompteTresor::GetCurveViewport() const {
+    PaneRect viewport{0, 0, 0, 0};
+    if (mScrollView != nullptr)
+        mScrollView->GetViewportBounds(viewport);
+    return viewport;
+}
+
 std::int32_t QLRCompteTresor::GetCurveRoom() const {
-    if (mScrollView == nullptr)
-        return 0;
-    PaneRect viewport;
-    mScrollView->GetViewportBounds(viewport);
+    const PaneRect viewport = GetCurveViewport();
     return viewport.bottom - viewport.top;
 }
 
+std::int32_t QLRCompteTresor::GetCurveWidthRoom() const {
+    const PaneRect viewport = GetCurveViewport();
+    return viewport.right - viewport.left;
+}
+
 std::int32_t QLRCompteTresor::DateToPixel(CPDate date) const {
-    return GetHorizZoom() * DaysBetweenCPDates(mPeriod.GetStartDate(), date) - 1;
+    return static_cast<std::int32_t>(std::lround(PixelsPerDay() * DaysBetweenCPDates(mPeriod.GetStartDate(), date))) - 1;
 }
 
 CPDate QLRCompteTresor::PixelToDate(std::int32_t pixel) const {
     constexpr std::int64_t kDay = 86400;
     // The seconds from the period's first noon, then the calendar days they reach: a day of a
     // clock change is not 86,400 seconds long.
-    const std::int64_t seconds = std::int64_t{pixel + 1} * kDay / std::max<std::int16_t>(GetHorizZoom(), 1) + kDay / 2;
+    const std::int64_t seconds = std::llround(static_cast<double>(std::int64_t{pixel + 1} * kDay) / PixelsPerDay()) + kDay / 2;
     const std::int64_t days = seconds >= 0 ? seconds / kDay : -((kDay - 1 - seconds) / kDay);
     const CPDate date = AddDaysToCPDate(mPeriod.GetStartDate(), days);
     return date != 0 ? ChangeCPDateDay(date, GetCPDateDay(date)) : 0;

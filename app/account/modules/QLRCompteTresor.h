@@ -13,6 +13,7 @@
 #include "model/records/OperationRecords.h"
 #include "model/records/ViewPreferenceRecords.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -155,6 +156,12 @@ public:
     static double PixelsPerUnit(std::int16_t vertZoom);
     // The height the scroll view shows of the curve; 0 without a scroll view.
     std::int32_t GetCurveRoom() const;
+    // The width the scroll view gives the curve; 0 without views.
+    std::int32_t GetCurveWidthRoom() const;
+    // What the scroll view shows of the curve; empty without a scroll view.
+    PaneRect GetCurveViewport() const;
+    // The columns a day takes on screen: the zoom's, or more to fill the scroll view's width.
+    double PixelsPerDay() const { return std::max<double>(mScale.pixelsPerDay, std::max<std::int16_t>(GetHorizZoom(), 1)); }
     // The column of a date and the date of a column, at the scale's zoom and period start.
     std::int32_t DateToPixel(CPDate date) const;
     CPDate PixelToDate(std::int32_t pixel) const;

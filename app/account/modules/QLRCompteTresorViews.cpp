@@ -200,6 +200,7 @@ QLRCompteTresorScrollView::QLRCompteTresorScrollView(QLRCompte&, QLRCompteTresor
                                                      std::int32_t width, std::int32_t height)
     : CPScrollerView(nullptr, parent, id, left, top, width, height, resize::kWidth | resize::kHeight),
       mModule(module),
+      mWidth(width),
       mHeight(height) {
     mModule.SetScrollView(this);
     SetBackgroundColor(RGBColor{tresor_grey::kBackground, tresor_grey::kBackground, tresor_grey::kBackground});
@@ -211,9 +212,10 @@ QLRCompteTresorScrollView::~QLRCompteTresorScrollView() {
 
 void QLRCompteTresorScrollView::FrameChanged(std::int32_t width, std::int32_t height) {
     CPScrollerView::FrameChanged(width, height);
-    if (height == mHeight)
+    if (height == mHeight && width == mWidth)
         return;
     mHeight = height;
+    mWidth = width;
     mModule.UpdateScale();
 }
 

@@ -85,11 +85,12 @@ public:
                               std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
     ~QLRCompteTresorScrollView() override;
 
-    // A new height gives the curve a new scale, as high as the room.
+    // A new size gives the curve a new scale, as high and as wide as the room.
     void FrameChanged(std::int32_t width, std::int32_t height) override;
 
 private:
     QLRCompteTresor& mModule;
+    std::int32_t mWidth;
     std::int32_t mHeight;
 };
 

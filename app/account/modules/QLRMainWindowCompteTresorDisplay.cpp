@@ -79,7 +79,8 @@ QLRMainWindowCompteTresorDisplay::QLRMainWindowCompteTresorDisplay(QLRMainWindow
     rule->SetAutoResize(resize::kHeight);
     auto* filler = new QLRCompteTresorFillerView(*this, upper, kTresorFillerID, 0, top + areaHeight - kTresorScrollBar,
                                                  ruleWidth, kTresorScrollBar);
-    filler->SetAutoResize(resize::kBottomMargin);
+    // It stays under the rule, at the bottom.
+    filler->SetAutoResize(resize::kTopMargin);
     auto* scroller = new QLRCompteTresorScrollView(compte, *this, upper, kTresorScrollID, ruleWidth, top,
                                                    width - ruleWidth, areaHeight);
     scroller->SetAutoResize(resize::kWidth | resize::kHeight);

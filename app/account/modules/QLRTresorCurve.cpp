@@ -280,19 +280,19 @@ void DrawTresorImage(QLRTresorCurveSource& source, CPGraphicEnv& env, const Rect
             env.MoveTo(CurvePx(column), CurvePx(zero - 2));
             env.LineTo(CurvePx(column), CurvePx(zero + 2));
         }
-        // The month's name as whole as its span allows: the full name, else the short one,
-        // else its letter.
+        // The month's name as whole as the part of its span in the image allows: the full name,
+        // else the short one, else its letter, else none.
         Str255 name;
         const auto monthOfYear = static_cast<std::uint16_t>(GetCPDateMonth(month));
-        const std::int32_t span = nextColumn - column - 4;
+        const std::int16_t middleLeft = CurvePx(std::max(column, left));
+        const std::int16_t middleRight = CurvePx(std::min(nextColumn, right));
+        const std::int32_t span = middleRight - middleLeft - 4;
         GetMonthName(monthOfYear, name);
         if (env.TextWidth(name) > span)
             GetShortMonthName(monthOfYear, false, name);
         if (env.TextWidth(name) > span)
             GetShortMonthName(monthOfYear, true, name);
-        const std::int16_t middleLeft = CurvePx(std::max(column, left));
-        const std::int16_t middleRight = CurvePx(std::min(nextColumn, right));
-        if (middleRight > middleLeft) {
+        if (env.TextWidth(name) <= span) {
             env.DrawTextCentered(middleLeft, middleRight, CurvePx(zero + 12), name);
             if (GetCPDateMonth(month) == 1) {
                 const std::string year = std::to_string(GetCPDateYear(month));
@@ -371,9 +371,15 @@ void DrawTresorRule(QLRTresorCurveSource& source, CPGraphicEnv& env, const Rect&
     Str255 symbol = {0};
     if (group != nullptr)
         group->GetDeviseSymbol(source.TresorRuleDevise(), symbol);
+    // A label stands on its row's baseline, 4 points down: only one whole in the rule is drawn.
+    const auto whole = [&](std::int16_t row) {
+        const std::int32_t baseline = row + 4;
+        return baseline - kCurveTextSize * 4 / 5 >= rect.top && baseline + kCurveTextSize / 5 <= rect.bottom;
+    };
     const std::int16_t zero = rowOf(labels.zero);
     if (zero >= rect.top && zero <= rect.bottom) {
-        env.DrawTextRight(static_cast<std::int16_t>(right - 7), static_cast<std::int16_t>(zero + 4), symbol);
+        if (whole(zero))
+            env.DrawTextRight(static_cast<std::int16_t>(right - 7), static_cast<std::int16_t>(zero + 4), symbol);
         env.MoveTo(right, zero);
         env.LineTo(static_cast<std::int16_t>(right - 4), zero);
     }
@@ -381,7 +387,7 @@ void DrawTresorRule(QLRTresorCurveSource& source, CPGraphicEnv& env, const Rect&
         const std::int16_t row = rowOf(mark.row);
         env.MoveTo(right, row);
         env.LineTo(static_cast<std::int16_t>(right - mark.tick), row);
-        if (mark.labelled) {
+        if (mark.labelled && whole(row)) {
             Str255 text;
             DoubleToPString(text, 0, group == nullptr || group->GetMilliers(), mark.amount);
             env.DrawTextRight(static_cast<std::int16_t>(right - 7), static_cast<std::int16_t>(row + 4), text);

@@ -14,6 +14,7 @@
 #include "framework/views/CPHierarchicView.h"
 #include "framework/views/CPView.h"
 #include "platform/views/CocoaWindowController.h"
+#include "platform/views/ViewAnimation.h"
 
 #include <algorithm>
 
@@ -21,6 +22,17 @@ namespace {
 
 constexpr std::uint32_t kFills = pane_resize::kWidth | pane_resize::kHeight;
 
+// View animations off while it lives, then as they were.
+class NoViewAnimation {
+public:
+    NoViewAnimation() : mWere(platform::IsViewAnimationAvailable()) { platform::SetViewAnimationAvailable(false); }
+    ~NoViewAnimation() { platform::SetViewAnimationAvailable(mWere); }
+    NoViewAnimation(const NoViewAnimation&) = delete;
+    NoViewAnimation& operator=(const NoViewAnimation&) = delete;
+
+private:
+    bool mWere;
+};
 
 }  // namespace
 
@@ -66,11 +78,16 @@ void QLRMainWindow::ShowDisplay(std::int16_t displayId, bool forced) {
     mCurrentDisplay = made;
     mCurrentContainer = container;
     made->SetNeedsUpdate();
-    if (QLRDisplayState* state = FindDisplayState(mCurrentItemId, displayId, document.Identity()))
-        made->RestoreDisplayState(*state);
-    else
-        made->RestoreLayout();
-    made->Activate();
+    {
+        // An animation runs the event loop: the display is whole, with its menus, before anything
+        // of it fades in.
+        const NoViewAnimation whole;
+        if (QLRDisplayState* state = FindDisplayState(mCurrentItemId, displayId, document.Identity()))
+            made->RestoreDisplayState(*state);
+        else
+            made->RestoreLayout();
+        made->Activate();
+    }
     UpdateTitle();
     // The family's entry, else the display's, else none; the family's own id is its first tab.
     const std::int16_t family = mTabStrip != nullptr ? mTabStrip->GetFamilyId() : 0;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -136,7 +137,8 @@ private:
             return;
         }
         case Phase::kSettle:
-            if (mSettle.elapsed() < 400)
+            // A pane fading in or out is pictured once it is done, a few seconds at most.
+            if (mSettle.elapsed() < 400 || (Fading() && mSettle.elapsed() < 3000))
                 return;
             Picture(step);
             Report(QStringLiteral("ok %1 %2 (%3 ms)").arg(Number(), step.name).arg(mTook));
@@ -149,6 +151,13 @@ private:
             mPhase = Phase::kReady;
             return;
         }
+    }
+
+    static bool Fading() {
+        const QWidgetList widgets = QApplication::allWidgets();
+        return std::any_of(widgets.begin(), widgets.end(), [](const QWidget* widget) {
+            return qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect()) != nullptr;
+        });
     }
 
     // Steps are numbered on from the runs before (QLR_E2E_FIRST).

@@ -438,8 +438,8 @@ std::vector<RoadStep> OpenGroupThroughChooser(const QString& group, const QStrin
              GroupOpened(compte)}};
 }
 
-// The group's result by month from the sidebar, its section opened first: the period's label
-// and the "Suivi" menu.
+// The group's result by month from the sidebar, its section opened first, the accounts it counts
+// opened at its question: the period's label and the "Suivi" menu.
 RoadStep ShowResultatParMois() {
     return {QStringLiteral("resultat-par-mois"),
             [] {
@@ -449,14 +449,14 @@ RoadStep ShowResultatParMois() {
                 row.view->expand(row.index.parent());
                 ClickAt(row.view->viewport(), row.view->visualRect(row.index).center());
             },
-            [] {
+            AnsweringAlert(QStringLiteral("ouvrir tous les comptes"), QStringLiteral("Oui"), [] {
                 if (FindMenuItem(QStringLiteral("Suivi"), QStringLiteral("Nombre de mois…")).item == nullptr)
                     return QStringLiteral("pas de menu « Suivi »");
                 for (QLabel* label : MainWindow()->findChildren<QLabel*>())
                     if (label->isVisible() && label->text().startsWith(QStringLiteral("Période du")))
                         return QString();
                 return QStringLiteral("pas de période");
-            }};
+            })};
 }
 
 // The group's receipts by client: the sidebar's "Recettes", then its strip's "Par clients" tab;
@@ -1401,6 +1401,7 @@ std::vector<RoadStep> DisplaysWalk() {
 #include "tests/e2e/driver/FirstInvoiceRoad.inc"
 #include "tests/e2e/driver/KeptWindowsRoad.inc"
 #include "tests/e2e/driver/ScaleRoad.inc"
+#include "tests/e2e/driver/HouseholdMonthRoad.inc"
 #include "tests/e2e/driver/VatQuarterRoad.inc"
 
 }  // namespace road_steps
@@ -1427,6 +1428,8 @@ std::vector<RoadStep> MakeRoad(const QString& name) {
         return VatQuarter();
     if (name == QStringLiteral("grand-groupe"))
         return Scale();
+    if (name == QStringLiteral("mois-du-foyer"))
+        return HouseholdMonth();
     Report(QStringLiteral("échec : pas de route « %1 »").arg(name));
     return {};
 }

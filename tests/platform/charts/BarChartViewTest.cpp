@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <map>
 #include <memory>
 #include <string>
@@ -366,6 +368,152 @@ TEST_F(BarChartViewTest, ThePrintImageIsOneBitAt300DotsPerInch) {
     EXPECT_NEAR(image.Resolution(), 300, 0.5);
     EXPECT_EQ(view->Profondeur(), 50);
     EXPECT_EQ(platform::graphicLayout::Shared().leftMargin, 65);
+}
+
+// A text's box as drawn: its baseline from (x, y) along its turn, its line across it.
+struct TextBox {
+    std::string text;
+    ViewPoint corners[4];
+};
+
+std::vector<TextBox> TextBoxes(RecordingContext& context) {
+    std::vector<TextBox> boxes;
+    for (const testing_charts::DrawnText& text : testing_charts::Texts(context)) {
+        const double width = context.MeasureText(text.text, platform::TextStyle{}).width * text.size /
+                             std::max(platform::TextStyle{}.font.size, 1.0);
+        const double radians = text.angle * std::numbers::pi / 180;
+        const ViewPoint along{std::cos(radians), std::sin(radians)};
+        const ViewPoint across{-std::sin(radians), std::cos(radians)};
+        auto at = [&](double a, double b) {
+            return ViewPoint{text.x + a * along.x + b * across.x, text.y + a * along.y + b * across.y};
+        };
+        boxes.push_back(TextBox{text.text, {at(0, -0.2 * text.size), at(width, -0.2 * text.size),
+                                            at(width, 0.8 * text.size), at(0, 0.8 * text.size)}});
+    }
+    return boxes;
+}
+
+// Two convex shapes overlap unless an axis of one of their sides separates them.
+bool Overlap(const std::vector<ViewPoint>& a, const std::vector<ViewPoint>& b) {
+    for (const auto* shape : {&a, &b}) {
+        for (std::size_t i = 0; i < shape->size(); ++i) {
+            const ViewPoint p = (*shape)[i];
+            const ViewPoint q = (*shape)[(i + 1) % shape->size()];
+            const ViewPoint axis{q.y - p.y, p.x - q.x};
+            if (axis.x == 0 && axis.y == 0)
+                continue;
+            auto span = [&](const std::vector<ViewPoint>& points) {
+                double low = 1e18;
+                double high = -1e18;
+                for (const ViewPoint& point : points) {
+                    const double d = point.x * axis.x + point.y * axis.y;
+                    low = std::min(low, d);
+                    high = std::max(high, d);
+                }
+                return std::pair{low, high};
+            };
+            const auto [al, ah] = span(a);
+            const auto [bl, bh] = span(b);
+            // Touching is not overlapping.
+            if (ah <= bl + 1e-3 || bh <= al + 1e-3)
+                return true == false;
+        }
+    }
+    return true;
+}
+
+TEST_F(BarChartViewTest, AShortWidePaneKeepsThePlotAndTheTextsApart) {
+    // As the chart port lays a chart out, in a window's lower pane.
+    platform::graphicLayout& layout = platform::graphicLayout::Shared();
+    layout.leftMargin = layout.rightMargin = layout.topMargin = layout.bottomMargin = 100;
+    const char* const months[] = {"Janvier", "Février", "Mars", "Avril", "Mai", "Juin", "Juillet", "Août",
+                                  "Septembre", "Octobre", "Novembre", "Décembre"};
+    const char* const categories[] = {"Intérêts", "Prestations sociales", "Salaires", "Alimentation", "Assurances",
+                                      "Cadeaux", "Enfants", "Énergie", "Formation continue", "Loisirs et vacances",
+                                      "Loyer", "Santé", "Soins et beauté", "Télécoms", "Transports", "Vêtements"};
+    struct Case {
+        const char* what;
+        int series;
+        std::vector<std::string> names;
+        double width;
+        double height;
+    };
+    std::vector<std::string> monthNames;
+    for (const char* month : months)
+        monthNames.push_back(std::string(month) + " 25");
+    std::vector<std::string> categoryNames(std::begin(categories), std::end(categories));
+    const Case cases[] = {
+        {"a year's total by month, expenses and receipts", 2, monthNames, 795, 200},
+        {"the result's categories over three years", 3, categoryNames, 795, 200},
+        {"the same in a taller pane", 3, categoryNames, 795, 420},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view = std::make_unique<graphicChartsView>(ViewRect{0, 0, c.width, c.height});
+        view->SetProfondeur(50);
+        view->SetDecrochage(20);
+        view->SetTitle3(c.series == 3 ? "Total (Période N-2)" : "");
+        view->SetTitle2("Total (Période N-1)");
+        view->SetTitle("Total (Période N)");
+        float value = 150;
+        for (const std::string& name : c.names) {
+            auto element = std::make_unique<graphicElementsCharts>();
+            const std::string n = name + " (N)";
+            value = value * 1.7f > 4000 ? 120 : value * 1.7f;
+            if (c.series == 2) {
+                element->CreateTwoBarsWithName1(n, n, 0, kRed, value, kBlue);
+            } else {
+                element->CreateThreeBarsWithName1(n, n, n, value, kRed, -value / 3, kGreen, 3881, kBlue);
+            }
+            element->SetPrecision(0);
+            view->AddElement(std::move(element));
+        }
+        context.Clear();
+        view->DrawRect(context, ViewRect{0, 0, c.width, c.height});
+
+        // The bars stand in the pane, the plot at least a third of its height.
+        double low = c.height;
+        double high = 0;
+        for (const testing_charts::Face& face : testing_charts::Faces(context)) {
+            for (const ViewPoint& point : face.points) {
+                EXPECT_GE(point.x, -1e-3);
+                EXPECT_LE(point.x, c.width + 1e-3);
+                EXPECT_GE(point.y, -1e-3);
+                EXPECT_LE(point.y, c.height + 1e-3);
+                low = std::min(low, point.y);
+                high = std::max(high, point.y);
+            }
+        }
+        EXPECT_GE(high - low, c.height / 3) << "the bars are as high as the pane allows";
+
+        // Every text in the pane, none over another.
+        const std::vector<TextBox> boxes = TextBoxes(context);
+        ASSERT_GT(boxes.size(), c.names.size() / 2);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            for (const ViewPoint& corner : boxes[i].corners) {
+                EXPECT_GE(corner.x, -0.5) << boxes[i].text;
+                EXPECT_LE(corner.x, c.width + 0.5) << boxes[i].text;
+                EXPECT_GE(corner.y, -0.5) << boxes[i].text;
+                EXPECT_LE(corner.y, c.height + 0.5) << boxes[i].text;
+            }
+            const std::vector<ViewPoint> a(std::begin(boxes[i].corners), std::end(boxes[i].corners));
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const std::vector<ViewPoint> b(std::begin(boxes[j].corners), std::end(boxes[j].corners));
+                EXPECT_FALSE(Overlap(a, b)) << "« " << boxes[i].text << " » over « " << boxes[j].text << " »";
+            }
+        }
+        // The legend over no bar.
+        for (const TextBox& box : boxes) {
+            if (box.text.rfind("Total (", 0) != 0)
+                continue;
+            const std::vector<ViewPoint> legend(std::begin(box.corners), std::end(box.corners));
+            for (const testing_charts::Face& face : testing_charts::Faces(context)) {
+                if (face.points.size() == 4) {
+                    EXPECT_FALSE(Overlap(face.points, legend)) << box.text;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(BarChartViewTest, BoldTextIsLargerAndOutlined) {

@@ -81,7 +81,7 @@ constexpr InternetOpColumn kInternetOpColumns[] = {
     {op_col::kTiers, 11, false, true, 100, 10, 200, 0, op_col::kMode},
     {op_col::kMode, 13, false, true, 90, 20, 200, 0, 0},
     {op_col::kNoCheque, 14, false, false, 50, 20, 200, 5, op_col::kMode},
-    {op_col::kMois, 10, false, true, 60, 20, 200, 0, 0},
+    {op_col::kMois, 10, false, true, 80, 20, 200, 0, 0},
     {op_col::kTauxTva, 17, false, true, 50, 20, 200, 0, 0},
     {op_col::kMontantTva, 21, false, true, 90, 20, 400, 1, 0},
     {op_col::kMontantHt, 22, false, true, 90, 20, 400, 1, 0},

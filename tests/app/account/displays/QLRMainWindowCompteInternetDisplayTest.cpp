@@ -13,6 +13,8 @@
 #include "framework/views/CPViewToolbarView.h"
 #include "platform/system/SystemInfo.h"
 #include "platform/views/PlatformWindow.h"
+#include "app/shell/QLRGlobalPreferences.h"
+#include "tests/testing/CutCells.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/TempFolder.h"
 #include "tests/testing/ViewTesting.h"
@@ -234,6 +236,28 @@ TEST_F(CompteInternetDisplayTest, TheBalancesAndTheOperationsTakeTheirPlacesOver
     EXPECT_EQ(Bytes(amount), "-,--");
     testing_views::ProcessEvents();
     EXPECT_FALSE(testing_views::GrabToPng(window, "rapprochement-internet-encours").empty());
+}
+
+// At the window's first size, the operations' month reads whole in its column, whatever month.
+TEST_F(CompteInternetDisplayTest, EveryMonthReadsWholeAtTheFirstSize) {
+    for (std::uint8_t month = 1; month <= 12; ++month) {
+        const std::uint32_t added = AddOperation(*compte, "Mois " + std::to_string(month), -1.0);
+        Operation operation;
+        compte->GetOperation(added, operation);
+        operation.mois = month;
+        compte->ChangeOperation(added, operation);
+    }
+    QWidget* window = Window().GetMainWindow()->GetNSWindow()->GetWidget();
+    const Rect first = QLRGlobalPreferences::kDefaultMainWindowPosition;
+    window->resize(first.right - first.left, first.bottom - first.top);
+    testing_views::ProcessEvents();
+    QLRMainWindowCompteInternetDisplay* pane = Show();
+    ASSERT_NE(pane, nullptr);
+    testing_views::ProcessEvents();
+    QLRInternetOpListView& operations = *pane->GetOperationsList();
+    ASSERT_EQ(operations.GetLineCount(), 14) << "the account's two and the twelve months";
+    EXPECT_EQ(testing_lists::CutCells(operations, {qlr_internet_op_column::kMois}), std::vector<std::string>{});
+    EXPECT_FALSE(testing_views::GrabToPng(window, "rapprochement-internet-mois").empty());
 }
 
 }  // namespace

@@ -40,6 +40,14 @@ std::string WindowTitle(platform::DialogPort& panel) {
     return testing_editing::Utf8(title);
 }
 
+// Empty when the window is wide enough for a window manager to show its title whole, else what
+// the title needs against the window's width.
+std::string TitleCut(platform::DialogPort& panel) {
+    const double needs = panel.DialogPanel()->GetTitleBarWidth();
+    const double width = panel.DialogPanel()->GetFrame().width;
+    return width >= needs ? std::string() : std::to_string(needs) + " in " + std::to_string(width);
+}
+
 // Counts the list's broadcasts of its reconciliation settings.
 class PointageInfosListener final : public CPListener {
 public:
@@ -287,14 +295,19 @@ std::vector<std::string> ChooserRows(platform::DialogPort& panel) {
 TEST_F(CompteListDialogsTest, TheChequeBookChooserHandsBackTheBookChosen) {
     QLRRecordEditors editors;
     std::string title;
+    std::string cut = "?";
     prompts.ExpectDialog(kEnumeration)
-        .Look([&](platform::DialogPort& panel) { title = WindowTitle(panel); })
+        .Look([&](platform::DialogPort& panel) {
+            title = WindowTitle(panel);
+            cut = TitleCut(panel);
+        })
         .SelectRow(3, 0)
         .Click(1);
     std::int16_t id = 0;
     ASSERT_TRUE(editors.ChooseChequierDialog(compte.get(), nullptr, id));
     EXPECT_EQ(id, compte->GetChequiersSet()->GetIDAt(1, true));
     EXPECT_EQ(title, "Choisissez un ch\xC3\xA9quier\xC2\xA0:");
+    EXPECT_EQ(cut, "") << "the title whole under a window manager";
     prompts.ExpectDialog(kEnumeration).PressEscape();
     EXPECT_FALSE(editors.ChooseChequierDialog(compte.get(), nullptr, id));
 }
@@ -313,10 +326,12 @@ TEST_F(CompteListDialogsTest, TheDestinationsAreListedOnceAndAChoiceIsAlwaysARea
     QLRRecordEditors editors;
     std::vector<std::string> rows;
     std::string title;
+    std::string cut = "?";
     prompts.ExpectDialog(kEnumeration)
         .Look([&](platform::DialogPort& panel) {
             rows = ChooserRows(panel);
             title = WindowTitle(panel);
+            cut = TitleCut(panel);
         })
         .SelectRow(3, 2)
         .Click(1);
@@ -341,6 +356,7 @@ TEST_F(CompteListDialogsTest, TheDestinationsAreListedOnceAndAChoiceIsAlwaysARea
     prompts.ExpectDialog(kEnumeration).PressEscape();
     EXPECT_FALSE(editors.ChooseTargetDialog(compte.get(), again, nullptr));
     EXPECT_EQ(title, "Choisissez une destination\xC2\xA0:");
+    EXPECT_EQ(cut, "") << "the title whole under a window manager";
     livretCompte->Close();
     epargneCompte->Close();
 }

@@ -12,6 +12,7 @@
 #include "tests/testing/ViewTesting.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -407,6 +408,61 @@ TEST_F(OperationDialogTest, ACategoryPickedWithTheMouseReachesTheOperation) {
     ASSERT_TRUE(accepted);
     EXPECT_DOUBLE_EQ(std::fabs(operation.montant), 12.5);
     EXPECT_EQ(operation.categorie, categorie);
+}
+
+// Return reaches the field that has the keyboard as the window system sends it: to the focused
+// widget, which for a pop-up field is the field itself, not its text. After an entry chosen in
+// its list, Return confirms the dialog as in a text field.
+TEST_F(OperationDialogTest, ReturnInAPopUpFieldAfterAChoiceInItsListConfirms) {
+    platform::EnsureApplication();
+    platform::QtPromptService desktop;
+    platform::PromptService* scripted = platform::SetPromptService(&desktop);
+    const struct {
+        std::int16_t field;
+        const char* entry;
+    } cases[] = {{28, "Carte"}, {38, "Logement"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const std::int16_t field = c.field;
+        Operation operation = NewOperation();
+        bool accepted = false;
+        QWidget* focused = nullptr;
+        {
+            QLRCompteOperationDialog dialog(&group, compte.get(), group.GetEnumDialogPosition());
+            QComboBox* combo = qobject_cast<QComboBox*>(dialog.GetPlatformItem(field)->GetView()->GetWidget());
+            QLineEdit* amount = qobject_cast<QLineEdit*>(dialog.GetPlatformItem(kOpAmount)->GetView()->GetWidget());
+            ASSERT_NE(combo, nullptr);
+            testing_views::ModalDriver driver([&](QWidget* modal) {
+                QTest::mouseClick(amount, Qt::LeftButton);
+                amount->selectAll();
+                QTest::keyClicks(amount, "12,50");
+                QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 8, combo->height() / 2));
+                QTimer::singleShot(100, modal, [&, modal] {
+                    QAbstractItemView* list = combo->view();
+                    list->setCurrentIndex(list->model()->index(combo->findText(c.entry), 0));
+                    QTest::keyClick(list, Qt::Key_Return);
+                    QTimer::singleShot(100, modal, [&, modal] {
+                        focused = QApplication::focusWidget();
+                        QTest::keyClick(focused != nullptr ? focused : modal, Qt::Key_Return);
+                        // Left open by a Return not taken: the test's cancel ends it.
+                        QTimer::singleShot(200, modal, [modal, combo] {
+                            combo->hidePopup();
+                            if (modal->isVisible())
+                                QTest::keyClick(modal, Qt::Key_Escape);
+                        });
+                    });
+                });
+            });
+            std::uint8_t continueFlag = 1;
+            std::uint8_t splitFlag = 0;
+            std::uint16_t splitPredID = 0;
+            accepted = dialog.Run(true, false, false, 0, 0, operation, continueFlag, splitFlag, splitPredID, nullptr,
+                                  nullptr, nullptr, nullptr);
+        }
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(accepted) << "Return in " << focused->metaObject()->className();
+    }
+    platform::SetPromptService(scripted);
 }
 
 }  // namespace

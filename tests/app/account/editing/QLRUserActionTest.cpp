@@ -2,6 +2,7 @@
 // positions, and the batch messages around them, on a company group file.
 
 #include "app/account/editing/QLRUserAction.h"
+#include "tests/documents/group/FailingGroup.h"
 #include "tests/documents/group/GroupFileTesting.h"
 
 #include <gtest/gtest.h>
@@ -14,27 +15,6 @@ namespace {
 
 using namespace testing_group_file;
 using testing_pstring::Bytes;
-
-// A group whose store can refuse a new invoice quietly, or fail a change.
-class FailingGroup final : public QLR3UserPreferences {
-public:
-    using QLR3UserPreferences::QLR3UserPreferences;
-
-    void StoreFacture(QLRStoreFactureRequest& request) override {
-        if (refuseAdds)
-            throw CPException::FromCode(cp_error::kAlreadyReported);
-        QLR3UserPreferences::StoreFacture(request);
-    }
-    void ChangeFacture(std::uint32_t position, const Facture& former, const Facture& facture) override {
-        if (failChanges)
-            throw CPException::FromCode(-36);
-        QLR3UserPreferences::ChangeFacture(position, former, facture);
-    }
-    using QLR3UserPreferences::ChangeFacture;
-
-    bool refuseAdds = false;
-    bool failChanges = false;
-};
 
 // The group's 'USER' messages as "begin", "end", "+label@position", "~label@position",
 // "-label@position".

@@ -22,6 +22,8 @@
 #include "platform/views/PlatformWindow.h"
 #include "tests/app/account/ModuleTesting.h"
 #include "tests/testing/ViewTesting.h"
+#include "tests/testing/RecordingContext.h"
+#include "framework/graphics/CPQuartzGraphicEnv.h"
 
 #include <QMainWindow>
 
@@ -169,6 +171,67 @@ TEST_F(TresorDisplayTest, TheCurveIsAsHighAsItsRoomAndEachZoomStepScalesThat) {
     testing_views::ProcessEvents();
     EXPECT_GT(pane.GetCurveRoom(), room);
     EXPECT_NEAR(pane.GetScale().height, pane.GetCurveRoom(), 1);
+}
+
+TEST_F(TresorDisplayTest, TheCurveIsAsWideAsItsRoomAndEachZoomStepWidensThat) {
+    OpenAccount();
+    QLRMainWindowCompteTresorDisplay& pane = Show();
+    testing_views::ProcessEvents();
+    const std::int32_t room = pane.GetCurveWidthRoom();
+    ASSERT_GT(room, 500);
+    // Half a year would take some 180 points at the stored zoom alone.
+    EXPECT_NEAR(pane.GetScale().width, room, 2);
+    const CPDate last = pane.GetPeriod().GetEndDate();
+    EXPECT_LT(pane.DateToPixel(last), room);
+    EXPECT_GT(pane.DateToPixel(last), room - 10);
+    // Each day's column gives its day back.
+    for (const CPDate date : {pane.GetPeriod().GetStartDate(), MakeCPDate(15, 6, 2024), last})
+        EXPECT_EQ(pane.PixelToDate(pane.DateToPixel(date)), date);
+    // Every month's name whole on the curve, whatever the period's length.
+    for (const std::int16_t segment : {2, 3, 5}) {
+        pane.GetPeriodControl()->Clicked(segment);
+        testing_views::ProcessEvents();
+        const QLRTresorScale& scale = pane.GetScale();
+        const Rect image{0, 0, static_cast<std::int16_t>(scale.height), static_cast<std::int16_t>(scale.width)};
+        testing_views::RecordingContext context;
+        CPQuartzGraphicEnv env(&context, image, true);
+        pane.GetView()->DrawImage(env, image, 0, 0, true);
+        for (const auto& text : context.Named("ShowText")) {
+            const double width = context.MeasureText(text.text, platform::TextStyle{}).width * text.numbers[3] /
+                                 platform::TextStyle{}.font.size;
+            EXPECT_GE(text.numbers[0], -0.5) << text.text;
+            EXPECT_LE(text.numbers[0] + width, scale.width + 0.5) << text.text;
+        }
+    }
+    ASSERT_TRUE(pane.ProcessCommand(qlr_tresor_command::kWiden));
+    EXPECT_NEAR(pane.GetScale().width, 2 * room, 4);
+    ASSERT_TRUE(pane.ProcessCommand(qlr_tresor_command::kNarrow));
+    // A narrower window, a narrower curve.
+    Widget()->resize(1000, 760);
+    testing_views::ProcessEvents();
+    EXPECT_LT(pane.GetCurveWidthRoom(), room);
+    EXPECT_NEAR(pane.GetScale().width, pane.GetCurveWidthRoom(), 2);
+    Grab("tresor-volet-largeur");
+}
+
+TEST_F(TresorDisplayTest, TheRulesLabelsAreWholeInItsRoom) {
+    OpenAccount();
+    QLRMainWindowCompteTresorDisplay& pane = Show();
+    testing_views::ProcessEvents();
+    ASSERT_NE(pane.GetRuleView(), nullptr);
+    const std::int16_t height = static_cast<std::int16_t>(pane.GetRuleView()->GetHeight());
+    const Rect rect{0, 0, height, QLRTresorRuleView::kWidth};
+    testing_views::RecordingContext context;
+    CPQuartzGraphicEnv env(&context, rect, true);
+    pane.GetRuleView()->DrawRule(env, rect, 0);
+    const auto texts = context.Named("ShowText");
+    ASSERT_GE(texts.size(), 3u);
+    for (const auto& text : texts) {
+        // The baseline, a line's ascent above it and its descent below.
+        const double size = text.numbers[3];
+        EXPECT_GE(text.numbers[1] - 0.8 * size, rect.top - 0.5) << text.text;
+        EXPECT_LE(text.numbers[1] + 0.2 * size, rect.bottom + 0.5) << text.text;
+    }
 }
 
 TEST_F(TresorDisplayTest, ARangeListsItsOperationsInEveryStatus) {

@@ -8,6 +8,7 @@
 #include "model/records/GroupListRecords.h"
 #include "model/context/QLRContainerServices.h"
 #include "platform/text/TextServices.h"
+#include "tests/documents/group/FailingGroup.h"
 #include "tests/documents/group/GroupComptesTesting.h"
 
 #include <cstdint>
@@ -26,6 +27,10 @@ public:
         if (kind < 18 || kind > 21 || !GetModelesKindFolderName(kind, name))
             return false;
         return PathToFileSpec(std::string(QLR_APP_DATA_DIR) + "/Mod\xC3\xA8les/" + platform::PStringToUtf8(name), folder);
+    }
+    // A group whose store the test may have refuse a new document.
+    QLRContainerGroup* NewGroupDocument(const CPFileSpec& file) override {
+        return new testing_group_file::FailingGroup(nullptr, nullptr, this, file);
     }
 };
 

@@ -275,6 +275,25 @@ TEST_F(FacturesActionsTest, ACopyWorthMoreThanTheBalanceIsRefusedByTheEditorAndN
     EXPECT_FALSE(CanUndo(*module));
 }
 
+TEST_F(FacturesActionsTest, ACopyTheGroupRefusesLeavesTheSourceWhole) {
+    auto module = OpenList();
+    const std::uint32_t position = Store("Facture", FactureHeader::kFacture, {"A:1:60", "B:1:40"});
+    const std::vector<std::string> before = Snapshot();
+    editor.edit = [this](Facture& copy, FactureSummary&, bool, double) {
+        copy.RemoveAllLignes();
+        copy.AddLigne(Ligne(articleLivre, 1.0, 40.0, taux0, 0.0, 0.0, "B"));
+        return std::int16_t{1};
+    };
+    auto& store = dynamic_cast<testing_group_file::FailingGroup&>(group);
+    store.refuseAdds = true;
+    Select(*module, {position});
+    ASSERT_TRUE(module->ProcessCommand(cmd::kDivide));
+    store.refuseAdds = false;
+    ASSERT_EQ(editor.runs.size(), 1u);
+    EXPECT_EQ(Snapshot(), before) << "the source keeps the lines the copy would have taken";
+    EXPECT_FALSE(CanUndo(*module));
+}
+
 TEST_F(FacturesActionsTest, HidingLeavesTheDocumentsInTheGroupAndTheOptionHidesTheRest) {
     for (const bool rest : {false, true}) {
         SCOPED_TRACE(rest ? "the rest" : "the selection");

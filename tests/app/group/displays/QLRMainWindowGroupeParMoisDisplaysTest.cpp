@@ -19,6 +19,9 @@
 #include "framework/lists/CPTableDisplayInfos.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/lists/CPTableSelection.h"
+#include "platform/views/ViewAnimation.h"
+
+#include <QTimer>
 
 // Its own namespace: the test program compiles its files together, and their local names meet.
 namespace main_window_groupe_par_mois_displays_test {
@@ -42,6 +45,15 @@ protected:
             group, [&](QLRUserTdBPrefs& prefs) { group.GetTdBPrefs(prefs); },
             [&](const QLRUserTdBPrefs& prefs) { group.SetTdBPrefs(prefs); });
         return group;
+    }
+    // The household's sample as the program opens it, its accounts closed.
+    QLRUserPreferences& OpenHousehold() {
+        namespace fs = std::filesystem;
+        const fs::path copy = temp.Path() / "Famille Martin";
+        fs::copy(fs::path(QLR_BUILD_DATA) / "Exemples" / "Famille Martin", copy, fs::copy_options::recursive);
+        Start();
+        EXPECT_TRUE(app->OpenGroup(testing_files::Spec((copy / "Famille Martin.soc").string()), false));
+        return *Window().GetUserPreferences();
     }
     ParMois& ShowTable(std::int16_t id) {
         Window().ShowDisplay(id, false);
@@ -241,6 +253,84 @@ TEST_F(GroupeParMoisDisplaysTest, AnInvoiceLinesCellAsksForTheInvoicesOfItsMonth
     EXPECT_EQ(request.period[0], year);
     EXPECT_EQ(request.period[1], month);
     EXPECT_EQ(request.selectors[0], 3) << "the invoices";
+}
+
+TEST_F(GroupeParMoisDisplaysTest, FromTheSidebarTheAccountsTheyCountAreOfferedToOpen) {
+    QLRUserPreferences& group = OpenHousehold();
+    ASSERT_FALSE(group.AreModuleComptesOpen(QLRUserBilan::kModuleNumber)) << "the sample opens its accounts closed";
+    const std::string question = "Souhaitez-vous ouvrir tous les comptes cochés pour les Suivis globaux ?";
+    // Refused, the result shows what the open accounts give: nothing.
+    prompts.ExpectAlert(question, 2);
+    ParMois& refused = ShowTable(3100);
+    auto figures = [](ParMois& display) {
+        const std::vector<double> values = testing_analyses::Values(dynamic_cast<QLRUserBilan&>(display.GetTableModule()));
+        return std::count_if(values.begin(), values.end(), [](double value) { return value != 0; });
+    };
+    EXPECT_EQ(figures(refused), 0);
+    EXPECT_FALSE(group.AreModuleComptesOpen(QLRUserBilan::kModuleNumber));
+    // Accepted, the accounts open and the months fill; the receipts and the expenses then ask
+    // nothing.
+    Leave();
+    prompts.ExpectAlert(question, 1);
+    ParMois& resultat = ShowTable(3100);
+    EXPECT_TRUE(group.AreModuleComptesOpen(QLRUserBilan::kModuleNumber));
+    EXPECT_GT(figures(resultat), 12);
+    for (const std::int16_t id : {3080, 3092})
+        EXPECT_GT(figures(ShowTable(id)), 0) << id;
+}
+
+TEST_F(GroupeParMoisDisplaysTest, ALinesChartsListShowsTheSeriesThatHasFigures) {
+    OpenHousehold();
+    prompts.ExpectAlert(std::nullopt, 1);
+    ParMois& recettes = ShowTable(3080);
+    // Expenses and receipts on two lines: the receipts' total has no expenses.
+    EXPECT_TRUE(Window().ObeyCommand(9101));
+    auto& module = dynamic_cast<QLRUserBilan&>(recettes.GetTableModule());
+    recettes.GetTableView()->GetSelection()->SelectLeftEntry(module.GetRows().CountEntries() - 1, 0);
+    auto* chart = dynamic_cast<QLRMainWindowGraphSubDisplay*>(recettes.GetSubDisplay());
+    ASSERT_NE(chart, nullptr);
+    QLRGraph& graph = *chart->GetGraph();
+    ASSERT_EQ(graph.CountSeries(), 2);
+    EXPECT_EQ(graph.GetSeriesTotal(1, true), 0);
+    EXPECT_EQ(graph.GetLegendList()->GetSeries(), 2) << "the receipts, as the bars";
+    Str255 title{};
+    std::int16_t column = 0;
+    bool visible = false;
+    graph.GetLegendHeader()->GetColumnTitle(1, column, visible, title);
+    Str255 name{};
+    graph.GetSeriesName(2, name);
+    EXPECT_EQ(Utf8(title), Utf8(name));
+    Grab("mainwindow-group-recettes-graphique-du-total");
+}
+
+TEST_F(GroupeParMoisDisplaysTest, NothingShowsTheDisplayHalfMadeWhileItsPanesFade) {
+    OpenYear();
+    // As in the program, the lower pane fades from one thing to the next.
+    platform::SetViewAnimationAvailable(true);
+    platform::SetViewAnimationDurationScale(0.1);
+    for (const std::int16_t id : {3080, 3100}) {
+        SCOPED_TRACE(id);
+        Leave();
+        // What a person sees at the first turn of the event loop after the click.
+        std::string seen;
+        bool menu = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* display = dynamic_cast<ParMois*>(Window().GetCurrentDisplay()))
+                seen = Label(*display);
+            menu = InBar("Suivi");
+        });
+        ParMois& display = ShowTable(id);
+        testing_views::ProcessEvents();
+        auto& module = dynamic_cast<QLRUserBilan&>(display.GetTableModule());
+        Str255 first{};
+        Str255 last{};
+        DateToPString(module.GetPeriod().GetStartDate(), first);
+        DateToPString(module.GetPeriod().GetEndDate(), last);
+        EXPECT_EQ(seen, "Période du " + Utf8(first) + " au " + Utf8(last));
+        EXPECT_TRUE(menu) << "the display's menu";
+    }
+    platform::SetViewAnimationDurationScale(1);
+    platform::SetViewAnimationAvailable(false);
 }
 
 }  // namespace
