@@ -130,6 +130,13 @@ QLRMainWindowDetailSubDisplay::QLRMainWindowDetailSubDisplay(QLRMainWindow* owne
 }
 
 void QLRMainWindowDetailSubDisplay::CreateViews(QLRMainWindow* owner, CPContainerView* container) {
+    // "Voir dans la Liste" leaves the display for the account's list, as from the detail's own
+    // display: the account's list module does not exist while this one is shown. On the next
+    // tick: the display, this detail and the list view the command came through go with it.
+    if (owner != nullptr)
+        mDetail->SetOperationShower([owner](QLRCompte& compte, std::uint32_t operation) {
+            owner->ShowOperationInListLater(compte, operation);
+        });
     try {
         mDetail->CreateViews(owner != nullptr ? owner->GetMainWindow() : nullptr, container, nullptr);
     } catch (...) {

@@ -274,6 +274,10 @@ void QLRTotaux::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::in
     } else if (from(GetPostesSet())) {
         if (number == cp_rsrc_message::kRemoved)
             PurgeBudgetTotals();
+        // A category moved under another line (or none) takes its amounts with it.
+        else if ((number == cp_rsrc_message::kMoved || number == cp_rsrc_message::kEndIndexChanges) &&
+                 IsKeptCurrent(kPostes))
+            ComputeBudgetTotals();
     } else if (from(GetTitresSet())) {
         if (IsKeptCurrent(kTitres))
             SetTitrePeriod(CPPeriod(0, 0));

@@ -395,13 +395,16 @@ const CPDataViewerListView::ShownText& CPDataViewerListView::ScreenCellText(CPGr
 }
 
 bool CPDataViewerListView::HandleClick(std::int32_t line, Point point, bool doubleClick, std::uint16_t modifiers) {
-    const bool onRow = line >= 0 && line < GetLineCount();
     // A press below the last row names no record.
-    if (onRow && !mViewer->ClickRow(line + 1, point, doubleClick, modifiers) && doubleClick)
+    if (line < 0 || line >= GetLineCount())
+        return false;
+    const bool rowTakes = mViewer->ClickRow(line + 1, point, doubleClick, modifiers);
+    // The cell has the click before the record's editor: a double click that one column takes
+    // for a choice of its own opens only that choice.
+    const bool cellTakes = CPListWithHeaderView::HandleClick(line, point, doubleClick, modifiers);
+    if (!rowTakes && !cellTakes && doubleClick)
         mViewer->EditSelection();
-    if (onRow)
-        return CPListWithHeaderView::HandleClick(line, point, doubleClick, modifiers);
-    return false;
+    return cellTakes;
 }
 
 bool CPDataViewerListView::AcceptsCellEdit(std::int32_t line, std::int16_t columnId, Point point, bool doubleClick,

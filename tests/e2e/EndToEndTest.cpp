@@ -11,6 +11,7 @@
 #include "documents/group/QLRUserPreferences.h"
 #include "model/records/BusinessPreferenceRecords.h"
 #include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/text/DateText.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/records/OperationRecords.h"
 #include "platform/dialogs/PromptService.h"
@@ -267,6 +268,8 @@ struct KeptOperation {
     std::uint8_t status = 0;
     std::string categorie;  // its category's name, empty for none
     std::string tiers;      // its third party's name, empty for none
+    int month = 0;          // of its date, 1-12
+    int year = 0;
 };
 
 class EndToEndTest : public ::testing::Test {
@@ -385,7 +388,8 @@ protected:
                     operations.push_back({platform::StringWithPString(operation.libelle).toStdString(),
                                           operation.montant, operation.status,
                                           platform::StringWithPString(categorie).toStdString(),
-                                          platform::StringWithPString(tiers).toStdString()});
+                                          platform::StringWithPString(tiers).toStdString(),
+                                          GetCPDateMonth(operation.date), GetCPDateYear(operation.date)});
                 }
             } else {
                 ADD_FAILURE() << "le compte " << file << " ne s'ouvre pas";
@@ -584,18 +588,51 @@ TEST_F(EndToEndTest, AVatQuarterAndTheYearsEnd) {
     year_end_papers::ExpectPapers(printed, entries);
 }
 
-// A household plans its year: its budget, its allocations' result, its dashboard, its global
-// filters and its savings follow-up from the "Groupe" menu, then its current account's analyses,
-// "Suivi général" by Ctrl+B and the five others from "Suivis".
-// Off until its menu steps are mended: since the roads give each input once, an item chosen in a
-// menu the merged menu bar has just rebuilt is not taken, and the road waits in vain.
-TEST_F(EndToEndTest, DISABLED_AHouseholdPlansItsYearFromTheGroupMenu) {
+// A household plans its year: its budget (two lines made, three months planned, the figures read
+// on screen), a month's operations shown in their account's list, its allocations' result, its
+// dashboard, its global filters and its savings follow-up from the "Groupe" menu, then its current
+// account's analyses, "Suivi général" by Ctrl+B and the five others from "Suivis".
+TEST_F(EndToEndTest, AHouseholdPlansItsYearFromTheGroupMenu) {
     steps = 300;  // its pictures from e2e-301 on, after the other roads'
     const std::vector<std::string> report = Run("annee-du-foyer");
     for (const std::string step : {"budget", "tableau-de-bord", "filtres-globaux", "suivi-epargne", "suivi-general", "suivi-croise"})
         EXPECT_TRUE(std::any_of(report.begin(), report.end(),
                                 [&](const std::string& line) { return line.find(" " + step + " (") != std::string::npos; }))
             << step;
+    // The budget as read on screen, "budget <line> | <month> <yy> | realised | budgeted |
+    // difference": what the line's category's operations of the household's three accounts come
+    // to that month, the amount typed for it, and the first less the second.
+    struct Line {
+        const char* categorie;
+        double typed;
+    };
+    const std::map<std::string, Line> lines = {{"Logement", {"Loyer", -1200.0}}, {"Courses", {"Alimentation", -450.0}}};
+    std::vector<KeptOperation> operations;
+    for (const std::string compte : {"Compte courant", "Livret A", "Espèces"})
+        for (const KeptOperation& operation : ReadOperations(compte))
+            operations.push_back(operation);
+    const std::map<std::string, int> months = {{"Janvier", 1}, {"Février", 2}, {"Mars", 3}};
+    int cells = 0;
+    const std::regex cell("^budget ([^ ]+) \\| ([^ ]+) ([0-9]{2}) \\| ([^|]+) \\| ([^|]+) \\| ([^|]+)$");
+    for (const std::string& text : report)
+        if (std::smatch match; std::regex_match(text, match, cell)) {
+            ++cells;
+            const Line& line = lines.at(match[1]);
+            const int month = months.at(match[2]);
+            const int year = 2000 + std::stoi(match[3]);
+            double realised = 0.0;
+            for (const KeptOperation& operation : operations)
+                if (operation.categorie == line.categorie && operation.month == month && operation.year == year)
+                    realised += operation.montant;
+            ASSERT_NE(realised, 0.0) << "the sample's operations of " << text;
+            for (int figure = 4; figure <= 6; ++figure)
+                ASSERT_NE(match[figure], "-") << text;
+            // The table shows whole euros.
+            EXPECT_EQ(std::stod(match[4]), std::round(realised)) << text;
+            EXPECT_EQ(std::stod(match[5]), line.typed) << text;
+            EXPECT_EQ(std::stod(match[6]), std::round(realised - line.typed)) << text;
+        }
+    EXPECT_EQ(cells, 6) << "two lines over three months";
 }
 
 // Every display of both sample groups, each opened in turn: each entry of the sidebar and each tab
@@ -677,9 +714,6 @@ TEST_F(ReachabilityTest, EveryDisplayOfTheFactoryIsReachedFromTheMainWindow) {
         {3151, 3152, "the online shop's pages: shown once the group has a link to its shop, and they load an outside site"},
         {2003, 2003, "the bank's web site, which loads an outside site"},
         {2400, 2401, "a securities account's portfolio and securities: the walked account is a current account"},
-        {2908, 2908, "the account's predefined split lines: no path yet"},
-        {2911, 2912, "the account's selections and dictionary: no path yet"},
-        {2920, 2920, "the account's business cases list: no path yet"},
     };
     for (const auto& alias : sameDisplay)
         if (reached.count(alias.shown) != 0)

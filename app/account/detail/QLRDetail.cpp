@@ -1029,6 +1029,12 @@ void QLRDetail::PrintPage(CPGraphicEnv& env, const Rect& page, std::int32_t numb
 }
 
 void QLRDetail::ShowOperation(QLRCompte& compte, std::uint32_t operation) {
+    if (mShower) {
+        // This detail may go with the display the shower leaves.
+        const std::function<void(QLRCompte&, std::uint32_t)> shower = mShower;
+        shower(compte, operation);
+        return;
+    }
     compte.SelectOperation(operation, 0);
 }
 

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <vector>
 
 class CPPaneContainer;
@@ -195,6 +196,9 @@ public:
     virtual void CopyLines();
     virtual void ExportLines();
     virtual void ShowOperation(QLRCompte& compte, std::uint32_t operation);
+    // Where ShowOperation takes an operation when the detail is part of another display; the
+    // account's own list otherwise.
+    void SetOperationShower(std::function<void(QLRCompte&, std::uint32_t)> shower) { mShower = std::move(shower); }
     virtual void ShowInList();
     virtual void EditLine();
     virtual void DeleteLines();
@@ -241,6 +245,8 @@ protected:
     void MarkSearch(const QLRSelectionMask& mask);
 
 private:
+    std::function<void(QLRCompte&, std::uint32_t)> mShower;
+
     SortContext MakeSortContext(const DetailItem& item, std::uint8_t column);
     int CompareLines(const DetailItem& a, const DetailItem& b);
     std::uint32_t InsertionIndex(const DetailItem& item);

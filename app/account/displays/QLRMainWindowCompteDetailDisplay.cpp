@@ -1,6 +1,5 @@
 #include "app/account/displays/QLRMainWindowCompteDetailDisplay.h"
 
-#include "app/account/QLRCompteList.h"
 #include "app/account/detail/QLRDetailFilter.h"
 #include "app/account/detail/QLRDetailViews.h"
 #include "app/displays/QLRTableDisplayState.h"
@@ -25,7 +24,6 @@ constexpr std::uint32_t kDetailHostPane = 2;
 constexpr std::int32_t kDetailEditMenuPosition = 2;
 constexpr std::int32_t kDetailStandardEdit = 130;
 constexpr std::int32_t kDetailInsertBefore = 3;
-constexpr std::int16_t kCompteListDisplay = 2001;
 constexpr std::int32_t kDetailDefaultColumns = 600;
 
 }  // namespace
@@ -184,21 +182,8 @@ bool ProcessCommand(QLRDetail& detail, std::int32_t command) {
 }
 
 void ShowOperationInList(QLRMainWindow* window, QLRCompte& compte, std::uint32_t operation) {
-    QLRUserPreferences* group = window != nullptr ? window->GetUserPreferences() : nullptr;
-    std::int16_t compteId = 0;
-    std::int16_t itemId = 0;
-    if (group == nullptr || !group->GetCompteIdOf(&compte, compteId) || !window->GetCompteItemId(compteId, itemId))
-        return;
-    // The display goes when the list comes: only locals from here on. The account's item shows
-    // nothing of its own on the way: the display it would map this one to may ask its criteria.
-    window->SelectItem(itemId, false, false);
-    if (CPHierarchicView* documents = window->GetDocumentsView())
-        documents->SelectByID(itemId);
-    window->ShowDisplay(kCompteListDisplay, false);
-    if (auto* list = dynamic_cast<QLRCompteList*>(compte.GetCompteList()))
-        list->SelectOperation(operation, 1);
-    else
-        ::Beep();
+    if (window != nullptr)
+        window->ShowOperationInList(compte, operation);
 }
 
 }  // namespace detail_display

@@ -105,6 +105,11 @@ public:
     virtual void ShowDisplay(std::int16_t displayId, bool forced);
     // On the next tick: the item selected, then the display shown.
     void ShowDisplayLater(std::int16_t itemId, std::int16_t displayId, bool forced);
+    // "Voir dans la Liste": the account's item selected, its operation list shown and the
+    // operation selected there. The display asking goes on the way.
+    void ShowOperationInList(QLRCompte& compte, std::uint32_t operation);
+    // The same on the next tick: for a display that asks it from inside its own handling.
+    void ShowOperationInListLater(QLRCompte& compte, std::uint32_t operation);
     bool HasDisplayLater() const { return mLater.pending; }
     // The tick: what ShowDisplayLater asked.
     void RunDisplayLater();
@@ -172,7 +177,11 @@ private:
         std::int16_t itemId = 0;
         std::int16_t displayId = 0;
         bool forced = false;
+        // An operation to show in its account's list instead.
+        QLRCompte* compte = nullptr;
+        std::uint32_t operation = 0;
     };
+    void ArmLater();
 
     void SpendIdleTime() override;
     void MakeViews();

@@ -49,10 +49,14 @@ constexpr Entry kSettingsEntries[] = {
     {2905, "Modes de paiement", Icons::kIconResources, When::kNotNonBank},
     {2904, "Chéquiers", Icons::kIconResources, When::kNotNonBank},
     {2921, "Taux de TVA", Icons::kIconResources, When::kAlways},
+    {2920, "Affaires", Icons::kIconResources, When::kAlways},
     {2909, "Destinations de virements", Icons::kIconResources, When::kAlways},
     {2906, "Opérations automatiques", Icons::kIconResources, When::kAlways},
     {2907, "Opérations prédéfinies", Icons::kIconResources, When::kAlways},
+    {2908, "Sous-opérations prédéfinies", Icons::kIconResources, When::kAlways},
     {2910, "Libellés bancaires", Icons::kIconResources, When::kBank},
+    {2911, "Sélection", Icons::kIconResources, When::kAlways},
+    {2912, "Dictionnaire", Icons::kIconResources, When::kAlways},
     {2401, "Titres", Icons::kIconResources, When::kTitres},
 };
 

@@ -9,6 +9,9 @@
 #include "app/shell/mainwindow/QLRMainWindowViews.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/account/QLRCompteMessages.h"
+#include "documents/group/QLRUserPreferences.h"
+#include "framework/foundation/core/SystemHelpers.h"
+#include "framework/views/CPHierarchicView.h"
 #include "framework/views/CPView.h"
 #include "platform/views/CocoaWindowController.h"
 #include "platform/views/ViewAnimation.h"
@@ -234,6 +237,15 @@ void QLRMainWindow::SelectDisplayInTree(std::int16_t displayId) {
 
 void QLRMainWindow::ShowDisplayLater(std::int16_t itemId, std::int16_t displayId, bool forced) {
     mLater = LaterDisplay{true, itemId, displayId, forced};
+    ArmLater();
+}
+
+void QLRMainWindow::ShowOperationInListLater(QLRCompte& compte, std::uint32_t operation) {
+    mLater = LaterDisplay{true, 0, 0, false, &compte, operation};
+    ArmLater();
+}
+
+void QLRMainWindow::ArmLater() {
     if (mLaterTimer == nullptr)
         mLaterTimer = std::make_unique<platform::RunLoopTimer>(static_cast<platform::TimerTarget&>(*this),
                                                                std::chrono::milliseconds(0), false);
@@ -249,8 +261,30 @@ void QLRMainWindow::RunDisplayLater() {
         return;
     const LaterDisplay later = mLater;
     mLater = LaterDisplay{};
+    if (later.compte != nullptr) {
+        ShowOperationInList(*later.compte, later.operation);
+        return;
+    }
     SelectItem(later.itemId, false, false);
     ShowDisplay(later.displayId, later.forced);
+}
+
+void QLRMainWindow::ShowOperationInList(QLRCompte& compte, std::uint32_t operation) {
+    QLRUserPreferences* group = GetUserPreferences();
+    std::int16_t compteId = 0;
+    std::int16_t itemId = 0;
+    if (group == nullptr || !group->GetCompteIdOf(&compte, compteId) || !GetCompteItemId(compteId, itemId))
+        return;
+    // The display goes when the list comes: only locals from here on. The account's item shows
+    // nothing of its own on the way: the display it would map this one to may ask its criteria.
+    SelectItem(itemId, false, false);
+    if (CPHierarchicView* documents = GetDocumentsView())
+        documents->SelectByID(itemId);
+    ShowDisplay(qlr_display::kCompteList, false);
+    if (compte.GetCompteList() != nullptr)
+        compte.SelectOperation(operation, 1);
+    else
+        ::Beep();
 }
 
 // ---- History ------------------------------------------------------------------------------------

@@ -84,6 +84,24 @@ TEST_F(UserTotauxTest, ACategoryMonthGathersTheBalanceAccountsInTheMainCurrencyA
     EXPECT_DOUBLE_EQ(CategoryMonth(0).depense.engage, -7.0);
 }
 
+TEST_F(UserTotauxTest, ABudgetLineCountsTheCategoriesGivenToItAfterItsTotalsWereComputed) {
+    Add(*a, -100.0, "Loyer");
+    CPResourceSet& postes = *group->GetPostesSet();
+    Poste poste{};
+    postes.Add(40, testing_pstring::P("Logement").GetPtr(), &poste, sizeof poste);
+    ExtMontantSet line;
+    Totals().GetBudgetMonthTotal(40, kMay, k2024, line);
+    EXPECT_EQ(line.GetTotal(), 0.0) << "no category yet";
+    // The category given to the line, as the choice of its categories does.
+    ASSERT_TRUE(postes.MoveSubItem(GroupCategorie("Loyer"), 40));
+    Totals().GetBudgetMonthTotal(40, kMay, k2024, line);
+    EXPECT_DOUBLE_EQ(line.depense.engage, -100.0);
+    // And taken back.
+    ASSERT_TRUE(postes.MoveSubItem(GroupCategorie("Loyer"), 0));
+    Totals().GetBudgetMonthTotal(40, kMay, k2024, line);
+    EXPECT_EQ(line.GetTotal(), 0.0);
+}
+
 TEST_F(UserTotauxTest, TheGroupsRecordsAreLookedUpAgainAfterAWalk) {
     // A renames its own category to a name the group lacks.
     AddNamed<Categorie>(a->GetCategoriesSet(), "Taxes", Categorie(1));

@@ -38,11 +38,19 @@ namespace e2e::road_steps {
 
 namespace {
 
-constexpr int kWalkTick = 25;
-// The least time an input is given to show what it shows, and how many ticks the screen then
-// stays unchanged before it counts as settled.
+// The screen is looked at this often while a move waits; moves done at once follow in the same
+// tick.
+constexpr int kWalkTick = 10;
+// The least time an input is given to show what it shows, and how long and for how many looks
+// the screen then stays unchanged before it counts as settled: what an input shows later (a
+// display shown once the event loop runs again, a report's settings asked once it is drawn)
+// comes within that.
 constexpr int kSettleFloorMs = 40;
-constexpr int kSettleStillTicks = 2;
+constexpr int kSettleStillMs = 100;
+constexpr int kSettleStillLooks = 3;
+// A move that is not done at once after this many in one tick waits for the next tick: the
+// event loop runs between.
+constexpr int kMovesPerTick = 50;
 
 // Menu items a person would not choose on such a walk, by command.
 struct SkippedCommand {
@@ -227,6 +235,8 @@ struct Move {
     int timeoutMs = 6000;
     // The input given again when the screen still lacks it after this long (0: never).
     int repeatMs = 0;
+    // The move answers questions or closes windows itself: nothing is tidied before it.
+    bool tidies = false;
 };
 
 Move Instant(std::function<void()> plan, const QString& what) {
@@ -261,24 +271,34 @@ private:
     // ---- The engine: one move at a time; what a move plans goes right after it ----
 
     void Tick() {
+        for (int moves = 0; moves < kMovesPerTick; ++moves)
+            if (!Step())
+                return;
+    }
+
+    // One look at the current move, or the next move begun; true when it is done at once and
+    // the next can follow without waiting for the event loop.
+    bool Step() {
         if (!mCurrent) {
             if (mMoves.empty()) {
                 mTimer.stop();
                 Report(QStringLiteral("parcours fini : %1 affichages atteints").arg(mReached.size()));
                 mFinished = true;
-                return;
+                return false;
             }
+            // What came after the last move settled (a window, a question) goes first.
+            if (!mMoves.front().tidies && Untidy())
+                mMoves.push_front(Tidy());
             mCurrent = std::move(mMoves.front());
             mMoves.pop_front();
             mClock.start();
             mSinceInput.start();
             if (mCurrent->act)
                 mCurrent->act();
-            return;
         }
         if (!mCurrent->done || mCurrent->done()) {
             mCurrent.reset();
-            return;
+            return true;
         }
         if (mCurrent->repeatMs > 0 && mCurrent->act && mSinceInput.elapsed() > mCurrent->repeatMs) {
             mCurrent->act();
@@ -292,6 +312,37 @@ private:
             // Whatever the move left open goes before the next.
             PressKeys(QStringLiteral("Escape"));
         }
+        return false;
+    }
+
+    // A question or a window of its own came after the last input had settled.
+    static bool Untidy() { return ActiveModal() != nullptr || !OtherWindows().isEmpty(); }
+
+    // The late question answered, the late windows closed, as after the input that opened them.
+    Move Tidy() {
+        auto answered = std::make_shared<QElapsedTimer>();
+        auto tries = std::make_shared<int>(0);
+        const QString way = mLastWay;
+        Move move;
+        move.tidies = true;
+        move.what = QStringLiteral("ce que %1 a laissé ouvert ne se ferme pas").arg(way);
+        move.done = [=, this] {
+            if (QWidget* modal = ActiveModal()) {
+                if (*tries == 0)
+                    Report(QStringLiteral("dialogue « %1 » : %2").arg(DialogText(modal), way));
+                if (!answered->isValid() || answered->elapsed() > 400) {
+                    answered->start();
+                    Leave(modal, (*tries)++);
+                }
+                return false;
+            }
+            for (QWidget* window : OtherWindows()) {
+                Report(QStringLiteral("fenêtre « %1 » : %2").arg(window->windowTitle(), way));
+                CloseWindow(window);
+            }
+            return true;
+        };
+        return move;
     }
 
     void Next(std::vector<Move> moves) {
@@ -316,19 +367,21 @@ private:
     // running, the display and its strip unchanged for a while. Then notes the display, walks a
     // family strip not yet walked and closes the windows the input opened.
     Move Settle(const QString& way) {
-        auto still = std::make_shared<int>(0);
+        auto still = std::make_shared<QElapsedTimer>();
+        auto looks = std::make_shared<int>(0);
         auto last = std::make_shared<QPair<int, int>>(-1, -1);
         auto answered = std::make_shared<QElapsedTimer>();
         auto tries = std::make_shared<int>(0);
         auto told = std::make_shared<QPointer<QWidget>>();
         auto clock = std::make_shared<QElapsedTimer>();
         Move move;
+        move.tidies = true;
         move.what = QStringLiteral("l'écran ne se pose pas après %1").arg(way);
         move.timeoutMs = 20000;
         move.act = [clock] { clock->start(); };
         move.done = [=, this] {
             if (QWidget* modal = ActiveModal()) {
-                *still = 0;
+                still->invalidate();
                 if (*told != modal) {
                     *told = modal;
                     *tries = 0;
@@ -341,19 +394,22 @@ private:
                 return false;
             }
             if (PoppedMenu() != nullptr) {
-                *still = 0;
+                still->invalidate();
                 PressKeys(QStringLiteral("Escape"));
                 return false;
             }
             // An animation runs a loop of its own inside the input's handling: not done yet.
             if (QThread::currentThread()->loopLevel() > 1) {
-                *still = 0;
+                still->invalidate();
                 return false;
             }
             const QPair<int, int> shown(ShownDisplay(), ShownFamily());
-            *still = shown == *last ? *still + 1 : 0;
+            if (shown != *last || !still->isValid()) {
+                still->start();
+                *looks = 0;
+            }
             *last = shown;
-            if (clock->elapsed() < kSettleFloorMs || *still < kSettleStillTicks)
+            if (clock->elapsed() < kSettleFloorMs || still->elapsed() < kSettleStillMs || ++*looks < kSettleStillLooks)
                 return false;
             Settled(way);
             return true;
@@ -362,6 +418,7 @@ private:
     }
 
     void Settled(const QString& way) {
+        mLastWay = way;
         Note(way);
         Report(QStringLiteral("· %1 %2 %3 ms : %4")
                    .arg(ShownDisplay())
@@ -410,7 +467,7 @@ private:
                        QTimer::singleShot(0, kept, &QWidget::close);
                },
                [kept] { return kept.isNull() || !kept->isVisible(); },
-               QStringLiteral("la fenêtre « %1 » ne se ferme pas").arg(window->windowTitle()), 4000, 1500}});
+               QStringLiteral("la fenêtre « %1 » ne se ferme pas").arg(window->windowTitle()), 4000, 1500, true}});
     }
 
     // ---- Where the walk goes ----
@@ -427,12 +484,24 @@ private:
     }
 
     // After a settings list of the group, the account's row: the account shows its own list of
-    // the kind; then the group's row again.
+    // the kind; then the group's row again. Once a list: another way to the same list leads to
+    // the same account's list.
     std::vector<Move> AccountCounterpart(const QString& way) {
-        std::vector<Move> moves = ClickEntry(mCompte, QStringLiteral("%1, puis le compte « %2 »").arg(way, mCompte));
-        for (Move& move : ClickEntry(mGroup.toUpper(), QStringLiteral("%1, puis le groupe").arg(way)))
-            moves.push_back(std::move(move));
-        return moves;
+        return {Instant(
+            [this, way] {
+                const int shown = ShownDisplay();
+                if (mFollowed.contains(shown)) {
+                    Report(QStringLiteral("passé %1, puis le compte : l'affichage %2 y a déjà mené").arg(way).arg(shown));
+                    return;
+                }
+                mFollowed.insert(shown);
+                std::vector<Move> moves =
+                    ClickEntry(mCompte, QStringLiteral("%1, puis le compte « %2 »").arg(way, mCompte));
+                for (Move& move : ClickEntry(mGroup.toUpper(), QStringLiteral("%1, puis le groupe").arg(way)))
+                    moves.push_back(std::move(move));
+                Next(std::move(moves));
+            },
+            QStringLiteral("le compte après %1").arg(way))};
     }
 
     static bool InSettings(const QString& way) {
@@ -453,12 +522,15 @@ private:
             const QString title = tree->model()->data(index, Qt::DisplayRole).toString();
             if (title.isEmpty() || tree->model()->rowCount(index) == 0 || tree->isExpanded(index))
                 continue;
-            auto still = std::make_shared<int>(0);
+            auto still = std::make_shared<QElapsedTimer>();
             moves.push_back({[title] { ClickSidebarRow(title); },
                              [title, still] {
                                  const TreeRow row = FindTreeRow(title);
-                                 *still = row.view != nullptr && row.view->isExpanded(row.index) ? *still + 1 : 0;
-                                 return *still >= kSettleStillTicks;
+                                 if (row.view == nullptr || !row.view->isExpanded(row.index))
+                                     still->invalidate();
+                                 else if (!still->isValid())
+                                     still->start();
+                                 return still->isValid() && still->elapsed() >= kSettleStillMs;
                              },
                              QStringLiteral("la section « %1 » reste fermée").arg(title), 8000, 3000});
         }
@@ -652,11 +724,15 @@ private:
     QElapsedTimer mWalkClock;
     QSet<int> mReached;
     QSet<int> mFamilies;
+    // The group's displays whose account counterpart was looked at.
+    QSet<int> mFollowed;
     int mBlocks = 0;
     // Whether the item being chosen is left: disabled or not in the bar.
     bool mSkipItem = false;
     // The group's menus by title: their items' commands.
     QHash<QString, QString> mMenuSignatures;
+    // The way of the last input that settled.
+    QString mLastWay;
 };
 
 }  // namespace

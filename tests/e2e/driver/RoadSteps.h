@@ -61,6 +61,8 @@ struct ListLine {
     QPoint at;
 };
 std::optional<ListLine> FindListLine(const QString& part);
+// The list shows the line of that label, as it is scrolled now, and the line is selected.
+std::function<QString()> ListShowsSelected(const QString& label);
 // The tab of that label in the strip above the display.
 QAbstractButton* StripTab(const QString& label);
 // A click on the main window's toolbar button of that tooltip.

@@ -689,6 +689,12 @@ TEST_F(DataViewerTest, ClicksReachTheProviderAndADoubleClickEdits) {
     provider.log.clear();
     EXPECT_FALSE(bench.list.HandleClick(9, Point{5, 5}, true, 0)) << "below the last row";
     EXPECT_TRUE(provider.log.empty());
+    // A cell that takes the double click (a list's own choice in one column) is all it does: the
+    // record's editor does not open over it.
+    provider.takesClicks = false;
+    provider.takesCellClicks = true;
+    EXPECT_TRUE(bench.list.HandleClick(0, Point{5, 5}, true, 0));
+    EXPECT_EQ(provider.log, (std::vector<std::string>{"double click 5", "cell double click 5 1"}));
 }
 
 TEST_F(DataViewerTest, DropsOfTextReachTheProviderAndTheSelectionIsDraggedAsText) {

@@ -87,6 +87,13 @@ public:
         log.push_back(std::string(doubleClick ? "double click " : "click ") + std::to_string(index));
         return takesClicks;
     }
+    bool HandleCellClick(std::int32_t index, std::int16_t column, Point, bool doubleClick, std::uint16_t) override {
+        if (!takesCellClicks)
+            return false;
+        log.push_back(std::string(doubleClick ? "cell double click " : "cell click ") + std::to_string(index) + " " +
+                      std::to_string(column));
+        return true;
+    }
 
     bool CanNew() override { return can; }
     std::int32_t NewRecord() override {
@@ -154,6 +161,7 @@ public:
     std::string listName = "Liste";
     bool can = true;
     bool takesClicks = false;
+    bool takesCellClicks = false;
     int loads = 0;
 
 private:

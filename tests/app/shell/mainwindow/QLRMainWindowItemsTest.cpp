@@ -48,12 +48,13 @@ TEST_F(QLRMainWindowItemsTest, AnAccountsTreeFollowsItsType) {
         int position;
         const char* tree;
     } cases[] = {
-        {1, "_ 2000+[2001 2002 2003 2004 2005 2500] _ 2100+[2300] _ 2900-[2901 2905 2904 2921 2909 2906 2907 2910]"},
-        {2, "_ 2000+[2001 2002 2500] _ 2100+[2300] _ 2900-[2901 2905 2904 2921 2909 2906 2907]"},
-        {3, "_ 2000+[2001 2500] _ 2100+[2300] _ 2900-[2901 2921 2909 2906 2907]"},
+        {1, "_ 2000+[2001 2002 2003 2004 2005 2500] _ 2100+[2300] "
+            "_ 2900-[2901 2905 2904 2921 2920 2909 2906 2907 2908 2910 2911 2912]"},
+        {2, "_ 2000+[2001 2002 2500] _ 2100+[2300] _ 2900-[2901 2905 2904 2921 2920 2909 2906 2907 2908 2911 2912]"},
+        {3, "_ 2000+[2001 2500] _ 2100+[2300] _ 2900-[2901 2921 2920 2909 2906 2907 2908 2911 2912]"},
         {4, "_ 2000+[2001 2002 2003 2004 2005 2400 2500] _ 2100+[2300] "
-            "_ 2900-[2901 2905 2904 2921 2909 2906 2907 2910 2401]"},
-        {5, "_ 2000+[2001 2400 2500] _ 2100+[2300] _ 2900-[2901 2921 2909 2906 2907 2401]"},
+            "_ 2900-[2901 2905 2904 2921 2920 2909 2906 2907 2908 2910 2911 2912 2401]"},
+        {5, "_ 2000+[2001 2400 2500] _ 2100+[2300] _ 2900-[2901 2921 2920 2909 2906 2907 2908 2911 2912 2401]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
@@ -65,8 +66,9 @@ TEST_F(QLRMainWindowItemsTest, AnAccountsTreeFollowsItsType) {
     EXPECT_EQ(TreeTitles(Tree(), RootGroup(Tree(), 2000)),
               (std::vector<std::string>{"Liste des opérations", "Portefeuille", "Notes"}));
     EXPECT_EQ(TreeTitles(Tree(), RootGroup(Tree(), 2900)),
-              (std::vector<std::string>{"Préférences", "Taux de TVA", "Destinations de virements",
-                                        "Opérations automatiques", "Opérations prédéfinies", "Titres"}));
+              (std::vector<std::string>{"Préférences", "Taux de TVA", "Affaires", "Destinations de virements",
+                                        "Opérations automatiques", "Opérations prédéfinies",
+                                        "Sous-opérations prédéfinies", "Sélection", "Dictionnaire", "Titres"}));
 }
 
 TEST_F(QLRMainWindowItemsTest, TheExpansionIsKeptInTheAccountAndTheSettingsFlagIsShared) {
