@@ -10,6 +10,7 @@
 #include "benchmarks/BenchFolder.h"
 #include "documents/account/QLR3Compte.h"
 #include "documents/account/QLRCompteTotaux.h"
+#include "framework/foundation/io/CPWriteStep.h"
 #include "framework/foundation/text/DateText.h"
 #include "model/records/Version3Records.h"
 #include "platform/resources/ResourceFile.h"
@@ -152,7 +153,7 @@ BENCHMARK(BM_ComputeTotals)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A thousand operations changed in category, status and amount by one action (a selection
 // reconciled, given a category), each followed by the totals; the action's writes reach the file
-// once, at its end, as the account's actions do.
+// together, at the end of its write step, as the account's actions do.
 void BM_FollowChanges(benchmark::State& state) {
     QLR3Compte& compte = Account().Compte();
     const double floor = WalkFloor(compte);
@@ -165,7 +166,7 @@ void BM_FollowChanges(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        QLRCompte::WritesHold action(compte);
+        CPWriteStep action;
         for (const std::uint32_t at : positions) {
             compte.GetOperation(at, operation);
             operation.categorie = static_cast<std::uint16_t>((operation.categorie + 1) % 7);
@@ -173,7 +174,7 @@ void BM_FollowChanges(benchmark::State& state) {
             operation.montant -= 1.0;
             compte.ChangeOperation(at, operation);
         }
-        action.Write();
+        action.End();
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     Report(state, seconds, floor);
