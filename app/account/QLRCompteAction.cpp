@@ -277,7 +277,6 @@ void QLRCompteAction::WriteValues(const QLRCompteActionItem& item) {
 }
 
 bool QLRCompteAction::Undo() {
-    QLRCompte::WritesHold hold(mCompte);
     for (std::uint32_t index = mBefore.GetCount(); index >= 1; --index) {
         QLRCompteActionItem before;
         mBefore.GetItem(index, before);
@@ -306,12 +305,10 @@ bool QLRCompteAction::Undo() {
             break;
         }
     }
-    hold.Write();
     return true;
 }
 
 bool QLRCompteAction::Redo() {
-    QLRCompte::WritesHold hold(mCompte);
     for (std::uint32_t index = 1; index <= mAfter.GetCount(); ++index) {
         QLRCompteActionItem after;
         mAfter.GetItem(index, after);
@@ -340,7 +337,6 @@ bool QLRCompteAction::Redo() {
             break;
         }
     }
-    hold.Write();
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/shell/QLRWindow.h"
 #include "documents/account/QLRCompteMessages.h"
-#include "framework/foundation/core/CPExceptionReport.h"
 #include "framework/foundation/text/CPPString.h"
 #include "model/context/QLRContainerServices.h"
 
@@ -94,17 +93,6 @@ void QLRCompteModule::SetShowStatus(bool prevu, bool engage, bool pointe) {
 
 bool QLRCompteModule::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {
     return ValidateShowStatusCommand(command, enabled, marked) || QLRModule::ValidateCommand(command, enabled, marked);
-}
-
-bool QLRCompteModule::PostAction(CPAction* action) {
-    QLRCompte::WritesHold hold(mCompte);
-    const bool done = QLRModule::PostAction(action);
-    try {
-        hold.Write();
-    } catch (...) {
-        ReportCurrentActionException();
-    }
-    return done;
 }
 
 bool QLRCompteModule::ProcessCommand(std::int32_t command) {

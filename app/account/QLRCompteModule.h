@@ -61,9 +61,6 @@ public:
     // enabled unless every status is shown, shows them all. Then the module base's commands.
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     bool ProcessCommand(std::int32_t command) override;
-    // An action's changes reach the account's files once, at its end (an import of thousands of
-    // lines, a selection reconciled): a failure to write them is told as the action's own.
-    bool PostAction(CPAction* action) override;
 
     // The account's 'CPTE' 6 to 11 go to the hooks; everything else to the module base.
     void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;

@@ -451,13 +451,6 @@ void QLR3Compte::HoldWrites() {
     mHeldWrites = std::move(held);
 }
 
-bool QLR3Compte::HoldWritesIfFree() {
-    // An action's changes already reach the files together at the end of its write step; holding
-    // the added slots besides would let the slots rewritten in place through ahead of them, and a
-    // crash between the two would leave the account damaged.
-    return false;
-}
-
 void QLR3Compte::WriteHeld() {
     WriteHeldWrites(false);
 }

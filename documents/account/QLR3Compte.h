@@ -126,10 +126,11 @@ public:
     void WriteClosingRecords();
     // Every write of the account's files held (MacHeldWrites) until WriteHeld, which puts each
     // file on the disk once and throws what fails: for a copy, which nobody relies on until it
-    // is whole.
+    // is whole. Not for an action on a live account: its write step already takes its changes to
+    // the files together, and a hold would let the slots rewritten in place reach the disk ahead
+    // of the held ones added.
     void HoldWrites();
-    void WriteHeld() override;
-    bool HoldWritesIfFree() override;
+    void WriteHeld();
     // HoldWrites as soon as Open has written or read the information block: a new file made as
     // a copy needs none of the opening's other writes on the disk before WriteHeld.
     void HoldWritesFromOpening() { mHoldFromOpening = true; }

@@ -762,18 +762,6 @@ void QLRCompte::EndChanges() {
     Notify(qlr_compte_message::kEndChanges, nullptr);
 }
 
-QLRCompte::WritesHold::~WritesHold() {
-    try {
-        Write();
-    } catch (...) {
-    }
-}
-
-void QLRCompte::WritesHold::Write() {
-    if (std::exchange(mHolding, false))
-        mCompte.WriteHeld();
-}
-
 void QLRCompte::NotifyListItemAdded(std::int32_t number, ConstStringPtr name) {
     if (mTakingGroupRecords && name != nullptr && name[0] != 0)
         return;

@@ -137,24 +137,6 @@ public:
         QLRCompte& mCompte;
     };
 
-    // The account's writes held through one action's many changes (an import, its undo): each of
-    // its files reaches the disk once, when the hold goes, rather than once a line; a crash before
-    // then leaves the files as they were. A hold inside another leaves the writing to the outer one.
-    class WritesHold {
-    public:
-        explicit WritesHold(QLRCompte& compte) : mCompte(compte), mHolding(compte.HoldWritesIfFree()) {}
-        ~WritesHold();
-        WritesHold(const WritesHold&) = delete;
-        WritesHold& operator=(const WritesHold&) = delete;
-
-        // What is held written now; throws what fails.
-        void Write();
-
-    private:
-        QLRCompte& mCompte;
-        bool mHolding;
-    };
-
     // The group the account belongs to, never changed (null: none, so no main currency, no
     // accepted password and no lists to share). The account's cached totals are made with it. The
     // account's formula functions (string list 368, entries 2 to 5, and the currencies) and
@@ -625,10 +607,6 @@ public:
     }
     void BeginChanges();
     void EndChanges();
-    // WritesHold's work: an account whose store can hold its writes holds them unless it does
-    // already (true then), and writes them once.
-    virtual bool HoldWritesIfFree() { return false; }
-    virtual void WriteHeld() {}
 
     // ---- VAT and templates ----
     // The VAT part of the amount at the account's rate `tvaID`, rounded to the group's decimals;

@@ -832,11 +832,8 @@ bool ReadComptes(QLRUserPreferences& group, CPStream& stream, std::int16_t chars
         // The entry is named by its file.
         entries->SetName(id, name);
         group.AttachCompte(compte);
-        // The new account's records reach its files once, when they are all read.
-        QLRCompte::WritesHold held(*compte);
         const bool whole = !line.atEnd && compte->ReadXmdContent(stream, charset, true);
         skipped += compte->GetXmdSkippedCount();
-        held.Write();
         if (!whole)
             return false;
         container->ShowDisplay(kCompteDisplay);

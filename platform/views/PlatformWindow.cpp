@@ -43,6 +43,16 @@ QMargins Decoration(QWidget* window) {
     return Handle(window)->frameMargins();
 }
 
+// A shown window's frame on the screen, title bar included: its content with the decoration the
+// window system last told. The widget keeps a copy of its decoration taken at its last move or
+// resize: a window manager that decorates the window later without moving it (when it is slow to
+// take a new window in) leaves that copy without the title bar, for good.
+QRect FrameOf(const QWidget* window) {
+    if (const QWindow* handle = window->windowHandle(); handle != nullptr && window->isVisible())
+        return window->geometry().marginsAdded(handle->frameMargins());
+    return window->frameGeometry();
+}
+
 // The window a modal window opens over: the active one, or else a main window on the screen.
 QWidget* OpenerOf(const QWidget* window) {
     QWidget* active = QApplication::activeWindow();
@@ -59,14 +69,14 @@ QWidget* OpenerOf(const QWidget* window) {
 QRect CentringArea(const QWidget* window) {
     if (window->windowModality() != Qt::NonModal)
         if (const QWidget* opener = OpenerOf(window))
-            return opener->frameGeometry();
+            return FrameOf(opener);
     return ToQtGeometry(GetMainScreenVisibleFrame());
 }
 
 void CenterWindow(QWidget* window) {
     const QRect area = CentringArea(window);
     const QRect screen = ToQtGeometry(GetMainScreenVisibleFrame());
-    const QRect frame = window->frameGeometry();
+    const QRect frame = FrameOf(window);
     // Kept on the screen when the opener is smaller than the window or near an edge.
     const int x = std::clamp(area.left() + (area.width() - frame.width()) / 2, screen.left(),
                              std::max(screen.left(), screen.right() + 1 - frame.width()));
@@ -178,7 +188,7 @@ double PlatformWindow::GetTitleBarWidth() const {
 }
 
 ViewRect PlatformWindow::GetFrame() const {
-    return FromQtGeometry(mWindow->frameGeometry());
+    return FromQtGeometry(FrameOf(mWindow));
 }
 
 void PlatformWindow::SetFrame(const ViewRect& frame) {

@@ -153,7 +153,7 @@ BENCHMARK(BM_ComputeTotals)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A thousand operations changed in category, status and amount by one action (a selection
 // reconciled, given a category), each followed by the totals; the action's writes reach the file
-// once, at its end, as the account's actions do.
+// together, at the end of its write step, as the account's actions do.
 void BM_FollowChanges(benchmark::State& state) {
     QLR3Compte& compte = Account().Compte();
     const double floor = WalkFloor(compte);

@@ -3,6 +3,7 @@
 
 #include "documents/group/QLRUserMasks.h"
 
+#include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/io/CMacFileStream.h"
 #include "framework/storage/store/MacResourceStorage.h"
 #include "tests/documents/group/GroupTesting.h"
@@ -123,6 +124,8 @@ public:
         seen.push_back({groupe, Bytes(name),
                         std::to_string(renameMode) + (listModes ? "1" : "0") + (splitLines ? "1" : "0") +
                             (force ? "1" : "0")});
+        // The list read from the stored selection goes, as an editor's change of it would.
+        DisposeHandleAndClear(mask.categories);
         mask.categories = MakeList({3});
         return true;
     }

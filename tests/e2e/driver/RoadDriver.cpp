@@ -19,6 +19,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <unistd.h>
 
@@ -285,8 +286,15 @@ MenuPlace FindMenuItem(const QString& menu, const QString& item) {
 QString FrameText(const QWidget* window) {
     if (window == nullptr)
         return QStringLiteral("(pas de fenêtre)");
-    const QRect frame = window->frameGeometry();
+    const QWindow* handle = window->windowHandle();
+    const QRect frame = handle != nullptr && window->isVisible() ? window->geometry().marginsAdded(handle->frameMargins())
+                                                                 : window->frameGeometry();
     return QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+}
+
+bool FrameKnown(const QWidget* window) {
+    const QWindow* handle = window != nullptr ? window->windowHandle() : nullptr;
+    return handle != nullptr && window->isVisible() && !handle->frameMargins().isNull();
 }
 
 QString DescribeScreen() {

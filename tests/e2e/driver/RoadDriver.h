@@ -73,8 +73,11 @@ std::vector<DrawnText> DrawnTexts(QWidget* widget);
 // right, separated by " | "); only those right of `fromX` when it is given.
 QStringList DrawnLines(QWidget* widget, int fromX = -(1 << 30));
 
-// A window's frame on the screen, title bar included: "x,y wxh".
+// A window's frame on the screen, title bar included: "x,y wxh". As the window system tells it
+// now: the widget's own copy of its decoration may lag behind the window manager's.
 QString FrameText(const QWidget* window);
+// Whether the window manager has decorated the shown window and the program knows it.
+bool FrameKnown(const QWidget* window);
 
 // Every visible text of the windows on screen, one a line, as "<class> '<text>' at x,y wxh".
 QString DescribeScreen();
