@@ -21,6 +21,7 @@
 #include "tests/testing/LocalSmtpServer.h"
 #include "tests/testing/ScopedEnvironment.h"
 #include "tests/testing/TempFolder.h"
+#include "tests/e2e/YearEndPapers.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,7 @@ struct KeptOperation {
     double montant = 0;
     std::uint8_t status = 0;
     std::string categorie;  // its category's name, empty for none
+    std::string tiers;      // its third party's name, empty for none
 };
 
 class EndToEndTest : public ::testing::Test {
@@ -377,9 +379,13 @@ protected:
                     CPResourceSet* categories = document.GetCategoriesSet();
                     if (categories != nullptr && operation.categorie != 0)
                         categories->GetName(static_cast<std::int16_t>(operation.categorie), categorie);
+                    Str255 tiers{};
+                    if (CPResourceSet* set = document.GetTiersSet(); set != nullptr && operation.tiers != 0)
+                        set->GetName(static_cast<std::int16_t>(operation.tiers), tiers);
                     operations.push_back({platform::StringWithPString(operation.libelle).toStdString(),
                                           operation.montant, operation.status,
-                                          platform::StringWithPString(categorie).toStdString()});
+                                          platform::StringWithPString(categorie).toStdString(),
+                                          platform::StringWithPString(tiers).toStdString()});
                 }
             } else {
                 ADD_FAILURE() << "le compte " << file << " ne s'ouvre pas";
@@ -560,11 +566,22 @@ TEST_F(EndToEndTest, AKeptDialogComesBackWhereItWas) {
 }
 
 // A VAT quarter in the professional sample group, along its road.
-// Off until the statement's reading is mended: the base of the normal rate reads one month's
-// figure where the road computes three.
-TEST_F(EndToEndTest, DISABLED_AVatQuarterAndTheYearsEnd) {
-    steps = 200;  // its pictures from e2e-201 on, after the other roads'
-    Run("trimestre-tva", {}, std::chrono::seconds(300));
+TEST_F(EndToEndTest, AVatQuarterAndTheYearsEnd) {
+    steps = 700;  // its pictures from e2e-701 on, after the first invoice's
+    const fs::path papers = temp.Path() / "papiers";
+    fs::create_directories(papers);
+    Run("trimestre-tva", {}, std::chrono::seconds(420), QLR_SCREENS_DIR, {{"QLR_E2E_PAPERS", papers.string()}});
+    std::map<std::string, std::string> printed;
+    for (const std::string name : {"justification", "categories", "tiers", "dossier", "honoraires"}) {
+        printed[name] = PdfText(papers / (name + ".pdf"));
+        std::printf("--- %s ---\n%s---\n", name.c_str(), printed[name].c_str());
+    }
+    std::vector<year_end_papers::Entry> entries;
+    const fs::path joinery = SampleGroup().parent_path().parent_path() / "Menuiserie Durand" / "Menuiserie Durand.soc";
+    for (const KeptOperation& operation : ReadOperations("Compte professionnel", joinery))
+        entries.push_back({operation.montant, operation.categorie, operation.tiers,
+                           operation.status == operation_status::kReconciled});
+    year_end_papers::ExpectPapers(printed, entries);
 }
 
 // A household plans its year: its budget, its allocations' result, its dashboard, its global

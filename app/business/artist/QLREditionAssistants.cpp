@@ -97,38 +97,17 @@ QLRUserEditionAssistantForm_T<kTexts>::QLRUserEditionAssistantForm_T(QLRUserPref
                                                                      CPDialogOwner_T<QLRLivreComptesInfos>* owner,
                                                                      std::int32_t request,
                                                                      CPCommandHandler* windowOwner)
-    : CPAssistantForm(windowOwner, CPPString::FromStringList(kTexts, kEditionTitle)),
-      CPDialogOwned_T<QLRLivreComptesInfos>(owner, request), mGroup(group) {
+    : CPSettingsAssistantForm_T<QLRLivreComptesInfos>(windowOwner, CPPString::FromStringList(kTexts, kEditionTitle),
+                                                      owner, request, 1, QLRLivreComptesInfos{}) {
     // The panel ends with "Cliquez sur Suite pour générer un aperçu de l'édition".
     mSuiteOnLastStep = true;
     if (group != nullptr)
-        group->GetLivreComptesInfos(mInfos);
+        group->GetLivreComptesInfos(this->mSettings);
 }
 
 template <std::int16_t kTexts>
 CPAssistantFormPanel* QLRUserEditionAssistantForm_T<kTexts>::CreatePanel(std::uint16_t step) {
     return step == 1 ? new EditionAssistantPanel<kTexts>(this) : nullptr;
-}
-
-template <std::int16_t kTexts>
-bool QLRUserEditionAssistantForm_T<kTexts>::GetNextStep(std::uint16_t& step) {
-    if (step != 1)
-        return false;
-    step = assistant_form::kNoStep;
-    return true;
-}
-
-template <std::int16_t kTexts>
-bool QLRUserEditionAssistantForm_T<kTexts>::GetPreviousStep(std::uint16_t&) {
-    return false;
-}
-
-template <std::int16_t kTexts>
-void QLRUserEditionAssistantForm_T<kTexts>::End(bool success) {
-    // Handed back as it goes, after the window closed, also when closing throws; the base
-    // deletes the form.
-    CPDialogOwnedStackReturn_T<QLRLivreComptesInfos> back(GetDialogOwner(), mInfos, GetDialogRequest(), success);
-    CPAssistantForm::End(success);
 }
 
 template class QLRUserEditionAssistantForm_T<662>;

@@ -5,8 +5,7 @@
 // owner (the edition's display) once, after its window closed, with success only through "Suite".
 // The three differ by their string list and their sort choices.
 
-#include "framework/dialogs/CPAssistantForm.h"
-#include "framework/dialogs/CPDialogOwner.h"
+#include "framework/dialogs/CPSettingsAssistantForm.h"
 #include "model/records/ViewPreferenceRecords.h"
 
 #include <cstdint>
@@ -26,7 +25,7 @@ struct QLREditionAssistantKind {
 };
 
 template <std::int16_t kTexts>
-class QLRUserEditionAssistantForm_T : public CPAssistantForm, public CPDialogOwned_T<QLRLivreComptesInfos> {
+class QLRUserEditionAssistantForm_T : public CPSettingsAssistantForm_T<QLRLivreComptesInfos> {
 public:
     static const QLREditionAssistantKind kKind;
 
@@ -34,17 +33,8 @@ public:
     QLRUserEditionAssistantForm_T(QLRUserPreferences* group, CPDialogOwner_T<QLRLivreComptesInfos>* owner,
                                   std::int32_t request, CPCommandHandler* windowOwner);
 
-    void End(bool success) override;
+    // One step, which ends the assistant with success.
     CPAssistantFormPanel* CreatePanel(std::uint16_t step) override;
-    // Step 1 ends the assistant with success.
-    bool GetNextStep(std::uint16_t& step) override;
-    bool GetPreviousStep(std::uint16_t& step) override;
-
-    QLRLivreComptesInfos& Settings() { return mInfos; }
-
-private:
-    QLRUserPreferences* mGroup;
-    QLRLivreComptesInfos mInfos;
 };
 
 using QLRUserEditionDroitsAssistantForm = QLRUserEditionAssistantForm_T<662>;

@@ -86,37 +86,18 @@ template <typename Infos>
 QLRReportAssistantForm_T<Infos>::QLRReportAssistantForm_T(const QLRReportAssistantKind<Infos>& kind,
                                                           QLRUserPreferences* group, CPDialogOwner_T<Infos>* owner,
                                                           std::int32_t context, CPCommandHandler* windowOwner)
-    : CPAssistantForm(windowOwner, CPPString::FromStringList(kind.texts, kind.title)),
-      CPDialogOwned_T<Infos>(owner, context), mKind(kind), mGroup(group) {
+    : CPSettingsAssistantForm_T<Infos>(windowOwner, CPPString::FromStringList(kind.texts, kind.title), owner, context,
+                                       1, Infos{}),
+      mKind(kind) {
     // The panel ends with "Cliquez sur Suite pour générer un aperçu".
-    mSuiteOnLastStep = true;
+    this->mSuiteOnLastStep = true;
     if (group != nullptr)
-        (group->*kind.stored)(mInfos);
+        (group->*kind.stored)(this->mSettings);
 }
 
 template <typename Infos>
 CPAssistantFormPanel* QLRReportAssistantForm_T<Infos>::CreatePanel(std::uint16_t step) {
     return step == 1 ? new ReportAssistantPanel<Infos>(this) : nullptr;
-}
-
-template <typename Infos>
-bool QLRReportAssistantForm_T<Infos>::GetNextStep(std::uint16_t& step) {
-    if (step != 1)
-        return false;
-    step = assistant_form::kNoStep;
-    return true;
-}
-
-template <typename Infos>
-bool QLRReportAssistantForm_T<Infos>::GetPreviousStep(std::uint16_t&) {
-    return false;
-}
-
-template <typename Infos>
-void QLRReportAssistantForm_T<Infos>::End(bool success) {
-    // Handed back when it goes, also when closing throws; the base deletes the form.
-    CPDialogOwnedStackReturn_T<Infos> back(this->GetDialogOwner(), mInfos, this->GetDialogRequest(), success);
-    CPAssistantForm::End(success);
 }
 
 template class QLRReportAssistantForm_T<QLRHonorairesReportInfos>;

@@ -5,8 +5,7 @@
 // once, with success only through "Suite". The four differ by their texts and their choice, which
 // a table gives.
 
-#include "framework/dialogs/CPAssistantForm.h"
-#include "framework/dialogs/CPDialogOwner.h"
+#include "framework/dialogs/CPSettingsAssistantForm.h"
 #include "model/records/AccountingRecords.h"
 
 #include <cstdint>
@@ -37,26 +36,19 @@ struct QLRReportAssistantKind {
 };
 
 template <typename Infos>
-class QLRReportAssistantForm_T : public CPAssistantForm, public CPDialogOwned_T<Infos> {
+class QLRReportAssistantForm_T : public CPSettingsAssistantForm_T<Infos> {
 public:
     // Starts from the group's stored settings; the maker runs it.
     QLRReportAssistantForm_T(const QLRReportAssistantKind<Infos>& kind, QLRUserPreferences* group,
                              CPDialogOwner_T<Infos>* owner, std::int32_t context, CPCommandHandler* windowOwner);
 
-    void End(bool success) override;
+    // One step, which ends the assistant with success; going back ends it without.
     CPAssistantFormPanel* CreatePanel(std::uint16_t step) override;
-    // Step 1 ends the assistant with success.
-    bool GetNextStep(std::uint16_t& step) override;
-    // Going back ends it without success.
-    bool GetPreviousStep(std::uint16_t& step) override;
 
-    Infos& Settings() { return mInfos; }
     const QLRReportAssistantKind<Infos>& Kind() const { return mKind; }
 
 private:
     const QLRReportAssistantKind<Infos>& mKind;
-    QLRUserPreferences* mGroup;
-    Infos mInfos;
 };
 
 using QLRHonorairesReportAssistantForm = QLRReportAssistantForm_T<QLRHonorairesReportInfos>;

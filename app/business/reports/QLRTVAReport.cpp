@@ -31,7 +31,10 @@ constexpr std::int16_t kTvaGrandTotal = 29;
 // The VAT payments and refunds are no line of the justification.
 constexpr std::uint8_t kPayments = 7;
 constexpr std::uint8_t kReconciled = 2;
-constexpr std::int16_t kTvaRateWidth = 150;
+// The rate's column, from the page's right: wide enough for France's rate names.
+constexpr std::int16_t kTvaRateLeft = 235;
+constexpr std::int16_t kPercentRight = 105;
+constexpr std::int16_t kRateGap = 6;
 
 CPPString TvaText(std::int16_t index) {
     return CPPString::FromStringList(kTvaTexts, index);
@@ -165,8 +168,8 @@ void QLRTVAReport::DrawInnerHeader(CPGraphicEnv& env, const Rect& page, std::int
     env.DrawText(static_cast<std::int16_t>(page.left + 55), baseline, TvaText(kDateTva));
     env.DrawTextCentered(static_cast<std::int16_t>(page.left + 105), 105, baseline, TvaText(kDE));
     env.DrawText(static_cast<std::int16_t>(page.left + 125), baseline, TvaText(kLibelle));
-    env.DrawText(static_cast<std::int16_t>(page.right - 195), baseline, TvaText(kTaux));
-    env.DrawTextRight(static_cast<std::int16_t>(page.right - 105), baseline, TvaText(kPercent));
+    env.DrawText(static_cast<std::int16_t>(page.right - kTvaRateLeft), baseline, TvaText(kTaux));
+    env.DrawTextRight(static_cast<std::int16_t>(page.right - kPercentRight), baseline, TvaText(kPercent));
     env.DrawTextRight(static_cast<std::int16_t>(page.right - 50), baseline, TvaText(kHT));
     env.DrawTextRight(static_cast<std::int16_t>(page.right - 5), baseline, TvaText(kTVA));
 }
@@ -175,7 +178,7 @@ void QLRTVAReport::DrawTotals(CPGraphicEnv& env, const Rect& page, std::int16_t 
     if (ht != 0) {
         Str255 percent;
         DoubleToPString(percent, 2, false, tva * 100 / ht);
-        env.DrawTextRight(static_cast<std::int16_t>(page.right - 105), baseline, percent);
+        env.DrawTextRight(static_cast<std::int16_t>(page.right - kPercentRight), baseline, percent);
     }
     DrawAmount(env, static_cast<std::int16_t>(page.right - 50), baseline, ht);
     DrawAmount(env, static_cast<std::int16_t>(page.right - 5), baseline, tva);
@@ -195,11 +198,16 @@ void QLRTVAReport::DrawLine(CPGraphicEnv& env, const Rect& page, std::int16_t y,
         label.Append(CPPString::FromCString(" - "));
     label.Append(ReportLineLabel(*item.compte, item.operation, item.sousOperation));
     const auto labelLeft = static_cast<std::int16_t>(page.left + 125);
-    const auto rateLeft = static_cast<std::int16_t>(page.right - 195);
+    const auto rateLeft = static_cast<std::int16_t>(page.right - kTvaRateLeft);
     env.TruncateTextEllipsis(label, static_cast<std::int16_t>(rateLeft - labelLeft - 10), 0, true);
     env.DrawText(labelLeft, baseline, label);
     CPPString rate = ReportRateName(*item.compte, item.tauxTva);
-    env.TruncateTextEllipsis(rate, kTvaRateWidth, 0, true);
+    // The rate's name ends before the percentage on its right.
+    Str255 percent{};
+    if (item.montantHT != 0)
+        DoubleToPString(percent, 2, false, item.montantTVA * 100 / item.montantHT);
+    env.TruncateTextEllipsis(rate, static_cast<std::int16_t>(kTvaRateLeft - kPercentRight - env.TextWidth(percent) - kRateGap),
+                             0, true);
     env.DrawText(rateLeft, baseline, rate);
     DrawTotals(env, page, baseline, item.montantHT, item.montantTVA);
 }

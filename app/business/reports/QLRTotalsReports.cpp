@@ -30,8 +30,11 @@ constexpr std::int16_t kTiersTotal = 21;
 constexpr std::int16_t kOtherTiers = 23;
 constexpr std::int16_t kNoTiersTotal = 24;
 
-constexpr double kLabelRoom = 280;
-constexpr std::int16_t kRateWidth = 150;
+constexpr double kLabelRoom = 340;
+// The rate's column, from the page's right: wide enough for France's rate names.
+constexpr std::int16_t kRateLeft = 275;
+constexpr std::int16_t kHTRight = 135;
+constexpr std::int16_t kColumnGap = 6;
 
 CPPString TotalsText(std::int16_t list, std::int16_t index) {
     return CPPString::FromStringList(list, index);
@@ -346,8 +349,8 @@ void QLRTotalsReport_T<Traits>::DrawInnerHeader(CPGraphicEnv& env, const Rect& p
         return;
     env.DrawTextRight(static_cast<std::int16_t>(page.right - 5), baseline, Text(kColumnTTC));
     env.DrawTextRight(static_cast<std::int16_t>(page.right - 70), baseline, Text(kColumnTVA));
-    env.DrawTextRight(static_cast<std::int16_t>(page.right - 135), baseline, Text(kColumnHT));
-    env.DrawText(static_cast<std::int16_t>(page.right - 215), baseline, Text(kColumnTaux));
+    env.DrawTextRight(static_cast<std::int16_t>(page.right - kHTRight), baseline, Text(kColumnHT));
+    env.DrawText(static_cast<std::int16_t>(page.right - kRateLeft), baseline, Text(kColumnTaux));
 }
 
 template <typename Traits>
@@ -362,13 +365,16 @@ void QLRTotalsReport_T<Traits>::DrawLine(CPGraphicEnv& env, const Rect& page, st
     if (!WithTva())
         return;
     this->DrawAmount(env, static_cast<std::int16_t>(page.right - 70), baseline, item.montantTVA);
-    this->DrawAmount(env, static_cast<std::int16_t>(page.right - 135), baseline, item.montantHT);
+    const CPPString ht = ReportAmount(this->mGroup, item.montantHT);
+    env.DrawTextRight(static_cast<std::int16_t>(page.right - kHTRight), baseline, ht);
     CPResourceSet* rates = item.compte->GetTauxTVASet();
     if (rates == nullptr || !rates->Exists(static_cast<std::int16_t>(item.tauxTva)))
         return;
+    // The rate's name ends before the amount on its right.
     CPPString rate = ReportRateName(*item.compte, item.tauxTva);
-    env.TruncateTextEllipsis(rate, kRateWidth, 0, true);
-    env.DrawText(static_cast<std::int16_t>(page.right - 215), baseline, rate);
+    env.TruncateTextEllipsis(rate, static_cast<std::int16_t>(kRateLeft - kHTRight - env.TextWidth(ht) - kColumnGap), 0,
+                             true);
+    env.DrawText(static_cast<std::int16_t>(page.right - kRateLeft), baseline, rate);
 }
 
 template <typename Traits>
@@ -378,7 +384,7 @@ void QLRTotalsReport_T<Traits>::DrawTotals(CPGraphicEnv& env, const Rect& page, 
     if (!WithTva())
         return;
     this->DrawAmount(env, static_cast<std::int16_t>(page.right - 70), y, totals.tva);
-    this->DrawAmount(env, static_cast<std::int16_t>(page.right - 135), y, totals.ht);
+    this->DrawAmount(env, static_cast<std::int16_t>(page.right - kHTRight), y, totals.ht);
 }
 
 template <typename Traits>

@@ -81,8 +81,9 @@ QLRLedgerAssistantForm::QLRLedgerAssistantForm(QLRUserPreferences* group,
                                                CPDialogOwner_T<QLRExportComptableInfos>* owner, std::int32_t request,
                                                CPCommandHandler* windowOwner, std::int16_t texts,
                                                std::int16_t infosHeading, std::int16_t openingHeading)
-    : CPAssistantForm(windowOwner, CPPString::FromStringList(texts, kLedgerTitle)),
-      CPDialogOwned_T<QLRExportComptableInfos>(owner, request), mGroup(group), mSettings(false), mTexts(texts),
+    : CPSettingsAssistantForm_T(windowOwner, CPPString::FromStringList(texts, kLedgerTitle), owner, request, 2,
+                                QLRExportComptableInfos(false)),
+      mGroup(group), mTexts(texts),
       mInfosHeading(infosHeading), mOpeningHeading(openingHeading) {
     if (group != nullptr)
         group->GetExportComptableInfos(mSettings);
@@ -100,31 +101,6 @@ CPAssistantFormPanel* QLRLedgerAssistantForm::CreatePanel(std::uint16_t step) {
     default:
         return nullptr;
     }
-}
-
-bool QLRLedgerAssistantForm::GetNextStep(std::uint16_t& step) {
-    if (step == 1) {
-        step = 2;
-        return true;
-    }
-    if (step == 2) {
-        step = assistant_form::kNoStep;
-        return true;
-    }
-    return false;
-}
-
-bool QLRLedgerAssistantForm::GetPreviousStep(std::uint16_t& step) {
-    if (step != 2)
-        return false;
-    step = 1;
-    return true;
-}
-
-void QLRLedgerAssistantForm::End(bool success) {
-    // Handed back when it goes, also when closing throws; the base deletes the form.
-    CPDialogOwnedStackReturn_T<QLRExportComptableInfos> back(GetDialogOwner(), mSettings, GetDialogRequest(), success);
-    CPAssistantForm::End(success);
 }
 
 QLRUserJournauxComptablesAssistantForm::QLRUserJournauxComptablesAssistantForm(

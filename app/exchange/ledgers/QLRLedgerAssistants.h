@@ -4,8 +4,7 @@
 // earlier operations or from the opening-balance file, which the step creates, opens and shows).
 // The settings go back to the report's owner, which stores them on success.
 
-#include "framework/dialogs/CPAssistantForm.h"
-#include "framework/dialogs/CPDialogOwner.h"
+#include "framework/dialogs/CPSettingsAssistantForm.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "model/records/AccountingRecords.h"
 
@@ -14,25 +13,21 @@
 class CPCommandHandler;
 class QLRUserPreferences;
 
-class QLRLedgerAssistantForm : public CPAssistantForm, public CPDialogOwned_T<QLRExportComptableInfos> {
+// Two steps, the second ending the assistant with success.
+class QLRLedgerAssistantForm : public CPSettingsAssistantForm_T<QLRExportComptableInfos> {
 public:
     // `texts`: the string list of the report; the heading heights of the two steps.
     QLRLedgerAssistantForm(QLRUserPreferences* group, CPDialogOwner_T<QLRExportComptableInfos>* owner,
                            std::int32_t request, CPCommandHandler* windowOwner, std::int16_t texts,
                            std::int16_t infosHeading, std::int16_t openingHeading);
 
-    void End(bool success) override;
     CPAssistantFormPanel* CreatePanel(std::uint16_t step) override;
-    bool GetNextStep(std::uint16_t& step) override;
-    bool GetPreviousStep(std::uint16_t& step) override;
 
-    QLRExportComptableInfos& Settings() { return mSettings; }
     QLRUserPreferences* GetGroup() const { return mGroup; }
     std::int16_t GetTexts() const { return mTexts; }
 
 private:
     QLRUserPreferences* mGroup;
-    QLRExportComptableInfos mSettings;
     std::int16_t mTexts;
     std::int16_t mInfosHeading;
     std::int16_t mOpeningHeading;

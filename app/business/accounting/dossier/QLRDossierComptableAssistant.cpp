@@ -137,13 +137,13 @@ private:
 QLRDossierComptableAssistantForm::QLRDossierComptableAssistantForm(
     QLRUserPreferences* group, CPDialogOwner_T<QLRDossierComptableInfos>* owner, std::int32_t context,
     CPCommandHandler* windowOwner)
-    : CPAssistantForm(windowOwner, AssistantText(2)), CPDialogOwned_T<QLRDossierComptableInfos>(owner, context) {
+    : CPSettingsAssistantForm_T(windowOwner, AssistantText(2), owner, context, kSteps, QLRDossierComptableInfos{}) {
     if (group != nullptr)
-        group->GetDossierComptableInfos(mInfos);
-    if (mInfos.debutExercice == 0 && mInfos.finExercice == 0) {
+        group->GetDossierComptableInfos(mSettings);
+    if (mSettings.debutExercice == 0 && mSettings.finExercice == 0) {
         const auto year = static_cast<std::uint16_t>(GetCurrentYear() - 1);
-        mInfos.debutExercice = MakeCPDate(1, 1, year);
-        mInfos.finExercice = MakeCPDate(31, 12, year);
+        mSettings.debutExercice = MakeCPDate(1, 1, year);
+        mSettings.finExercice = MakeCPDate(31, 12, year);
     }
 }
 
@@ -160,26 +160,6 @@ CPAssistantFormPanel* QLRDossierComptableAssistantForm::CreatePanel(std::uint16_
     default:
         return nullptr;
     }
-}
-
-bool QLRDossierComptableAssistantForm::GetNextStep(std::uint16_t& step) {
-    if (step < 1 || step > kSteps)
-        return false;
-    step = step == kSteps ? assistant_form::kNoStep : static_cast<std::uint16_t>(step + 1);
-    return true;
-}
-
-bool QLRDossierComptableAssistantForm::GetPreviousStep(std::uint16_t& step) {
-    if (step < 2 || step > kSteps)
-        return false;
-    --step;
-    return true;
-}
-
-void QLRDossierComptableAssistantForm::End(bool success) {
-    // Handed back when it goes, also when closing throws; the base deletes the form.
-    CPDialogOwnedStackReturn_T<QLRDossierComptableInfos> back(GetDialogOwner(), mInfos, GetDialogRequest(), success);
-    CPAssistantForm::End(success);
 }
 
 QLRDossierComptableAssistantForm* MakeDossierComptableAssistantForm(

@@ -5,8 +5,7 @@
 // file and hands them back to its owner (the file's display), which stores them on success; every
 // ending reaches the owner once, with success only through "Fin".
 
-#include "framework/dialogs/CPAssistantForm.h"
-#include "framework/dialogs/CPDialogOwner.h"
+#include "framework/dialogs/CPSettingsAssistantForm.h"
 #include "model/records/AccountingRecords.h"
 
 #include <cstdint>
@@ -14,7 +13,8 @@
 class CPCommandHandler;
 class QLRUserPreferences;
 
-class QLRDossierComptableAssistantForm : public CPAssistantForm, public CPDialogOwned_T<QLRDossierComptableInfos> {
+// Steps 1 to 4, the fourth ending the assistant with success.
+class QLRDossierComptableAssistantForm : public CPSettingsAssistantForm_T<QLRDossierComptableInfos> {
 public:
     static constexpr std::uint16_t kSteps = 4;
 
@@ -22,16 +22,7 @@ public:
     QLRDossierComptableAssistantForm(QLRUserPreferences* group, CPDialogOwner_T<QLRDossierComptableInfos>* owner,
                                      std::int32_t context, CPCommandHandler* windowOwner);
 
-    void End(bool success) override;
     CPAssistantFormPanel* CreatePanel(std::uint16_t step) override;
-    // Step 1 to 4, the fourth ending the assistant with success.
-    bool GetNextStep(std::uint16_t& step) override;
-    bool GetPreviousStep(std::uint16_t& step) override;
-
-    QLRDossierComptableInfos& Settings() { return mInfos; }
-
-private:
-    QLRDossierComptableInfos mInfos;
 };
 
 // Builds the assistant and runs it modally; it goes by itself when it ends.

@@ -137,8 +137,13 @@ void QLRLettreComptableDoc::DrawPage(CPPrintDoc*, CPPrintPage*, CPGraphicEnv* en
             env->GetPen(h, v);
             env->MoveTo(indent, static_cast<std::int16_t>(v + 30));
         }
-        for (std::size_t i = 0; i < count; ++i)
-            DrawWrappedText(*env, body, Item(items[i]), -1);
+        for (std::size_t i = 0; i < count; ++i) {
+            // The items run on in one paragraph: a word never ends one and starts the next.
+            CPPString text = Item(items[i]);
+            if (i + 1 < count && text.Length() > 0 && text.GetPtr()[text.Length()] != ' ')
+                text.Append(CPPString::FromCString(" "));
+            DrawWrappedText(*env, body, text, -1);
+        }
     };
     paragraph(kParagraph1, std::size(kParagraph1), true);
     paragraph(kParagraph2, std::size(kParagraph2), false);

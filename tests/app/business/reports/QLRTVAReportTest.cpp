@@ -123,6 +123,15 @@ TEST_F(TVAReportTest, DeductibleRatesOfEveryKindMakeOneGroupWithEachMonthOnce) {
     EXPECT_TRUE(Has(pages[0], "-35,50")) << "the group's VAT: 20 + 5.5 + 10";
 }
 
+// France's longest rate name stands whole in the rate's column and ends before the percentage, on
+// a page as wide as A4.
+TEST_F(TVAReportTest, ALongRateNameEndsBeforeThePercentage) {
+    AddVat("Fenetres", 550, 50, AddRate(pro, "Taux interm\x8E" "diaire 10 %", 1, 2, 10), Day(5, 4), Day(12, 4));
+    QLRTVAReport report(group, Period(), nullptr);
+    ExpectWholeBefore(DrawAll(report, Rect{0, 0, 842, 595})[0], "Taux interm\x8E" "diaire 10 %",
+                      "Taux interm\xC3\xA9" "diaire 10 %", "10,00");
+}
+
 TEST_F(TVAReportTest, APageOfTheJustificationAsDrawn) {
     Operation numbered = Op("Prestation", 1200, 200, Day(5, 4), 2, Day(12, 4));
     numbered.tva = ventes;

@@ -219,6 +219,18 @@ TEST_F(TotalsReportsTest, WithoutVatOnlyTheTtcColumnShowsAndLongLabelsEndInAnEll
     EXPECT_TRUE(Has(drawn, "-12,00"));
 }
 
+// France's longest rate name stands whole in the rate's column and ends before the amount before
+// VAT, on a page as wide as A4.
+TEST_F(TotalsReportsTest, ALongRateNameEndsBeforeTheAmountBeforeVat) {
+    Operation operation = Op("Fenetres", 5500, 500, Day(3, 2));
+    operation.categorie = ventes;
+    operation.tva = AddRate(pro, "Taux interm\x8E" "diaire 10 %", 1, 2, 10);
+    Add(pro, operation);
+    QLRCategoriesReport report(group, CategoriesPeriod(Day(1, 1), Day(31, 12)), nullptr);
+    ExpectWholeBefore(DrawAll(report, Rect{0, 0, 842, 595})[0], "Taux interm\x8E" "diaire 10 %",
+                      "Taux interm\xC3\xA9" "diaire 10 %", "5000,00");
+}
+
 TEST_F(TotalsReportsTest, TheReportByThirdPartyGoesByTypeWithTheOthersLast) {
     const std::uint16_t client = AddTiers(pro, "Martin", 1, "411MAR");
     const std::uint16_t fournisseur = AddTiers(pro, "Papeterie", 2, "401PAP");

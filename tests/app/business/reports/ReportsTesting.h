@@ -187,6 +187,35 @@ inline std::vector<std::vector<std::string>> DrawAll(CPPrintable& printable, con
     return pages;
 }
 
+// A rate's name (Mac Roman, as the list holds it; UTF-8, as drawn) drawn whole on a line, and
+// ending before the next text on that line (`next`, drawn right-aligned): its width is measured in
+// the report's font at the size it was drawn.
+inline void ExpectWholeBefore(const std::vector<std::string>& drawn, const std::string& mac, const std::string& utf8,
+                              const std::string& next) {
+    const auto place = [&](const std::string& text, double y) -> std::vector<double> {
+        for (const std::string& line : drawn) {
+            const auto open = line.find("\xC2\xAB");
+            if (line.rfind("text ", 0) != 0 || open == std::string::npos ||
+                line.substr(open + 2, line.size() - open - 4) != text)
+                continue;
+            std::istringstream numbers(line.substr(5, open - 5));
+            double x = 0, lineY = 0, size = 0, style = 0;
+            numbers >> x >> lineY >> size >> style;
+            if (y < 0 || lineY == y)
+                return {x, lineY, size, style};
+        }
+        return {};
+    };
+    const std::vector<double> rate = place(utf8, -1);
+    ASSERT_EQ(rate.size(), 4u) << "the rate's name is not drawn whole";
+    const std::vector<double> after = place(next, rate[1]);
+    ASSERT_EQ(after.size(), 4u) << next << " is not on the rate's line";
+    MeasuredRecording measuring;
+    CPQuartzGraphicEnv env(&measuring, Rect{0, 0, 842, 595}, true);
+    env.SetTextAttributes(ReportFont(), static_cast<std::int16_t>(rate[2]), static_cast<std::int16_t>(rate[3]), 0);
+    EXPECT_LT(rate[0] + env.TextWidth(P(mac)), after[0]) << utf8 << " runs into " << next;
+}
+
 // The page against its golden file (tests/app/business/reports/golden/<name>.txt), a line each.
 inline void ExpectGolden(const std::vector<std::string>& drawn, const std::string& name) {
     const std::filesystem::path path = std::filesystem::path(QLR_REPORTS_GOLDEN) / (name + ".txt");

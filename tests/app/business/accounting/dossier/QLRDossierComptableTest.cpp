@@ -136,6 +136,9 @@ TEST_F(DossierComptableTest, TheLetterWrapsItsParagraphsWithinItsMargins) {
         EXPECT_EQ(texts[0], "Vemdra Editions - Orvane");
         EXPECT_EQ(texts[1], "Quillora");
         EXPECT_EQ(Has(letter, "Merci "), tva) << "the VAT sheets' paragraph";
+        // Its two items run on as two words: "apportées aux comptes".
+        EXPECT_EQ(Has(letter, "apport\xC3\xA9" "es "), tva);
+        EXPECT_FALSE(Has(letter, "apport\xC3\xA9" "esaux "));
         // Every word ends inside the margins (its space may pass).
         MeasuredRecording measuring;
         CPQuartzGraphicEnv env(&measuring, kA4, true);

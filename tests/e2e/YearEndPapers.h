@@ -1,0 +1,129 @@
+#pragma once
+// The papers the VAT quarter's road prints, read back as pdftotext lays them out, against the
+// figures they must hold: the justification's from the quarter the road enters, the totals' from
+// the operations of the account the test reads from its file.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace year_end_papers {
+
+// An operation of the account as its file holds it.
+struct Entry {
+    double montant = 0;
+    std::string categorie;  // empty for none
+    std::string tiers;      // empty for none
+    bool reconciled = false;
+};
+
+// The French amounts at the end of the first line that starts with the title (spaces before it
+// left out), left to right; none when no line does.
+inline std::vector<double> LineFigures(const std::string& text, const std::string& title) {
+    std::istringstream lines(text);
+    static const std::regex amount("-?[0-9]+,[0-9]{2}");
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos || line.compare(start, title.size(), title) != 0)
+            continue;
+        const std::string rest = line.substr(start + title.size());
+        // The title must end there: "Total TVA" is not "Total TVA déductible".
+        if (!rest.empty() && rest.front() != ' ')
+            continue;
+        std::vector<double> figures;
+        for (std::sregex_iterator it(rest.begin(), rest.end(), amount), end; it != end; ++it) {
+            std::string figure = it->str();
+            figure[figure.find(',')] = '.';
+            figures.push_back(std::stod(figure));
+        }
+        return figures;
+    }
+    return {};
+}
+
+inline void ExpectFigures(const std::string& text, const std::string& title, const std::vector<double>& wanted) {
+    const std::vector<double> read = LineFigures(text, title);
+    ASSERT_EQ(read.size(), wanted.size()) << "« " << title << " »";
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        EXPECT_NEAR(read[i], wanted[i], 0.005) << "« " << title << " », chiffre " << i + 1;
+}
+
+// July's justification once the sale of 1200,00 at 20 % (VAT 200,00) has its split line of
+// 330,00 at 10 % (VAT 30,00): the normal rate holds the sale's rest, 870,00 with VAT 170,00 (HT
+// 700,00), and the purchase of -600,00 (-500,00 and -100,00); the reduced rates the line (300,00
+// and 30,00) and the sale of 550,00 at 10 % (500,00 and 50,00). Rate, HT, VAT.
+inline void ExpectJustification(const std::string& text) {
+    ExpectFigures(text, "Total Ventes, prestations de service - TVA taux normal France", {35.00, 200.00, 70.00});
+    ExpectFigures(text, "Total Ventes, prestations de service - TVA taux r\xC3\xA9" "duit France", {10.00, 800.00, 80.00});
+    ExpectFigures(text, "Total g\xC3\xA9n\xC3\xA9ral", {15.00, 1000.00, 150.00});
+}
+
+// Each category's total and the whole, from the account's operations (the period holds them all;
+// the quarter's operations have no category): HT, VAT, amount, the sample's without VAT.
+inline void ExpectCategoryTotals(const std::string& text, const std::vector<Entry>& entries) {
+    std::map<std::string, double> totals;
+    double all = 0;
+    for (const Entry& entry : entries)
+        if (!entry.categorie.empty()) {
+            totals[entry.categorie] += entry.montant;
+            all += entry.montant;
+        }
+    ASSERT_FALSE(totals.empty());
+    for (const auto& [categorie, total] : totals) {
+        const double rounded = std::round(total * 100) / 100;
+        ExpectFigures(text, "Total " + categorie, {rounded, 0.0, rounded});
+    }
+    const double rounded = std::round(all * 100) / 100;
+    ExpectFigures(text, "Total g\xC3\xA9n\xC3\xA9ral", {rounded, 0.0, rounded});
+}
+
+// Every operation counts once by third party, those without one among the others: the whole
+// amount, and the quarter's VAT (its HT 1000,00 and VAT 145,50 over the sample's VAT-free lines).
+inline void ExpectThirdPartyTotals(const std::string& text, const std::vector<Entry>& entries) {
+    double all = 0;
+    for (const Entry& entry : entries)
+        all += entry.montant;
+    all = std::round(all * 100) / 100;
+    ExpectFigures(text, "Total g\xC3\xA9n\xC3\xA9ral", {all - 145.50, 145.50, all});
+}
+
+// The fees paid to the supplier the road marks: its payments that went through the bank (the
+// reconciled ones) over the period, one line each, and their total.
+inline void ExpectFeesPaid(const std::string& text, const std::vector<Entry>& entries, const std::string& supplier) {
+    double paid = 0;
+    int payments = 0;
+    for (const Entry& entry : entries)
+        if (entry.tiers == supplier && entry.reconciled) {
+            paid += entry.montant;
+            ++payments;
+        }
+    ASSERT_GT(payments, 0);
+    EXPECT_NE(text.find(supplier), std::string::npos) << supplier;
+    std::istringstream lines(text);
+    int shown = 0;
+    for (std::string line; std::getline(lines, line);)
+        shown += line.find("Quincaillerie et consommables") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(shown, payments);
+    ExpectFigures(text, "Total", {std::round(paid * 100) / 100});
+}
+
+// The papers by their names in the road: each printed, each with its figures.
+inline void ExpectPapers(const std::map<std::string, std::string>& printed, const std::vector<Entry>& entries) {
+    const auto paper = [&](const std::string& name) {
+        const auto found = printed.find(name);
+        return found != printed.end() ? found->second : std::string();
+    };
+    ExpectJustification(paper("justification"));
+    ExpectCategoryTotals(paper("categories"), entries);
+    ExpectThirdPartyTotals(paper("tiers"), entries);
+    ExpectFeesPaid(paper("honoraires"), entries, "Quincaillerie Martin");
+    for (const std::string part : {"Dossier comptable", "Exercice du 01/01/25 au 31/12/26", "Liste des pi\xC3\xA8" "ces \xC3\xA0 fournir"})
+        EXPECT_NE(paper("dossier").find(part), std::string::npos) << part;
+}
+
+}  // namespace year_end_papers
