@@ -144,7 +144,8 @@ void EnsureCptExtension(CPFileSpec& file) {
 
 CPPString WithoutCptExtension(ConstStringPtr name) {
     CPPString bare = CPPString::FromPString(name);
-    if (PStringEndsWith(name, kCptExtension, false))
+    // A name that is only ".cpt" keeps it: nothing would be left to show.
+    if (name[0] > kCptExtension[0] && PStringEndsWith(name, kCptExtension, false))
         bare.SetLength(static_cast<unsigned char>(bare.Length() - kCptExtension[0]));
     return bare;
 }

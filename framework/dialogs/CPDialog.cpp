@@ -49,6 +49,12 @@ void CopyTitle(const char* utf8, StringPtr title) {
     platform::Utf8ToPString(utf8, std::strlen(utf8), title);
 }
 
+constexpr const char* kProgramName = "Quillora";
+
+bool IsResourceKey(ConstStringPtr title) {
+    return std::memchr(title + 1, ':', title[0]) != nullptr;
+}
+
 void ShowWarning(const char* utf8) {
     Str255 message;
     CopyTitle(utf8, message);
@@ -128,6 +134,10 @@ CPDialog::CPDialog(std::int32_t dialogID, ConstStringPtr title, std::int32_t def
     LoadDialogItems(records, convert);
     AutoResizeDialog();
 
+    // A definition whose title names its resource ("Groupe:DéclarationTVA") has no text of its own
+    // for the window: the window shows the program's name unless the caller gives one.
+    if (title == nullptr && IsResourceKey(definitionTitle))
+        CopyTitle(kProgramName, definitionTitle);
     SetTitle(title != nullptr ? title : definitionTitle);
     // The definition's size, unscaled, grown where the items, which stand at scaled rectangles,
     // reach further: a window never cuts one off, nor its title.

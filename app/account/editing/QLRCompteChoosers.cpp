@@ -2,6 +2,7 @@
 
 #include "app/account/editing/QLROperationDialogItems.h"
 #include "documents/account/QLRCompte.h"
+#include "documents/account/QLRCompteFileNames.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/dialogs/CPChooseItemDialog.h"
 #include "framework/dialogs/CPDialogListItem.h"
@@ -115,7 +116,8 @@ bool ChooseVirementDestination(QLRCompte& compte, std::int16_t, std::int16_t& ta
     for (std::uint32_t n = 1; n <= items.GetCount(); ++n) {
         QLRVirementItem item;
         items.GetItem(n, item);
-        chooser.GetListItem()->AddRowText(GetFileSpecName(item.file, true).GetPtr(), false);
+        // An account shows as everywhere else: its name, without its file's ".cpt".
+        chooser.GetListItem()->AddRowText(WithoutCptExtension(GetFileSpecName(item.file, true)).GetPtr(), false);
     }
     std::int16_t row = -1;
     if (!RunChooserAt(chooser, row, position) || row < 0 || static_cast<std::uint32_t>(row) >= items.GetCount())

@@ -9,7 +9,6 @@
 #include "framework/foundation/text/CPPString.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/storage/sets/CPResourceSetChoice.h"
-#include "framework/views/CPMenuDefinitions.h"
 #include "model/records/ViewPreferenceRecords.h"
 
 #include <cmath>
@@ -36,9 +35,13 @@ constexpr std::int16_t kSplitNextMonth = -1;
 constexpr std::int16_t kSplitSameMonth = -2;
 constexpr std::int16_t kSplitPreviousMonth = -3;
 
-CPPString SplitMenuTitle(std::int16_t menuID) {
-    const CPMenuDefinition* menu = GetMenuDefinition(menuID);
-    return CPPString::FromCString(menu != nullptr && menu->title != nullptr ? menu->title : "");
+// The predefined lines' pop-up reads as their set is named ("Sous-opérations prédéfinies"): its
+// menu's name is a resource's, not a text.
+CPPString SetTitleOf(CPResourceSet* set) {
+    Str255 title{};
+    if (set != nullptr)
+        set->GetTypeName(title);
+    return CPPString::FromPString(title);
 }
 
 }  // namespace
@@ -62,7 +65,8 @@ QLRCompteSsOperationDialog::QLRCompteSsOperationDialog(QLRUserPreferences* group
       mMois(this, kMois, kMoisArrow, kSplitMonthsMenu, 1, nullptr),
       mTiers(this, kTiers, kTiersArrow, kSplitTiersMenu, compte->GetTiersSet(), 0, false, false, false, false,
              &mChoosePacked),
-      mPredefinies(this, kPredefinedPopUp, kSplitPredefinedMenu, SplitMenuTitle(kSplitPredefinedMenu), compte->GetSsOpPredsSet()) {}
+      mPredefinies(this, kPredefinedPopUp, kSplitPredefinedMenu, SetTitleOf(compte->GetSsOpPredsSet()),
+                   compte->GetSsOpPredsSet()) {}
 
 QLRCompteSsOperationDialog::~QLRCompteSsOperationDialog() = default;
 

@@ -1,10 +1,13 @@
 #include "app/business/sales/QLRContactSearch.h"
 
+#include "app/shell/QLRTexts.h"
 #include "framework/dialogs/CPDialog.h"
+#include "framework/dialogs/QLRCocoaDialogs.h"
 #include "framework/dialogs/CPDialogPopUpItem.h"
 #include "framework/dialogs/CPDialogTextItem.h"
 #include "framework/foundation/text/CPPString.h"
 
+#include <cstring>
 #include <iterator>
 #include <memory>
 
@@ -79,13 +82,9 @@ public:
           mShownItem(this, kShownItem, &mShown, &mChosen) {
         if (title == nullptr || title[0] == 0) {
             // Without a title of the caller's, the definition's name without its group.
-            Str255 name{};
-            GetTitle(name);
-            int colon = 0;
-            for (int n = 1; n <= name[0] && colon == 0; ++n)
-                colon = name[n] == ':' ? n : 0;
-            if (colon != 0)
-                SetTitle(CPPString::FromSubstring(name, colon + 1, name[0] - colon));
+            const char* name = GetDialogDefinition(kChooserDialogID)->title;
+            const char* colon = std::strrchr(name, ':');
+            SetTitle(MacRomanText(colon != nullptr ? colon + 1 : name));
         }
     }
 

@@ -203,6 +203,36 @@ TEST(CPDialogLoading, TheWindowHoldsItsScaledItems) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), "Export");
 }
 
+TEST(CPDialogLoading, NoWindowShowsTheResourceNameOfItsDefinition) {
+    int keyed = 0;
+    for (std::int32_t id = 0; id < 5000; ++id) {
+        const DialogDefinition* definition = GetDialogDefinition(id);
+        if (definition == nullptr) continue;
+        SCOPED_TRACE(id);
+        ScriptedPrompts prompts;
+        prompts.ExpectDialog(id);
+        CPDialog dialog(id, nullptr, 1, 2);
+        Str255 title;
+        dialog.GetTitle(title);
+        const std::string shown(reinterpret_cast<const char*>(title + 1), title[0]);
+        EXPECT_EQ(shown.find(':'), std::string::npos) << shown;
+        if (std::strchr(definition->title, ':') != nullptr) {
+            ++keyed;
+            EXPECT_EQ(shown, "Quillora");
+        } else {
+            EXPECT_FALSE(shown.empty());
+        }
+    }
+    EXPECT_GT(keyed, 10);
+    // A caller's title still wins.
+    ScriptedPrompts prompts;
+    prompts.ExpectDialog(1502);
+    CPDialog dialog(1502, reinterpret_cast<ConstStringPtr>("\x06" "Dupont"), 1, 2);
+    Str255 title;
+    dialog.GetTitle(title);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), "Dupont");
+}
+
 TEST(CPDialogLoading, TitlesReachTheItemsInMacRomanWithTheirEllipsis) {
     TestDefinition definition({{1, kItemTypeButton, 10, 10, 150, 20, "Placement ou emprunt…"},
                                {2, kItemTypeStaticText, 10, 40, 150, 16, "Opération"}},

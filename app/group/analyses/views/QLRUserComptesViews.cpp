@@ -1,6 +1,7 @@
 #include "app/group/analyses/views/QLRUserComptesViews.h"
 
 #include "documents/account/QLRCompte.h"
+#include "documents/account/QLRCompteFileNames.h"
 #include "documents/account/QLRCompteMessages.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/CPPrompts.h"
@@ -310,9 +311,7 @@ void QLRUserComptesListView::AddCompteFigures(std::uint16_t compteID, QLRUserCom
         if (CPResourceSet* comptes = mModule.GetComptesSet()) {
             comptes->GetName(static_cast<std::int16_t>(compteID), row.name);
             // An entry named after its file shows the account's name, without the file's ".cpt".
-            const CPPString extension = CPPString::FromCString(".cpt");
-            if (row.name[0] > extension.Length() && PStringEndsWith(row.name, extension.GetPtr(), false))
-                row.name[0] = static_cast<std::uint8_t>(row.name[0] - extension.Length());
+            WithoutCptExtension(row.name).CopyTo(row.name);
         }
     }
 }

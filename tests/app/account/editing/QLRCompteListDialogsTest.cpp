@@ -337,7 +337,7 @@ TEST_F(CompteListDialogsTest, TheDestinationsAreListedOnceAndAChoiceIsAlwaysARea
         .Click(1);
     std::int16_t id = 0;
     ASSERT_TRUE(editors.ChooseTargetDialog(compte.get(), id, nullptr));
-    EXPECT_EQ(rows, (std::vector<std::string>{"Livret.cpt", "Perdu", "Epargne.cpt"}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"Livret", "Perdu", "Epargne"})) << "accounts without their files' \".cpt\"";
     EXPECT_NE(id, 0) << "created";
     EXPECT_NE(id, livret);
     EXPECT_TRUE(compte->GetTargetsSet()->Exists(id));

@@ -5,6 +5,11 @@
 #include "tests/app/account/editing/EditingTesting.h"
 
 #include "app/account/editing/QLRCompteSsOperationDialog.h"
+#include "platform/views/TextFit.h"
+#include "tests/testing/ViewTesting.h"
+
+#include <QFontMetricsF>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +28,7 @@ constexpr int kSplitTVAAmount = 17;
 constexpr int kSplitSaisieHT = 19;
 constexpr int kSplitLabel = 5;
 constexpr int kSplitDialogMonth = 25;
+constexpr int kSplitPredefinedPopUp = 36;
 constexpr unsigned char kLeftArrow = 28;
 
 class SplitDialogTest : public EditingTest {
@@ -130,6 +136,41 @@ TEST_F(SplitDialogTest, APredefinedLineTakesItsMonthFromTheParents) {
     EXPECT_EQ(split.mois, 12);
     EXPECT_EQ(Bytes(split.libelle), "Avance");
     EXPECT_DOUBLE_EQ(split.montant, -12.0) << "as the parent, an expense";
+}
+
+TEST_F(SplitDialogTest, ALongRateAndThePredefinedPopUpReadWhole) {
+    TauxTVA intermediaire;
+    intermediaire.taux = 10.0;
+    const std::int16_t tva10 = Add(compte->GetTauxTVASet(), "Taux interm\x8E" "diaire 10\xCA%", intermediaire);
+    auto dialog = MakeDialog();
+    SousOperation split = NewLine();
+    split.tva = static_cast<std::uint16_t>(tva10);
+    std::string rate;
+    std::string predefined;
+    std::vector<std::string> cut{"(not read)"};
+    double rateNeeds = 0.0;
+    double rateRoom = 0.0;
+    prompts
+        .Look([&](platform::DialogPort& panel) {
+            testing_views::ProcessEvents();
+            rate = ItemText(panel, kSplitTVA);
+            // A typed field scrolls rather than cuts: its room is measured here.
+            QWidget* widget = panel.GetDialogItemAtIndex(kSplitTVA)->GetView()->GetWidget();
+            auto* field = qobject_cast<QLineEdit*>(widget);
+            if (field == nullptr)
+                field = widget->findChild<QLineEdit*>();
+            ASSERT_NE(field, nullptr);
+            rateNeeds = QFontMetricsF(field->font()).horizontalAdvance(field->text());
+            rateRoom = field->contentsRect().width() - field->textMargins().left() - field->textMargins().right() - 4;
+            predefined = ItemText(panel, kSplitPredefinedPopUp);
+            cut = platform::CutTexts(panel.DialogPanel()->GetWidget());
+        })
+        .PressEscape();
+    dialog->Run(true, false, parent, 0, split);
+    EXPECT_EQ(rate, "Taux interm\xC3\xA9" "diaire 10\xC2\xA0%");
+    EXPECT_EQ(predefined, "Sous-op\xC3\xA9rations pr\xC3\xA9" "d\xC3\xA9" "finies") << "the set's name, not its menu's";
+    EXPECT_EQ(cut, std::vector<std::string>{});
+    EXPECT_LE(rateNeeds, rateRoom) << "the rate's name whole in its field";
 }
 
 TEST_F(SplitDialogTest, AnAmountAskedForAndNotGivenBeeps) {
