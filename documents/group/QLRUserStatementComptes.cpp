@@ -86,13 +86,8 @@ QLRCompte* QLRUserPreferences::NewStatementCompte(ConstStringPtr name) {
 bool QLRUserPreferences::CreateCompteFromQif(const CPFileSpec& qif, const CPFileSpec* cash) {
     // The account is made, joins the group and is filled in one step: a crash leaves it whole in
     // the group, or leaves neither it nor its files.
-    // The account is named after the statement, not after its file: on Linux its own file's
-    // ".cpt" tells what it is, where a ".qif" kept in the name would read as a second kind.
-    CPPString name = GetFileSpecName(qif, false);
-    if (name.Length() == 0)
-        name = GetFileSpecName(qif, true);
     CPWriteStep step;
-    QLRCompte* compte = NewStatementCompte(name);
+    QLRCompte* compte = NewStatementCompte(GetFileSpecName(qif, true));
     if (compte == nullptr)
         return false;
     QLRCompteModuleLink& list = *compte->GetCompteList();

@@ -43,15 +43,15 @@ TEST_F(QifGroupTest, TheGroupReplacesTheFileAtItsPlaceAndTakesTheQifFilesOfTheFo
     CPFileSpec file;
     app.GetUserPreferences()->GetGroupDocument()->GetFileSpec(file);
     EXPECT_TRUE(EqualFileSpecs(file, Spec("Comptes pro/Comptes pro.soc")));
-    EXPECT_EQ(imports.calls, (std::vector<std::string>{"Banque.cpt <- Banque.qif 1",
-                                                       "Banque.cpt <- Banque (caisse).qif 0",
-                                                       "epargne.cpt <- epargne.QIF 1"}));
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"Banque.cpt", "epargne.cpt"}));
+    EXPECT_EQ(imports.calls, (std::vector<std::string>{"Banque.qif.cpt <- Banque.qif 1",
+                                                       "Banque.qif.cpt <- Banque (caisse).qif 0",
+                                                       "epargne.QIF.cpt <- epargne.QIF 1"}));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Banque.qif.cpt", "epargne.QIF.cpt"}));
 
     // A group file of its own, with its accounts, when opened again.
     app.CloseGroup();
     ASSERT_TRUE(app.OpenGroup(Spec("Comptes pro/Comptes pro.soc"), false));
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"Banque.cpt", "epargne.cpt"}));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Banque.qif.cpt", "epargne.QIF.cpt"}));
 }
 
 TEST_F(QifGroupTest, AMissingFolderIsMadeAndAFolderWithoutQifFilesGivesAGroupWithoutAccounts) {

@@ -19,7 +19,7 @@ using testing_pstring::Bytes;
 using testing_pstring::P;
 
 const std::string kExists =
-    "Cr\xC3\xA9" "ation du compte impossible, un fichier avec le nom Banque.cpt existe d\xC3\xA9j\xC3\xA0.";
+    "Cr\xC3\xA9" "ation du compte impossible, un fichier avec le nom Banque.qif.cpt existe d\xC3\xA9j\xC3\xA0.";
 const std::string kTextQuestion = "Cr\xC3\xA9" "er un nouveau compte et importer le fichier TEXT ?";
 
 class StatementComptesTest : public GroupComptesTest<ListingApplication> {
@@ -53,22 +53,20 @@ TEST_F(StatementComptesTest, CashFilesGoIntoTheAccountOfTheirMainFile) {
     };
     const Case cases[] = {
         {{"Banque.qif", "Banque (caisse).qif", "Epargne.qif"},
-         {"Banque.cpt <- Banque.qif 1", "Banque.cpt <- Banque (caisse).qif 0",
-          "Epargne.cpt <- Epargne.qif 1"},
-         {"Banque.cpt", "Epargne.cpt"}},
+         {"Banque.qif.cpt <- Banque.qif 1", "Banque.qif.cpt <- Banque (caisse).qif 0",
+          "Epargne.qif.cpt <- Epargne.qif 1"},
+         {"Banque.qif.cpt", "Epargne.qif.cpt"}},
         // Alone, a cash file is an account of its own.
-        {{"Banque (caisse).qif"}, {"Banque (caisse).cpt <- Banque (caisse).qif 1"}, {"Banque (caisse).cpt"}},
+        {{"Banque (caisse).qif"}, {"Banque (caisse).qif.cpt <- Banque (caisse).qif 1"}, {"Banque (caisse).qif.cpt"}},
         // " (caisse)" is tried first; the other cash file is left on its own.
         {{"Banque.qif", "Banque (caisse).qif", "Banque (liquidit\xC3\xA9s).qif"},
-         {"Banque.cpt <- Banque.qif 1", "Banque.cpt <- Banque (caisse).qif 0",
-          "Banque (liquidit\x8Es).cpt <- Banque (liquidit\x8Es).qif 1"},
-         {"Banque.cpt", "Banque (liquidit\x8Es).cpt"}},
+         {"Banque.qif.cpt <- Banque.qif 1", "Banque.qif.cpt <- Banque (caisse).qif 0",
+          "Banque (liquidit\x8Es).qif.cpt <- Banque (liquidit\x8Es).qif 1"},
+         {"Banque.qif.cpt", "Banque (liquidit\x8Es).qif.cpt"}},
         // A cash file before its main file, its marker written otherwise: paired all the same.
         {{"Livret (LIQUIDITES).qif", "Livret.qif"},
-         {"Livret.cpt <- Livret.qif 1", "Livret.cpt <- Livret (LIQUIDITES).qif 0"},
-         {"Livret.cpt"}},
-        // Named after the statement: only the file's own extension goes.
-        {{"Releve 12.2026.qif"}, {"Releve 12.2026.cpt <- Releve 12.2026.qif 1"}, {"Releve 12.2026.cpt"}},
+         {"Livret.qif.cpt <- Livret.qif 1", "Livret.qif.cpt <- Livret (LIQUIDITES).qif 0"},
+         {"Livret.qif.cpt"}},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -93,7 +91,7 @@ TEST_F(StatementComptesTest, ASecondRunStopsAtTheFirstAccountFileThatExists) {
     prompts.ExpectAlert(kExists);
     EXPECT_FALSE(group.CreateComptesFromQifFiles(files));
     EXPECT_TRUE(imports.calls.empty());
-    EXPECT_EQ(Entries(group), (std::vector<std::string>{"Banque.cpt", "Epargne.cpt"}));
+    EXPECT_EQ(Entries(group), (std::vector<std::string>{"Banque.qif.cpt", "Epargne.qif.cpt"}));
     EXPECT_EQ(app.CountOpenComptes(), 2) << "the accounts of the first run, and no other";
 }
 
@@ -102,7 +100,7 @@ TEST_F(StatementComptesTest, AnAccountWithoutAnOperationListStopsTheRunButStaysI
     app.withList = false;
     EXPECT_FALSE(group.CreateComptesFromQifFiles(Statements({"Banque.qif", "Epargne.qif"})));
     EXPECT_TRUE(imports.calls.empty());
-    EXPECT_EQ(Entries(group), (std::vector<std::string>{"Banque.cpt"}));
+    EXPECT_EQ(Entries(group), (std::vector<std::string>{"Banque.qif.cpt"}));
 }
 
 TEST_F(StatementComptesTest, ATextFileGivesAnAccountNamedWithoutItsTxt) {

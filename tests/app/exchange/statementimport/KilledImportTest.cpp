@@ -96,12 +96,12 @@ TEST_F(KilledImportTest, AnImportKilledInsideAnyWriteLeavesTheAccountWholeInTheG
         const std::vector<std::string> entries = testing_statement::Entries(group);
         if (entries.empty()) {
             ++without;
-            EXPECT_FALSE(std::filesystem::exists(temp / "Banque.cpt")) << "a half account left beside the group";
-            EXPECT_FALSE(std::filesystem::exists(temp / "Banque.cpt.rsrc"));
+            EXPECT_FALSE(std::filesystem::exists(temp / "Banque.qif.cpt")) << "a half account left beside the group";
+            EXPECT_FALSE(std::filesystem::exists(temp / "Banque.qif.cpt.rsrc"));
         } else {
             ++whole;
-            EXPECT_EQ(entries, std::vector<std::string>{"Banque.cpt"});
-            QLR3Compte compte(&app, &group, Spec("Banque.cpt"));
+            EXPECT_EQ(entries, std::vector<std::string>{"Banque.qif.cpt"});
+            QLR3Compte compte(&app, &group, Spec("Banque.qif.cpt"));
             compte.Open(false, false, true);
             EXPECT_EQ(CountOperations(compte), kTransactions);
         }

@@ -69,7 +69,7 @@ protected:
     // An account made from a statement holding only a header, ready for the imports of a test.
     QLRCompte* NewCompte() {
         EXPECT_TRUE(group->CreateCompteFromQif(Write("Vide.qif", "!Type:Bank\r\n"), nullptr));
-        return Made("Vide");
+        return Made("Vide.qif");
     }
 
     void Import(const std::string& name, const std::string& bytes, std::int16_t flag) {
@@ -117,7 +117,7 @@ const std::vector<std::string> kMainLines = {"EDF Facture mai -120.50", "Superma
 
 TEST_F(StatementImportTest, AMainFileGivesItsOperationsAndOpeningBalanceAsOneUndoableImport) {
     ASSERT_TRUE(group->CreateCompteFromQif(Write("Banque.qif", kMainQif), nullptr));
-    QLRCompte* compte = Made("Banque");
+    QLRCompte* compte = Made("Banque.qif");
     ASSERT_NE(compte, nullptr);
     EXPECT_EQ(Lines(*compte), kMainLines);
     EXPECT_DOUBLE_EQ(Pointe(*compte), 1000.0);
@@ -136,7 +136,7 @@ TEST_F(StatementImportTest, AMainFileGivesItsOperationsAndOpeningBalanceAsOneUnd
 TEST_F(StatementImportTest, TheCashFileSkipsItsOpeningBalance) {
     const CPFileSpec cash = Write("Banque (caisse).qif", kCashQif);
     ASSERT_TRUE(group->CreateCompteFromQif(Write("Banque.qif", kMainQif), &cash));
-    QLRCompte* compte = Made("Banque");
+    QLRCompte* compte = Made("Banque.qif");
     ASSERT_NE(compte, nullptr);
     std::vector<std::string> both = kMainLines;
     both.push_back("Caf\x8E -7.20");
@@ -229,7 +229,7 @@ TEST_F(StatementImportTest, AnInvestmentRecordNamesTheSecurityWithItsQuantity) {
 
 TEST_F(StatementImportTest, ADamagedFileIsToldAndLeavesTheAccountAsItWas) {
     ASSERT_TRUE(group->CreateCompteFromQif(Write("Banque.qif", kMainQif), nullptr));
-    QLRCompte* compte = Made("Banque");
+    QLRCompte* compte = Made("Banque.qif");
     ASSERT_NE(compte, nullptr);
     const struct {
         const char* what;
@@ -276,7 +276,7 @@ private:
 TEST_F(StatementImportTest, AnImportReachesTheAccountsFileOnceAtItsEnd) {
     QLRCompte* compte = NewCompte();
     ASSERT_NE(compte, nullptr);
-    const std::filesystem::path file = temp / "Vide.cpt";
+    const std::filesystem::path file = temp / "Vide.qif.cpt";
     ASSERT_TRUE(std::filesystem::exists(file));
     FileSizeAtEachAddition additions(file);
     compte->AddListener(&additions);
@@ -297,7 +297,7 @@ TEST_F(StatementImportTest, AnImportReachesTheAccountsFileOnceAtItsEnd) {
     // What the file holds, read again.
     Close(compte);
     QLRContainerCompte* opened = nullptr;
-    ASSERT_TRUE(app.OpenCompte(Spec("Vide.cpt"), opened, false));
+    ASSERT_TRUE(app.OpenCompte(Spec("Vide.qif.cpt"), opened, false));
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(Lines(*opened->GetCompteDocument()), kMainLines);
 }
