@@ -204,7 +204,7 @@ std::vector<CPResourceSet*> QLR3UserPreferences::OrderedSets() {
         mPostes.get(),      mFiltersSets.get(),  mDico.get(),         mOpSelections.get(), mFacturesSel.get(),
         mTauxTVA.get(),     mDeclarationsTVA.get(), mAffaires.get(),  mImmobilisations.get(), mFamilies.get(),
         mTiers.get(),       mArticles.get()};
-    sets.erase(std::remove(sets.begin(), sets.end(), nullptr), sets.end());
+    std::erase(sets, nullptr);
     return sets;
 }
 

@@ -170,6 +170,8 @@ double PlatformWindow::GetTitleBarWidth() const {
     // application's, beside the window's icon and up to three buttons (iconify, maximise, close).
     constexpr double kLargerFace = 1.25;
     constexpr double kIconAndButtons = 4 * 24;
+    if (mWindow->windowTitle().isEmpty())
+        return 0;
     QFont font = QApplication::font();
     font.setBold(true);
     return std::ceil(kLargerFace * QFontMetricsF(font).horizontalAdvance(mWindow->windowTitle())) + kIconAndButtons;

@@ -784,7 +784,7 @@ TEST_F(DataViewerTest, PagesHoldWholeRowsOfTheListsLineHeight) {
     const Case cases[] = {
         {"25 rows, 10 a page", 25, 270, {{1, 10}, {11, 20}, {21, 25}}},
         {"20 rows", 20, 270, {{1, 10}, {11, 20}}},
-        {"no rows", 0, 270, {}},
+        {"no rows: a page for the title and the column titles", 0, 270, {{1, 0}}},
         {"a page too small for a line", 3, 30, {{1, 1}, {2, 2}, {3, 3}}},
     };
     for (const Case& c : cases) {

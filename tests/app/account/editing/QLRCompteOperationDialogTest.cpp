@@ -444,11 +444,14 @@ TEST_F(OperationDialogTest, ReturnInAPopUpFieldAfterAChoiceInItsListConfirms) {
                     QTimer::singleShot(100, modal, [&, modal] {
                         focused = QApplication::focusWidget();
                         QTest::keyClick(focused != nullptr ? focused : modal, Qt::Key_Return);
-                        // Left open by a Return not taken: the test's cancel ends it.
-                        QTimer::singleShot(200, modal, [modal, combo] {
+                        // Left open by a Return not taken: "Annuler" ends it before the driver's
+                        // own check finds it open.
+                        QTimer::singleShot(1000, modal, [modal, combo] {
                             combo->hidePopup();
                             if (modal->isVisible())
-                                QTest::keyClick(modal, Qt::Key_Escape);
+                                for (QPushButton* button : modal->findChildren<QPushButton*>())
+                                    if (button->text() == "Annuler")
+                                        button->click();
                         });
                     });
                 });
