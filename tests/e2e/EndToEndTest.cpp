@@ -586,6 +586,8 @@ TEST_F(EndToEndTest, AVatQuarterAndTheYearsEnd) {
         entries.push_back({operation.montant, operation.categorie, operation.tiers,
                            operation.status == operation_status::kReconciled});
     year_end_papers::ExpectPapers(printed, entries);
+    std::ifstream fec(papers / "fec.txt", std::ios::binary);
+    year_end_papers::ExpectFec(std::string(std::istreambuf_iterator<char>(fec), {}));
 }
 
 // A household plans its year: its budget (two lines made, three months planned, the figures read

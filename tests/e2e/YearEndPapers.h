@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -63,8 +64,15 @@ inline void ExpectJustification(const std::string& text) {
     ExpectFigures(text, "Total g\xC3\xA9n\xC3\xA9ral", {15.00, 1000.00, 150.00});
 }
 
-// Each category's total and the whole, from the account's operations (the period holds them all;
-// the quarter's operations have no category): HT, VAT, amount, the sample's without VAT.
+// The quarter's VAT by its operations' categories: the sales' 200,00 + 50,00 + 11,00, the
+// purchases' 100,00 + 10,00 + 5,50; the sample's own lines carry none.
+inline const std::map<std::string, double>& QuarterVatByCategory() {
+    static const std::map<std::string, double> vat = {{"Ventes de travaux", 261.00}, {"Achats de bois", -115.50}};
+    return vat;
+}
+
+// Each category's total and the whole, from the account's operations (the period holds them all):
+// HT, VAT, amount.
 inline void ExpectCategoryTotals(const std::string& text, const std::vector<Entry>& entries) {
     std::map<std::string, double> totals;
     double all = 0;
@@ -76,10 +84,12 @@ inline void ExpectCategoryTotals(const std::string& text, const std::vector<Entr
     ASSERT_FALSE(totals.empty());
     for (const auto& [categorie, total] : totals) {
         const double rounded = std::round(total * 100) / 100;
-        ExpectFigures(text, "Total " + categorie, {rounded, 0.0, rounded});
+        const auto quarter = QuarterVatByCategory().find(categorie);
+        const double vat = quarter != QuarterVatByCategory().end() ? quarter->second : 0.0;
+        ExpectFigures(text, "Total " + categorie, {rounded - vat, vat, rounded});
     }
     const double rounded = std::round(all * 100) / 100;
-    ExpectFigures(text, "Total g\xC3\xA9n\xC3\xA9ral", {rounded, 0.0, rounded});
+    ExpectFigures(text, "Total g\xC3\xA9n\xC3\xA9ral", {rounded - 145.50, 145.50, rounded});
 }
 
 // Every operation counts once by third party, those without one among the others: the whole
@@ -110,6 +120,74 @@ inline void ExpectFeesPaid(const std::string& text, const std::vector<Entry>& en
         shown += line.find("Quincaillerie et consommables") != std::string::npos ? 1 : 0;
     EXPECT_EQ(shown, payments);
     ExpectFigures(text, "Total", {std::round(paid * 100) / 100});
+}
+
+// The accountant's file of the quarter's purchases and sales, tab-separated lines ending in CR LF.
+struct FecAccount {
+    double debit = 0;
+    double credit = 0;
+};
+
+inline double FecAmount(std::string field) {
+    const std::size_t comma = field.find(',');
+    if (comma != std::string::npos)
+        field[comma] = '.';
+    return std::stod(field);
+}
+
+// The header as the legal layout names its eighteen columns; each line's columns; debits equal
+// credits; the accounts' movements: sales 1700,00 HT (the split sale's rest 700,00 and line
+// 300,00, then 500,00 and 200,00), purchases 700,00 HT, the VAT collected 261,00 and deductible
+// 115,50 on one account, the customers' 1961,00 and the suppliers' 815,50. Each operation makes a
+// line for its third party, its VAT and its category; the split sale makes them for its line too.
+inline void ExpectFec(const std::string& text) {
+    ASSERT_FALSE(text.empty()) << "le fichier FEC est vide";
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t end = text.find("\r\n", from);
+        ASSERT_NE(end, std::string::npos) << "une ligne ne finit pas par CR LF";
+        lines.push_back(text.substr(from, end - from));
+        from = end + 2;
+    }
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(),
+              "JournalCode\tJournalLib\tEcritureNum\tEcritureDate\tCompteNum\tCompteLib\tCompAuxNum\tCompAuxLib\t"
+              "PieceRef\tPieceDate\tEcritureLib\tDebit\tCredit\tEcritureLet\tDateLet\tValidDate\tMontantdevise\tIdevise");
+    std::map<std::string, FecAccount> accounts;
+    double debit = 0;
+    double credit = 0;
+    static const std::regex date("2026(0[789])[0-3][0-9]");
+    for (std::size_t n = 1; n < lines.size(); ++n) {
+        std::vector<std::string> fields;
+        std::size_t at = 0;
+        for (std::size_t tab; (tab = lines[n].find('\t', at)) != std::string::npos; at = tab + 1)
+            fields.push_back(lines[n].substr(at, tab - at));
+        fields.push_back(lines[n].substr(at));
+        ASSERT_EQ(fields.size(), 18u) << lines[n];
+        EXPECT_TRUE(std::regex_match(fields[3], date)) << lines[n];
+        EXPECT_EQ(fields[9], fields[3]) << lines[n];
+        FecAccount& account = accounts[fields[4]];
+        account.debit += FecAmount(fields[11]);
+        account.credit += FecAmount(fields[12]);
+        debit += FecAmount(fields[11]);
+        credit += FecAmount(fields[12]);
+    }
+    std::printf("FEC : %zu lignes, débit %.2f, crédit %.2f\n", lines.size(), debit, credit);
+    for (const auto& [number, account] : accounts)
+        std::printf("FEC : compte %s débit %.2f crédit %.2f\n", number.c_str(), account.debit, account.credit);
+    EXPECT_NEAR(debit, credit, 0.005);
+    // The header, three lines for each of the six operations and three for the split line.
+    EXPECT_EQ(lines.size(), 1u + 3u * 7u);
+    const std::map<std::string, FecAccount> wanted = {
+        {"706000", {0.00, 1700.00}}, {"601000", {700.00, 0.00}},  {"445700", {115.50, 261.00}},
+        {"411000", {1961.00, 0.00}}, {"401000", {0.00, 815.50}},
+    };
+    EXPECT_EQ(accounts.size(), wanted.size());
+    for (const auto& [number, movement] : wanted) {
+        EXPECT_NEAR(accounts[number].debit, movement.debit, 0.005) << number;
+        EXPECT_NEAR(accounts[number].credit, movement.credit, 0.005) << number;
+    }
 }
 
 // The papers by their names in the road: each printed, each with its figures.
