@@ -573,8 +573,11 @@ RoadStep OpenSidebarSection(const QString& picture, const QString& section) {
 // The group's displays a person looks through: the accounts' own, the group's settings lists,
 // then the clients.
 std::vector<RoadStep> GroupDisplaysTour() {
+    // The portfolio offers to open the accounts it counts.
+    RoadStep portefeuille = ShowGroupDisplay(QStringLiteral("portefeuille"), QStringLiteral("Portefeuille"));
+    portefeuille.done = AnsweringAlert(QStringLiteral("Portefeuille global"), QStringLiteral("Oui"), portefeuille.done);
     return {ShowGroupDisplay(QStringLiteral("echeancier"), QStringLiteral("Echéancier")),
-            ShowGroupDisplay(QStringLiteral("portefeuille"), QStringLiteral("Portefeuille")),
+            std::move(portefeuille),
             // The detail without criteria asks for them first; the rent typed in the label finds
             // the operation of the day before.
             {QStringLiteral("detail"), ClickTreeRow(QStringLiteral("Détail")),
