@@ -1038,8 +1038,9 @@ QAbstractButton* GoingOnButton(QWidget* dialog) {
             if (auto* button = qobject_cast<QAbstractButton*>(FindButton(QStringLiteral("Suite"), dialog));
                 button != nullptr && button->isEnabled())
                 return button;
-    for (const QString& title : {QStringLiteral("Fin"), QStringLiteral("OK"), QStringLiteral("Quitter"),
-                                 QStringLiteral("Annuler"), QStringLiteral("Fermer")})
+    // "Oui": a display offering to open the accounts it counts.
+    for (const QString& title : {QStringLiteral("Fin"), QStringLiteral("OK"), QStringLiteral("Oui"),
+                                 QStringLiteral("Quitter"), QStringLiteral("Annuler"), QStringLiteral("Fermer")})
         if (auto* button = qobject_cast<QAbstractButton*>(FindButton(title, dialog)); button != nullptr && button->isEnabled())
             return button;
     return nullptr;
