@@ -84,6 +84,21 @@ const Family kFamilies[] = {
     {3121, {{"Calcul de TVA", 3122}, {"Justification de TVA", 3123}, {"Déclarations de TVA", 3124}}, {3121}},
 };
 
+// The group's command whose window needs accounts open, by the display it shows: the command's
+// question comes before the display (the family's own id shows its first tab's display).
+struct OpeningCommand {
+    std::int16_t displayId;
+    std::int32_t command;
+};
+constexpr OpeningCommand kOpeningCommands[] = {
+    {1005, 2011}, {1301, 2013}, {1600, 2015}, {1207, 2016}, {3110, 2016}, {3111, 2016}, {3100, 2012},
+    {3102, 2012}, {3090, 2017}, {3092, 2017}, {3080, 2018}, {3082, 2018}, {3107, 2022}, {3032, 2101},
+    {3042, 2102}, {3060, 2105}, {3062, 2105}, {3063, 2125}, {3064, 2126}, {3065, 2127}, {3121, 2106},
+    {3122, 2106}, {3130, 2109}, {3131, 2109}, {3070, 2130}, {3072, 2130}, {3073, 2131}, {3074, 2132},
+    {3075, 2133}, {3083, 2136}, {3084, 2137}, {3085, 2138}, {3093, 2142}, {3094, 2143}, {3095, 2144},
+    {3103, 2148}, {3104, 2149},
+};
+
 // "Suivi de l'épargne", which has no display of the main window: the group's savings balance in a
 // window of its own, which goes with its window; brought back to the front while it is open.
 void OpenGroupeAnalysisWindow(QLRUserPreferences& group, std::int32_t command) {
@@ -113,11 +128,32 @@ std::int16_t GetGroupDisplayFamily(std::int16_t displayId) {
     return 0;
 }
 
+std::int32_t GetGroupDisplayOpeningCommand(std::int16_t displayId) {
+    for (const OpeningCommand& opening : kOpeningCommands)
+        if (opening.displayId == displayId)
+            return opening.command;
+    return 0;
+}
+
 void RegisterGroupDisplay(QLRDisplayRegistry& registry, std::int16_t first, std::int16_t last,
                           QLRDisplayBuilder builder) {
     // One registration a family's run of ids, so that each id goes under its own strip.
-    for (std::int32_t id = first; id <= last; ++id)
-        registry.Register(static_cast<std::int16_t>(id), builder, GetGroupDisplayFamily(static_cast<std::int16_t>(id)));
+    for (std::int32_t id = first; id <= last; ++id) {
+        const auto displayId = static_cast<std::int16_t>(id);
+        QLRDisplayBuilder built = builder;
+        if (const std::int32_t command = GetGroupDisplayOpeningCommand(displayId); command != 0)
+            // The figures count only open accounts: however the display is reached (sidebar, tab,
+            // menu), the group first offers to open those its command opens; with all of them open
+            // it asks nothing, and after "Non" the display shows what the open accounts give.
+            built = [builder, command](QLRMainWindow& window, std::int16_t itemId, std::int16_t shownId,
+                                       CPContainerView& container,
+                                       const QLRDisplayDocument& document) -> QLRMainWindowDisplay* {
+                if (document.group != nullptr)
+                    document.group->ProcessCommand(command);
+                return builder(window, itemId, shownId, container, document);
+            };
+        registry.Register(displayId, std::move(built), GetGroupDisplayFamily(displayId));
+    }
 }
 
 void RegisterGroupDisplays(QLRDisplayRegistry& registry) {

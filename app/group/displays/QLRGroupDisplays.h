@@ -11,7 +11,11 @@
 // The family of a group display id (3080 for 3082, the receipts by month); 0 for none.
 std::int16_t GetGroupDisplayFamily(std::int16_t displayId);
 
-// The display ids from first to last built by the builder, under their family's strip.
+// The group command whose question offers to open the accounts the display counts; 0 for none.
+std::int32_t GetGroupDisplayOpeningCommand(std::int16_t displayId);
+
+// The display ids from first to last built by the builder, under their family's strip, each
+// after its opening command's question.
 void RegisterGroupDisplay(QLRDisplayRegistry& registry, std::int16_t first, std::int16_t last,
                           QLRDisplayBuilder builder);
 

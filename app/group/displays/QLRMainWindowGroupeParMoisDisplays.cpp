@@ -13,10 +13,6 @@ QLRDisplayBuilder ParMoisBuilder(const QLRGroupeParMoisMember& member) {
         QLRUserPreferences* group = document.group;
         if (group == nullptr || group->GetCategoriesSet() == nullptr)
             return nullptr;
-        // The balances count only open accounts: whichever way the display is reached, the group
-        // offers to open those its follow-ups count, as its menu command does.
-        using namespace qlr_user_bilan_command;
-        group->ProcessCommand(member.kind == 0 ? kSuiviResultat : kSuiviDepenses + member.kind - 1);
         if (member.kind == 0)
             return static_cast<QLRMainWindowGroupeDisplay*>(new QLRMainWindowGroupeResultatParMoisDisplay(
                 &window, itemId, displayId, &container, *group, member, *group, member.kind,

@@ -98,6 +98,9 @@ TEST_F(PrintablesTest, EveryPrintOfTheAccountAndTheGroupHoldsItsText) {
     std::vector<std::string> blank = BlankPrints(window, "compte", printed);
     window.SelectItem(qlr_item::kGroupe, false, true);
     testing_views::ProcessEvents();
+    // Every account open, as after "Oui" to the question of the displays that count them.
+    constexpr std::int16_t kEveryCompte = 18;
+    window.GetUserPreferences()->OpenModuleComptes(kEveryCompte, false);
     for (const std::string& more : BlankPrints(window, "groupe", printed))
         blank.push_back(more);
     EXPECT_GE(printed.size(), 25u);

@@ -573,8 +573,11 @@ RoadStep OpenSidebarSection(const QString& picture, const QString& section) {
 // The group's displays a person looks through: the accounts' own, the group's settings lists,
 // then the clients.
 std::vector<RoadStep> GroupDisplaysTour() {
+    // The portfolio offers to open the accounts it counts.
+    RoadStep portefeuille = ShowGroupDisplay(QStringLiteral("portefeuille"), QStringLiteral("Portefeuille"));
+    portefeuille.done = AnsweringAlert(QStringLiteral("Portefeuille global"), QStringLiteral("Oui"), portefeuille.done);
     return {ShowGroupDisplay(QStringLiteral("echeancier"), QStringLiteral("Echéancier")),
-            ShowGroupDisplay(QStringLiteral("portefeuille"), QStringLiteral("Portefeuille")),
+            std::move(portefeuille),
             // The detail without criteria asks for them first; the rent typed in the label finds
             // the operation of the day before.
             {QStringLiteral("detail"), ClickTreeRow(QStringLiteral("Détail")),
@@ -1035,8 +1038,9 @@ QAbstractButton* GoingOnButton(QWidget* dialog) {
             if (auto* button = qobject_cast<QAbstractButton*>(FindButton(QStringLiteral("Suite"), dialog));
                 button != nullptr && button->isEnabled())
                 return button;
-    for (const QString& title : {QStringLiteral("Fin"), QStringLiteral("OK"), QStringLiteral("Quitter"),
-                                 QStringLiteral("Annuler"), QStringLiteral("Fermer")})
+    // "Oui": a display offering to open the accounts it counts.
+    for (const QString& title : {QStringLiteral("Fin"), QStringLiteral("OK"), QStringLiteral("Oui"),
+                                 QStringLiteral("Quitter"), QStringLiteral("Annuler"), QStringLiteral("Fermer")})
         if (auto* button = qobject_cast<QAbstractButton*>(FindButton(title, dialog)); button != nullptr && button->isEnabled())
             return button;
     return nullptr;

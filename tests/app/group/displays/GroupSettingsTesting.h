@@ -73,6 +73,8 @@ inline Strings Buttons(QLRMainWindowGroupeListEditor& display) {
 class GroupSettingsFixture : public MainWindowFixture {
 protected:
     static constexpr std::int16_t kElsewhere = 1001;
+    // The accounts option every account of the group takes part in.
+    static constexpr std::int16_t kEveryCompte = 18;
 
     GroupSettingsFixture() {
         RegisterGroupDisplays(GetDisplayRegistry());
@@ -104,7 +106,10 @@ protected:
     QLRUserPreferences& OpenJoineryAgain() {
         const std::filesystem::path copy = temp.Path() / "Menuiserie Durand" / "Menuiserie Durand.soc";
         EXPECT_TRUE(app->OpenGroup(testing_files::Spec(copy.string()), false));
-        return *Window().GetUserPreferences();
+        // Its accounts open, as after "Oui" to the group's question.
+        QLRUserPreferences& group = *Window().GetUserPreferences();
+        group.OpenModuleComptes(kEveryCompte, false);
+        return group;
     }
 
     template <typename Display>

@@ -399,6 +399,8 @@ TEST_F(GroupeDisplaysClosingTest, ClosingTheGroupWhileADisplayShowsLeavesNothing
     for (std::int16_t id : {1001, 1003, 1004, 1005, 1500, 1501}) {
         SCOPED_TRACE(id);
         ASSERT_TRUE(app->OpenGroup(file, false));
+        // The cash flow's accounts open, as after "Oui" to its question.
+        EXPECT_NE(Window().GetUserPreferences()->TakeCompte(1), nullptr);
         Window().ShowDisplay(id, false);
         ASSERT_NE(Window().GetCurrentDisplay(), nullptr);
         app->CloseGroup();

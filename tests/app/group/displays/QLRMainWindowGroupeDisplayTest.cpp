@@ -76,7 +76,7 @@ TEST_F(GroupeDisplayTest, ActivationBringsOneGroupeMenuBeforeTheThird) {
 }
 
 TEST_F(GroupeDisplayTest, TheGotoCommandsAnswerInAGroupDisplay) {
-    OpenGroup({{"Courant"}});
+    OpenGroupWithComptesOpen({{"Courant"}});
     Window().ShowDisplay(1600, false);
     EXPECT_EQ(Status(2015), "on marked");
     EXPECT_EQ(Status(2106), "off") << "no VAT in a new group";
@@ -110,7 +110,7 @@ TEST_F(GroupeDisplayTest, TheAccountListsGroupeMenuLeadsToTheGroup) {
 }
 
 TEST_F(GroupeDisplayTest, TheStripFollowsTheFamilyAndTheSidebar) {
-    OpenGroup({{"Courant"}});
+    OpenGroupWithComptesOpen({{"Courant"}});
     Window().ShowDisplay(3080, false);
     EXPECT_EQ(Strip().GetFamilyId(), 3080);
     EXPECT_EQ(Strip().GetTabIds(), (std::vector<std::int16_t>{3082, 3085, 3086, 3081}));

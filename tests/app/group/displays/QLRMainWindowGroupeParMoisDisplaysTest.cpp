@@ -16,6 +16,7 @@
 #include "app/group/displays/QLRMainWindowGroupeParMoisDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeTableauDeBordDisplay.h"
 #include "app/shell/mainwindow/QLRMainWindowViews.h"
+#include "framework/lists/CPTable.h"
 #include "framework/lists/CPTableDisplayInfos.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/lists/CPTableSelection.h"
@@ -277,6 +278,102 @@ TEST_F(GroupeParMoisDisplaysTest, FromTheSidebarTheAccountsTheyCountAreOfferedTo
     EXPECT_GT(figures(resultat), 12);
     for (const std::int16_t id : {3080, 3092})
         EXPECT_GT(figures(ShowTable(id)), 0) << id;
+}
+
+// Every group display whose command offers to open the accounts it counts asks the same question
+// however it is reached, the sidebar, a tab or its menu command (once): refused, it shows what the
+// open accounts give (nothing); accepted, the accounts open and the figures come (where the
+// household has some); once they are open nothing is asked.
+TEST_F(GroupeParMoisDisplaysTest, EveryDisplayCountingAccountsOffersToOpenThemHoweverReached) {
+    QLRUserPreferences& group = OpenHousehold();
+    const std::string suivis = "Souhaitez-vous ouvrir tous les comptes cochés pour les Suivis globaux ?";
+    const std::string budget = "Souhaitez-vous ouvrir tous les comptes cochés pour le Budget ?";
+    struct Case {
+        std::int16_t id;
+        std::int16_t option;
+        std::string question;
+        // The menu command that reaches it (0: the sidebar or a tab), and whether the household's
+        // operations give it figures.
+        std::int32_t command;
+        bool figures;
+    };
+    const Case cases[] = {
+        {1005, 4, "Souhaitez-vous ouvrir tous les comptes cochés pour la Trésorerie globale ?", 2011, false},
+        {1301, 6, "Souhaitez-vous ouvrir tous les comptes cochés pour les Filtres globaux ?", 0, false},
+        {1600, 7, "Souhaitez-vous ouvrir tous les comptes cochés pour le Portefeuille global ?", 2015, false},
+        {1207, 8, budget, 0, false},
+        {3111, 8, budget, 0, false},
+        {3107, 21, suivis, 2022, true},
+        {3082, 5, suivis, 0, true},
+        {3083, 5, suivis, 0, true},
+        {3084, 5, suivis, 0, true},
+        {3085, 5, suivis, 0, true},
+        {3093, 5, suivis, 2142, true},
+        {3094, 5, suivis, 0, true},
+        {3095, 5, suivis, 0, true},
+        {3103, 5, suivis, 0, true},
+        {3104, 5, suivis, 0, true},
+        {3072, 23, suivis, 0, false},
+        {3073, 23, suivis, 0, false},
+        {3074, 23, suivis, 0, false},
+        {3075, 23, suivis, 2133, false},
+        {3062, 17, suivis, 0, false},
+        {3063, 17, suivis, 0, false},
+        {3064, 17, suivis, 0, false},
+        {3065, 17, suivis, 0, false},
+        {3032, 16, suivis, 0, false},
+        {3042, 16, suivis, 0, true},
+        {3131, 18, "Souhaitez-vous ouvrir tous les comptes du groupe ?", 0, false},
+    };
+    // The display shown, and its table's non-zero figures (-1: not a table).
+    auto shown = [&](const Case& c) {
+        if (c.command != 0) {
+            // From a group display that asks nothing, as the person chooses the menu's item.
+            Window().ShowDisplay(1004, false);
+            EXPECT_TRUE(Window().ObeyCommand(c.command));
+        } else {
+            Window().ShowDisplay(c.id, false);
+        }
+        EXPECT_EQ(Window().GetCurrentDisplayId(), c.id);
+        auto* display = dynamic_cast<QLRMainWindowGroupeTableDisplay*>(Window().GetCurrentDisplay());
+        if (display == nullptr)
+            return -1;
+        CPTable& table = *display->GetTableView()->GetTable();
+        int figures = 0;
+        for (std::int16_t row = 1; row <= table.CountRows(); ++row) {
+            table.BeginRow(row);
+            for (std::int16_t column = 1; column <= table.CountColumns(); ++column) {
+                RGBColor color{};
+                std::uint8_t style = 0;
+                std::uint8_t justification = 0;
+                figures += table.GetCellValue(row, column, 1, color, style, justification) != 0;
+            }
+            table.EndRow(row);
+        }
+        return figures;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_FALSE(group.AreModuleComptesOpen(c.option));
+        prompts.ExpectAlert(c.question, 2);
+        EXPECT_LE(shown(c), 0);
+        EXPECT_FALSE(group.AreModuleComptesOpen(c.option));
+        Leave();
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        if (!group.AreModuleComptesOpen(c.option))
+            prompts.ExpectAlert(c.question, 1);
+        const int figures = shown(c);
+        EXPECT_TRUE(group.AreModuleComptesOpen(c.option));
+        if (c.figures) {
+            EXPECT_GT(figures, 0);
+        }
+        Leave();
+        // Open, shown again: nothing is asked.
+        shown(c);
+        Leave();
+    }
 }
 
 TEST_F(GroupeParMoisDisplaysTest, ALinesChartsListShowsTheSeriesThatHasFigures) {

@@ -45,7 +45,7 @@ class GroupePortefeuilleDisplayTest : public GroupSettingsFixture {
 protected:
     // "Courant" and "Bourse" (securities), "Action A" and "Action B" in "Bourse".
     QLRUserPreferences& OpenWithSecurities() {
-        OpenGroup({{"Courant", 1, false, 0}, {"Bourse", 1, true, 0}});
+        OpenGroupWithComptesOpen({{"Courant", 1, false, 0}, {"Bourse", 1, true, 0}});
         QLRUserPreferences& group = *Window().GetUserPreferences();
         QLRCompte& bourse = *group.TakeCompte(2);
         for (const char* name : {"Action A", "Action B"}) {

@@ -117,7 +117,7 @@ protected:
 // ---- Table ----
 
 TEST_F(GroupeTemplatesTest, ShownAnewTheTableIsUnselectedWithItsPeriodAndCurrencies) {
-    OpenGroup({{"Courant", 1, false, 2}});
+    OpenGroupWithComptesOpen({{"Courant", 1, false, 2}});
     GridDisplay& display = ShowGrid();
     EXPECT_EQ(Selection(display).CountItems(), 0);
     EXPECT_GE(display.periodChanges, 1);
@@ -134,7 +134,7 @@ TEST_F(GroupeTemplatesTest, ShownAnewTheTableIsUnselectedWithItsPeriodAndCurrenc
 }
 
 TEST_F(GroupeTemplatesTest, LeavingWithARowSelectedAndComingBackRestoresIt) {
-    OpenGroup({{"Courant"}});
+    OpenGroupWithComptesOpen({{"Courant"}});
     GridDisplay& tall = ShowGrid(kTall);
     testing_views::ProcessEvents();
     Selection(tall).SelectLeftEntry(40, 0);
@@ -185,7 +185,7 @@ TEST_F(GroupeTemplatesTest, TheLowerPaneFollowsTheSelectionWithItsMenu) {
 }
 
 TEST_F(GroupeTemplatesTest, TheStoredSplitIsAppliedAndWrittenUnderTheModuleId) {
-    OpenGroup({{"Courant"}});
+    OpenGroupWithComptesOpen({{"Courant"}});
     CPResourceSet* set = Window().GetUserPreferences()->GetModuleDisplayPrefsSet();
     // None stored: the display's own divider; one written on leaving, as the file holds it.
     ASSERT_FALSE(set->Exists(GridModule::kModuleID));
@@ -224,7 +224,7 @@ TEST_F(GroupeTemplatesTest, TheStoredSplitIsAppliedAndWrittenUnderTheModuleId) {
 }
 
 TEST_F(GroupeTemplatesTest, DisplaysOfOneModuleIdShareTheirSplit) {
-    OpenGroup({{"Courant"}});
+    OpenGroupWithComptesOpen({{"Courant"}});
     ShowGrid(kGrid).ShowSubView(false);
     GridDisplay& other = ShowGrid(kSameModule);
     EXPECT_TRUE(other.GetSplitView()->IsCollapsed(2)) << "collapsed under the same module id";
@@ -238,7 +238,7 @@ TEST_F(GroupeTemplatesTest, DisplaysOfOneModuleIdShareTheirSplit) {
 }
 
 TEST_F(GroupeTemplatesTest, ATableWithoutControlsStillKeepsItsState) {
-    OpenGroup({{"Courant"}});
+    OpenGroupWithComptesOpen({{"Courant"}});
     Window().ShowDisplay(kBare, false);
     auto* bare = dynamic_cast<BareGridDisplay*>(Window().GetCurrentDisplay());
     ASSERT_NE(bare, nullptr);
@@ -339,7 +339,7 @@ TEST_F(GroupeTemplatesTest, TheListKeepsItsRowsAndItsSplit) {
 }
 
 TEST_F(GroupeTemplatesTest, ClosingTheGroupWhileATemplateShowsLeavesNothingBehind) {
-    OpenGroup({{"Courant"}});
+    OpenGroupWithComptesOpen({{"Courant"}});
     ShowGrid();
     app->CloseGroup();
     EXPECT_EQ(Window().GetCurrentDisplay(), nullptr);

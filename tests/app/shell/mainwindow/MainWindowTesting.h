@@ -221,6 +221,16 @@ protected:
         return Window();
     }
 
+    // The same with its accounts open, as after "Oui" to the group's question: the group's
+    // analyses count them without asking.
+    QLRMainWindow& OpenGroupWithComptesOpen(const std::vector<CompteSpec>& comptes) {
+        OpenGroup(comptes);
+        QLRUserPreferences& group = *Window().GetUserPreferences();
+        for (std::int32_t position = 1; position <= group.CountComptes(); ++position)
+            EXPECT_NE(group.TakeCompte(position), nullptr);
+        return Window();
+    }
+
     // The item of the account at that place of the group's list.
     static std::int16_t CompteItem(int position) {
         return static_cast<std::int16_t>(qlr_item::kFirstCompte + position - 1);
