@@ -1,6 +1,7 @@
 #include "app/group/analyses/QLRUserAnalysisModule.h"
 
 #include "app/account/analyses/QLRAnalysisFrame.h"
+#include "app/account/analyses/QLRTableView.h"
 #include "app/group/QLRUserResourceHandler.h"
 #include "app/shell/QLRWindow.h"
 #include "documents/group/QLRUserPreferences.h"
@@ -30,6 +31,14 @@ QLRUserAnalysisModule::QLRUserAnalysisModule(QLRUserPreferences& group, std::uin
                                              std::int16_t moduleID, const QLRAnalysisShape& shape,
                                              const QLRAnalysisModes& modes)
     : QLRAnalysisModule_T<QLRUserModule>(shape, modes, group, moduleNumber, moduleID) {}
+
+QLRUserAnalysisModule::~QLRUserAnalysisModule() {
+    if (mOwnTable == nullptr)
+        return;
+    SetTableView(nullptr);
+    mOwnTable->RemoveFromParent();
+    delete mOwnTable;
+}
 
 void QLRUserAnalysisModule::EditRecordsList(bool categories) {
     QLRUserPreferences& group = GetUserPreferences();
@@ -73,6 +82,16 @@ void QLRUserAnalysisModule::OpenOn(CPWindow* window, std::int16_t titleItem, std
     if (!own)
         return;
     SetWindowTitle(titleItem);
+    CPWindow* host = GetWindow();
+    if (host != nullptr && GetTableView() == nullptr) {
+        PaneRect bounds;
+        host->GetContentBounds(bounds);
+        mOwnTable = new QLRTableView(*this, GetTable(), &GetCorner(), &GetColumns(), &GetRows(), host, 1, 0, 0,
+                                     bounds.right - bounds.left, bounds.bottom - bounds.top);
+        mOwnTable->SetAutoResize(pane_resize::kWidth | pane_resize::kHeight);
+        mOwnTable->CreatePanes();
+        SetTableView(mOwnTable);
+    }
     if (auto* ownWindow = dynamic_cast<QLRWindow*>(GetWindow()); ownWindow != nullptr && currentId != 0)
         ownWindow->SetCurrentId(currentId);
     if (CPWindow* shown = GetWindow())

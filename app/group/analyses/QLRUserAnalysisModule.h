@@ -19,6 +19,8 @@ public:
     // `moduleNumber` says which of the group's accounts take part.
     QLRUserAnalysisModule(QLRUserPreferences& group, std::uint8_t moduleNumber, std::int16_t moduleID,
                           const QLRAnalysisShape& shape, const QLRAnalysisModes& modes = QLRAnalysisModes::Standard());
+    // The table of its own window goes before the table it shows.
+    ~QLRUserAnalysisModule() override;
 
     // The group's preferences on their categories (6) or allocations (7) page.
     void EditRecordsList(bool categories) override;
@@ -44,13 +46,18 @@ protected:
 
     // The group module opened on the host window, or on one of its own; that one is titled with
     // item `titleItem` of string list 360 (^1 the group file's name), given the current id under
-    // which its position is kept, and shown.
+    // which its position is kept, given a table over its whole content when no view shows the
+    // table yet, and shown.
     void OpenOn(CPWindow* window, std::int16_t titleItem, std::int16_t currentId);
     // The window's title: that item, then the suffix when there is one.
     void SetWindowTitle(std::int16_t titleItem, ConstStringPtr suffix = nullptr);
     // Asks the monthly objective of the set's record (`objectif` is its field in `record`) and
     // writes it, the table recomputed; a formula that does not evaluate beeps.
     void EditRecordObjectif(CPResourceSet& set, std::int16_t id, void* record, std::size_t size, double& objectif);
+
+private:
+    // The table view made in its own window, none in a host window.
+    QLRTableView* mOwnTable = nullptr;
 };
 
 // A group analysis whose settings are kept in one of the group's preferences records.

@@ -111,6 +111,9 @@ void QLRUserModule::StartListening() {
 }
 
 bool QLRUserModule::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {
+    // In a window of its own, closing is the module's: the group and the main window would take it.
+    if (command == cp_window::kCloseCommand && mClosesWindow)
+        return CPWindowOwner::FindCommandStatus(command, enabled, marked);
     if (command == kBackupCommand) {
         enabled = true;
         return true;
@@ -123,6 +126,8 @@ bool QLRUserModule::ValidateCommand(std::int32_t command, bool& enabled, bool& m
 }
 
 bool QLRUserModule::ProcessCommand(std::int32_t command) {
+    if (command == cp_window::kCloseCommand && mClosesWindow)
+        return CPWindowOwner::ObeyCommand(command);
     if (ProcessShowStatusCommand(command))
         return true;
     // The module base keeps the backup to itself, disabled: here it is the group's.

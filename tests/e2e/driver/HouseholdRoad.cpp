@@ -438,7 +438,7 @@ std::vector<RoadStep> HouseholdYear() {
                                                      : QStringLiteral("pas de fenêtre « %1 »").arg(epargne);
          }))
         road.push_back(std::move(step));
-    road.push_back({QStringLiteral("suivi-epargne-ferme"), [] { PressKeys(QStringLiteral("alt+F4")); },
+    road.push_back({QStringLiteral("suivi-epargne-ferme"), [] { PressKeys(QStringLiteral("ctrl+w")); },
                     [epargne] {
                         return WindowTitled(epargne) == nullptr ? QString()
                                                                 : QStringLiteral("la fenêtre « %1 » reste").arg(epargne);

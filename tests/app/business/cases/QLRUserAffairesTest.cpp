@@ -125,7 +125,7 @@ TEST_F(UserAffairesTest, EachModesLinesAndTheDetailsBehindThem) {
         affaires.SetDisplayMode(l.mode);
         EXPECT_DOUBLE_EQ(Cell(affaires, row, 1, l.line), l.value) << "mode " << l.mode << " line " << l.line;
     }
-    EXPECT_EQ(affaires.GetTableView(), nullptr);
+    EXPECT_NE(affaires.GetTableView(), nullptr) << "its own window shows the table";
     ExpectCellDetails(affaires,
                       {{row, 1, 1, 2, "-2.00 -1.00"},
                        {row, 1, 2, 2, "4.00"},

@@ -376,6 +376,69 @@ TEST_F(GroupeParMoisDisplaysTest, EveryDisplayCountingAccountsOffersToOpenThemHo
     }
 }
 
+// "Suivi de l'épargne" has no display of the main window: its table is in a window of its own,
+// which its own close command (Ctrl+W) closes.
+class SavingsWindowTest : public GroupeParMoisDisplaysTest {
+protected:
+    static constexpr std::int32_t kSuiviEpargne = 2019;
+
+    QLRUserBilan* Savings(QLRUserPreferences& group) {
+        return dynamic_cast<QLRUserBilan*>(group.GetKindModule(QLRUserPreferences::ModuleKind::kBilanEpargne));
+    }
+    QLRUserBilan& OpenSavings(QLRUserPreferences& group) {
+        // From the group's result by month, as the group's menu gives it.
+        prompts.ExpectAlert(std::nullopt, 1);
+        ShowTable(3100);
+        EXPECT_TRUE(Window().ObeyCommand(kSuiviEpargne));
+        QLRUserBilan* savings = Savings(group);
+        EXPECT_NE(savings, nullptr);
+        EXPECT_NE(savings->GetWindow(), nullptr);
+        return *savings;
+    }
+};
+
+TEST_F(SavingsWindowTest, ItsWindowShowsTheTableOverItsWholeContent) {
+    QLRUserPreferences& group = OpenHousehold();
+    CPWindow& window = *OpenSavings(group).GetWindow();
+    PaneRect bounds;
+    window.GetContentBounds(bounds);
+    QLRTableView* table = nullptr;
+    for (std::uint32_t index = 1; index <= window.CountPanes() && table == nullptr; ++index) {
+        CPPane* pane = nullptr;
+        if (window.GetPaneAt(index, pane))
+            table = dynamic_cast<QLRTableView*>(pane);
+    }
+    ASSERT_NE(table, nullptr) << "the window has no table";
+    PaneRect frame;
+    table->GetFrame(frame);
+    EXPECT_EQ(frame.right - frame.left, bounds.right - bounds.left);
+    EXPECT_GT(frame.bottom - frame.top, (bounds.bottom - bounds.top) / 2);
+    // It follows the window's size.
+    PaneRect placed;
+    window.GetFrameRect(placed);
+    placed.right += 100;
+    window.SetFrameRect(placed);
+    QCoreApplication::processEvents();
+    PaneRect wider;
+    window.GetContentBounds(bounds);
+    table->GetFrame(wider);
+    EXPECT_EQ(wider.right - wider.left, bounds.right - bounds.left);
+    EXPECT_EQ(wider.right - wider.left, frame.right - frame.left + 100);
+}
+
+TEST_F(SavingsWindowTest, ItsCloseCommandClosesItAndNotTheMainWindowsDisplay) {
+    QLRUserPreferences& group = OpenHousehold();
+    QLRUserBilan& savings = OpenSavings(group);
+    const std::int16_t shown = Window().GetCurrentDisplayId();
+    bool enabled = false;
+    bool marked = false;
+    ASSERT_TRUE(savings.ValidateCommand(cp_window::kCloseCommand, enabled, marked));
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(savings.ProcessCommand(cp_window::kCloseCommand));
+    EXPECT_EQ(Savings(group), nullptr) << "the window is still open";
+    EXPECT_EQ(Window().GetCurrentDisplayId(), shown);
+}
+
 TEST_F(GroupeParMoisDisplaysTest, ALinesChartsListShowsTheSeriesThatHasFigures) {
     OpenHousehold();
     prompts.ExpectAlert(std::nullopt, 1);
