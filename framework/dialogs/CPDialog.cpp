@@ -18,7 +18,6 @@
 #include "platform/time/Timer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -143,7 +142,7 @@ CPDialog::CPDialog(std::int32_t dialogID, ConstStringPtr title, std::int32_t def
     // reach further: a window never cuts one off, nor its title.
     int width = std::max(dialogRect.right - dialogRect.left, mItemsRight > 0 ? mItemsRight + kItemsMargin : 0);
     if (mController)
-        width = std::max(width, static_cast<int>(std::ceil(mController->DialogPanel()->GetTitleBarWidth())));
+        width = std::max(width, mController->DialogPanel()->GetTitleBarWidth());
     const int height = std::max(dialogRect.bottom - dialogRect.top, mItemsBottom > 0 ? mItemsBottom + kItemsMargin : 0);
     SetSize(static_cast<std::int16_t>(width), static_cast<std::int16_t>(height));
     if (defaultItem >= 1) mDefaultItem = defaultItem;

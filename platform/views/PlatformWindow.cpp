@@ -175,16 +175,17 @@ void PlatformWindow::GetTitle(unsigned char* title) const {
     StringToPString(mWindow->windowTitle(), title);
 }
 
-double PlatformWindow::GetTitleBarWidth() const {
+int PlatformWindow::GetTitleBarWidth() const {
     // Window managers draw titles in a bold face of their own, a quarter larger than the
     // application's, beside the window's icon and up to three buttons (iconify, maximise, close).
     constexpr double kLargerFace = 1.25;
-    constexpr double kIconAndButtons = 4 * 24;
+    constexpr int kIconAndButtons = 4 * 24;
     if (mWindow->windowTitle().isEmpty())
         return 0;
     QFont font = QApplication::font();
     font.setBold(true);
-    return std::ceil(kLargerFace * QFontMetricsF(font).horizontalAdvance(mWindow->windowTitle())) + kIconAndButtons;
+    return static_cast<int>(std::ceil(kLargerFace * QFontMetricsF(font).horizontalAdvance(mWindow->windowTitle()))) +
+           kIconAndButtons;
 }
 
 ViewRect PlatformWindow::GetFrame() const {

@@ -25,7 +25,7 @@ public:
     void GetTitle(unsigned char* title) const;
     // The width a window manager's title bar needs to show the title whole beside its icon and
     // buttons.
-    double GetTitleBarWidth() const;
+    int GetTitleBarWidth() const;
 
     ViewRect GetFrame() const;
     void SetFrame(const ViewRect& frame);
