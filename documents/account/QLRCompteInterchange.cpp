@@ -777,6 +777,9 @@ bool ReadOperations(QLRCompte& compte, CPStream& stream, std::int16_t charset, X
         return false;
     QLROpDataStructure operationFields(&compte);
     QLRSousOpDataStructure splitFields(&compte);
+    // Each value line finds its field by name: the names are worked out once for the block.
+    const CPHeldFieldInfo heldOperationFields(operationFields);
+    const CPHeldFieldInfo heldSplitFields(splitFields);
     for (std::int32_t i = 0; i < count; ++i) {
         ReadOperation read;
         if (!ReadOneOperation(compte, stream, charset, line, operationFields, splitFields, read))

@@ -293,6 +293,12 @@ void QLRCompteTiersSet::Set(std::int16_t id, const UserTiers& record) {
 void QLRCompteTiersSet::KeptForm(void* data, std::uint32_t size) {
     if (size != sizeof(UserTiers))
         return;
+    // In place where the block is one: a transfer file sets each of thousands of records field by
+    // field.
+    if (UserTiers* whole = cp_set_detail::WholeRecordIn<UserTiers>(data, size)) {
+        ClearDirectoryLinks(*whole);
+        return;
+    }
     UserTiers record = cp_set_detail::RecordFrom<UserTiers>(data, size);
     ClearDirectoryLinks(record);
     cp_set_detail::RecordTo(data, record, size);

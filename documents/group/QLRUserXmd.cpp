@@ -750,6 +750,8 @@ bool QLRUserPreferences::ReadXmdFacture(CPStream& stream, std::int16_t charset, 
     if (!line.Next(stream, charset, Kind::kOpening, "FACTURE") || !line.Next(stream, charset, Kind::kValue, "ID"))
         return false;
     QLRFactureDataStructure fields(this);
+    // Each value line finds its field by name: the names are worked out once for the invoice.
+    const CPHeldFieldInfo heldFields(fields);
     if (line.atEnd || !ReadXmdData(stream, &facture, fields, charset, line.atEnd))
         return false;
     std::int32_t count = 0;
@@ -757,6 +759,7 @@ bool QLRUserPreferences::ReadXmdFacture(CPStream& stream, std::int16_t charset, 
         !ReadXmdCount(stream, charset, count, line.atEnd))
         return false;
     QLRLigneFactureDataStructure lineFields(this);
+    const CPHeldFieldInfo heldLineFields(lineFields);
     for (std::int32_t n = 1; n <= count; ++n) {
         if (!line.Next(stream, charset, Kind::kOpening, "LIGNE") || !line.Next(stream, charset, Kind::kValue, "ID"))
             return false;

@@ -506,6 +506,10 @@ bool QLRTiersDataStructure::GetShownField(const UserTiers& stored, std::int16_t,
     return true;
 }
 
+bool QLRTiersDataStructure::MayShowField(std::int16_t n) {
+    return n >= kTiersGenerique && n <= kTiersSociete;
+}
+
 bool QLRTiersDataStructure::SetShownField(UserTiers& stored, std::int16_t, std::int16_t n, const void* data) {
     const auto* text = static_cast<ConstStringPtr>(data);
     switch (n) {

@@ -69,6 +69,7 @@ public:
 protected:
     bool GetShownField(const UserTiers& stored, std::int16_t id, std::int16_t n, void* data) override;
     bool SetShownField(UserTiers& stored, std::int16_t id, std::int16_t n, const void* data) override;
+    bool MayShowField(std::int16_t n) override;
 
 private:
     CPResourceSet* mExternLinks = nullptr;  // not owned

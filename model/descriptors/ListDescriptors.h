@@ -87,6 +87,15 @@ public:
             return;
         }
         const std::int16_t id = IDOf(record);
+        if (mChanging && Held(id) != nullptr && !MayShowField(n)) {
+            // Copied in where it lies, or left as it was: a record is kilobytes, and a transfer
+            // file sets each field of thousands of them.
+            if (CopyFieldIn(&*mHeld, sizeof(T), n, data)) {
+                GetResourceSet()->KeptForm(&*mHeld, sizeof(T));
+                mChanged = true;
+            }
+            return;
+        }
         if (mChanging && Held(id) != nullptr) {
             // A field that is not taken leaves the record as it was; one taken leaves it as the
             // set would keep it.
@@ -111,6 +120,9 @@ protected:
     // when the structure gave or took the value.
     virtual bool GetShownField(const T&, std::int16_t /*id*/, std::int16_t /*n*/, void* /*data*/) { return false; }
     virtual bool SetShownField(T&, std::int16_t /*id*/, std::int16_t /*n*/, const void* /*data*/) { return false; }
+    // False for a field SetShownField surely leaves to the plain copy: it is then set in place. A
+    // structure that tells nothing is asked through a copy of the record for every field.
+    virtual bool MayShowField(std::int16_t /*n*/) { return true; }
 
     T ReadStored(std::int16_t id) {
         CPResourceSet* set = GetResourceSet();

@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <limits>
+#include <string>
+#include <unordered_map>
 
 namespace platform {
 
@@ -262,10 +264,27 @@ std::optional<CalendarDay> ParseShortDate(const std::string& text) {
     // Qt reads two-digit years into the 1900s; the callers have their own rule for those.
     if (!pattern.contains(QStringLiteral("yyyy")))
         return std::nullopt;
+    // Qt's reading is slow and an import reads the same few hundred days thousands of times: each
+    // text's answer is kept while the locale and its pattern stay.
+    struct Answers {
+        QLocale locale;
+        QString pattern;
+        std::unordered_map<std::string, std::optional<CalendarDay>> days;
+    };
+    thread_local Answers answers;
+    if (answers.locale != locale || answers.pattern != pattern || answers.days.size() >= 4096) {
+        answers.locale = locale;
+        answers.pattern = pattern;
+        answers.days.clear();
+    }
+    if (const auto found = answers.days.find(text); found != answers.days.end())
+        return found->second;
+    std::optional<CalendarDay> day;
     const QDate date = locale.toDate(QString::fromStdString(text), pattern);
-    if (!date.isValid())
-        return std::nullopt;
-    return CalendarDay{date.year(), date.month(), date.day()};
+    if (date.isValid())
+        day = CalendarDay{date.year(), date.month(), date.day()};
+    answers.days.emplace(text, day);
+    return day;
 }
 
 }  // namespace platform

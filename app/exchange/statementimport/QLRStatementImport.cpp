@@ -27,6 +27,7 @@ constexpr std::uint8_t kQifSell = 2;
 constexpr std::uint8_t kQifShrsOut = 7;
 // An operation's label holds 99 characters.
 constexpr int kLabelCapacity = 99;
+constexpr std::uint32_t kReadWindow = 64 * 1024;
 
 std::string StatementText(ConstStringPtr text) {
     return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
@@ -60,7 +61,8 @@ QLRStatementImportAction::QLRStatementImportAction(QLRCompte& compte, const CPFi
       mFile(file), mFlag(flag) {}
 
 bool QLRStatementImportAction::Do() {
-    CPFileStream input = CPFileStream::FromFileSpec(mFile);
+    // Read a window at a time: the readers below take the file a field, often a byte, at a time.
+    CPFileReadStream input(mFile, kReadWindow);
     input.Open(CPFileStream::kRead);
     static const unsigned char kQifExtension[] = "\x03qif";
     {

@@ -297,21 +297,37 @@ CPPString CPFileStream::GetNameWithoutExtension() {
 
 CPFileReadStream::CPFileReadStream(const CPFileSpec& spec) : CPFileStream(FromFileSpec(spec)) {}
 
+CPFileReadStream::CPFileReadStream(const CPFileSpec& spec, std::uint32_t window)
+    : CPFileStream(FromFileSpec(spec)), mWindow(window) {}
+
 std::int32_t CPFileReadStream::Open(std::int8_t permission) {
     Close();
     const std::int32_t fork = CPFileStream::Open(permission);
-    mBytes.resize(CPFileStream::GetSize());
-    std::uint32_t length = static_cast<std::uint32_t>(mBytes.size());
-    CPFileStream::Read(mBytes.data(), length);
-    mBytes.resize(length);
+    mSize = CPFileStream::GetSize();
+    mStart = 0;
     mPosition = 0;
+    if (mWindow == 0) {
+        Fill();
+        mSize = static_cast<std::uint32_t>(mBytes.size());
+    }
     mLoaded = true;
     return fork;
+}
+
+void CPFileReadStream::Fill() {
+    mBytes.resize(mWindow == 0 ? mSize : std::min(mWindow, mSize - mStart));
+    std::uint32_t length = static_cast<std::uint32_t>(mBytes.size());
+    if (mWindow != 0)
+        CPFileStream::SetPosition(static_cast<std::int32_t>(mStart), kFromStart);
+    CPFileStream::Read(mBytes.data(), length);
+    mBytes.resize(length);
 }
 
 void CPFileReadStream::Close() {
     mLoaded = false;
     mBytes.clear();
+    mStart = 0;
+    mSize = 0;
     mPosition = 0;
     CPFileStream::Close();
 }
@@ -326,7 +342,7 @@ void CPFileReadStream::SetPosition(std::int32_t offset, std::int16_t mode) {
     case kFromStart:
         break;
     case kFromEnd:
-        base = static_cast<std::int64_t>(mBytes.size());
+        base = static_cast<std::int64_t>(mSize);
         break;
     case kFromMark:
         base = mPosition;
@@ -337,7 +353,7 @@ void CPFileReadStream::SetPosition(std::int32_t offset, std::int16_t mode) {
     const std::int64_t target = base + offset;
     if (target < 0)
         Check(platform::file_error::kBeforeStart);
-    if (target > static_cast<std::int64_t>(mBytes.size()))
+    if (target > static_cast<std::int64_t>(mSize))
         Check(platform::file_error::kEndOfFile);
     mPosition = static_cast<std::uint32_t>(target);
 }
@@ -354,7 +370,7 @@ void CPFileReadStream::SetSize(std::uint32_t size) {
 }
 
 std::uint32_t CPFileReadStream::GetSize() {
-    return mLoaded ? static_cast<std::uint32_t>(mBytes.size()) : CPFileStream::GetSize();
+    return mLoaded ? mSize : CPFileStream::GetSize();
 }
 
 void CPFileReadStream::Write(const void* buffer, std::uint32_t& length) {
@@ -371,8 +387,22 @@ void CPFileReadStream::Read(void* buffer, std::uint32_t& length) {
         CPFileStream::Read(buffer, length);
         return;
     }
-    length = std::min<std::uint32_t>(length, static_cast<std::uint32_t>(mBytes.size()) - mPosition);
-    if (length > 0)
-        std::memcpy(buffer, mBytes.data() + mPosition, length);
-    mPosition += length;
+    const std::uint32_t asked = std::min<std::uint32_t>(length, mSize - mPosition);
+    length = 0;
+    while (length < asked) {
+        if (mPosition < mStart || mPosition >= mStart + mBytes.size()) {
+            // Only a window moves: the whole file is all there is.
+            if (mWindow == 0)
+                break;
+            mStart = mPosition;
+            Fill();
+            if (mBytes.empty())
+                break;
+        }
+        const std::uint32_t piece =
+            std::min<std::uint32_t>(asked - length, mStart + static_cast<std::uint32_t>(mBytes.size()) - mPosition);
+        std::memcpy(static_cast<std::uint8_t*>(buffer) + length, mBytes.data() + (mPosition - mStart), piece);
+        length += piece;
+        mPosition += piece;
+    }
 }

@@ -106,13 +106,17 @@ private:
     bool mUnflushed = false;
 };
 
-// A file read whole when it opens: from then on its reads, positions and size come from memory,
-// not from a seek, a status and a read of the system for each field. For a reader that walks a
-// file field by field and writes nothing into it: a write throws and changes nothing. Positions
-// keep the file's limits (kBeforeStart, kEndOfFile).
+// A file read whole when it opens, or a window of it at a time: from then on its reads, positions
+// and size come from memory, not from a seek, a status and a read of the system for each field.
+// For a reader that walks a file field by field and writes nothing into it: a write throws and
+// changes nothing. Positions keep the file's limits (kBeforeStart, kEndOfFile); the size is the
+// file's when it opened.
 class CPFileReadStream : public CPFileStream {
 public:
     explicit CPFileReadStream(const CPFileSpec& spec);
+    // The file read `window` bytes at a time, where the reads reach: a file of any size costs no
+    // more memory than the window.
+    CPFileReadStream(const CPFileSpec& spec, std::uint32_t window);
 
     std::int32_t Open(std::int8_t permission) override;
     void Close() override;
@@ -124,7 +128,13 @@ public:
     void Read(void* buffer, std::uint32_t& length) override;
 
 private:
+    // The window's bytes from the file's offset mStart; the whole file when mWindow is 0.
+    void Fill();
+
     std::vector<std::uint8_t> mBytes;
+    std::uint32_t mStart = 0;
+    std::uint32_t mSize = 0;
+    std::uint32_t mWindow = 0;
     std::uint32_t mPosition = 0;
     bool mLoaded = false;
 };

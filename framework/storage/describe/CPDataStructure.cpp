@@ -254,6 +254,8 @@ void CPDataStructure::ReleaseFieldInfo() {
     if (mFieldInfoHolds > 0 && --mFieldInfoHolds == 0) {
         mHeldFields.clear();
         mHeldNames.clear();
+        mHeldNameOrder.clear();
+        mLastFoundName = 0;
     }
 }
 
@@ -466,20 +468,32 @@ bool CPDataStructure::FindFieldByName(ConstStringPtr text, std::int16_t& n) {
     const auto bytes = [](ConstStringPtr name) {
         const auto* start = reinterpret_cast<const char*>(name + 1);
         const void* nul = std::memchr(start, 0, name[0]);
-        return std::string(start, nul != nullptr ? static_cast<const char*>(nul) - start : name[0]);
+        return std::string_view(start, nul != nullptr ? static_cast<const char*>(nul) - start : name[0]);
     };
     if (mFieldInfoHolds > 0) {
         if (mHeldNames.empty()) {
-            for (std::int16_t i = GetFieldCount(); i >= 1; --i) {
+            const std::int16_t count = GetFieldCount();
+            mHeldNameOrder.assign(static_cast<std::size_t>(std::max<std::int16_t>(count, 0)), std::string());
+            for (std::int16_t i = count; i >= 1; --i) {
                 Str255 name;
                 GetFieldName(i, name);
-                mHeldNames[bytes(name)] = i;
+                mHeldNames[std::string(bytes(name))] = i;
             }
+            for (const auto& [name, i] : mHeldNames)
+                mHeldNameOrder[static_cast<std::size_t>(i - 1)] = name;
+            mLastFoundName = 0;
         }
-        const auto found = mHeldNames.find(bytes(text));
+        const std::string_view asked = bytes(text);
+        const auto next = static_cast<std::size_t>(mLastFoundName);
+        if (next < mHeldNameOrder.size() && !asked.empty() && mHeldNameOrder[next] == asked) {
+            n = ++mLastFoundName;
+            return true;
+        }
+        const auto found = mHeldNames.find(asked);
         if (found == mHeldNames.end())
             return false;
         n = found->second;
+        mLastFoundName = n;
         return true;
     }
     const std::int16_t count = GetFieldCount();

@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -324,7 +325,17 @@ private:
     CPFieldTable mTable;
     std::vector<CPFieldEntry> mHeldFields;  // fields 1 to the count, while held
     // While held, once asked: each field name's bytes (up to a NUL) and the first field of that name.
-    std::unordered_map<std::string, std::int16_t> mHeldNames;
+    // Looked up by a view of the asked name: no string is made for each lookup.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, std::int16_t, NameHash, std::equal_to<>> mHeldNames;
+    // Field by field, the names the map holds (empty for a field an earlier one of the same name
+    // hides), and the field found last: a reader asks for the fields in their order, and the one
+    // after the last found is tried before the map.
+    std::vector<std::string> mHeldNameOrder;
+    std::int16_t mLastFoundName = 0;
     int mFieldInfoHolds = 0;
 };
 

@@ -472,35 +472,44 @@ struct ParsedLine {
 };
 
 // The value after the opening tag up to the closing tag that ends the line, escapes undone.
-bool ReadValue(std::string_view rest, std::string_view closingTag, std::string& value) {
+bool ReadValue(std::string_view rest, std::string_view tag, std::string& value) {
     static constexpr struct {
         std::string_view escape;
         char character;
     } kEscapes[] = {{"<CR>", '\r'}, {"<LF>", '\n'}, {"<TAB>", '\t'}};
-    const auto put = [&](char c) {
+    // Past the cap, the rest of the value is dropped.
+    const auto put = [&](std::string_view run) {
         if (value.size() < kXmdMaxValueBytes)
-            value += c;
+            value.append(run.substr(0, kXmdMaxValueBytes - value.size()));
+    };
+    // "</tag>" ending the line.
+    const auto closes = [&](std::string_view here) {
+        return here.size() == tag.size() + 3 && here[1] == '/' && here.back() == '>' &&
+               here.substr(2, tag.size()) == tag;
     };
     std::size_t i = 0;
     while (i < rest.size()) {
-        if (rest[i] != '<') {
-            put(rest[i++]);
-            continue;
+        const std::size_t lt = rest.find('<', i);
+        if (lt == std::string_view::npos) {
+            put(rest.substr(i));
+            return false;
         }
+        put(rest.substr(i, lt - i));
+        i = lt;
         const std::string_view here = rest.substr(i);
-        if (here == closingTag)
+        if (closes(here))
             return true;
         bool escaped = false;
         for (const auto& e : kEscapes) {
             if (here.substr(0, e.escape.size()) == e.escape) {
-                put(e.character);
+                put(std::string_view(&e.character, 1));
                 i += e.escape.size();
                 escaped = true;
                 break;
             }
         }
         if (!escaped)
-            put(rest[i++]);
+            put(rest.substr(i++, 1));
     }
     return false;
 }
@@ -530,8 +539,7 @@ bool ParseLine(std::string_view line, ParsedLine& parsed) {
     if (parsed.closing)
         return false;
     parsed.tag = tag;
-    const std::string closingTag = "</" + std::string(tag) + ">";
-    return ReadValue(rest, closingTag, parsed.value);
+    return ReadValue(rest, tag, parsed.value);
 }
 
 // The text of the file's character set in Mac Roman; empty for a set the reader does not know.
@@ -706,10 +714,15 @@ bool ReadXmdLine(CPStream& stream, std::int16_t charset, StringPtr tag, bool& ta
         atEnd = true;
         return false;
     }
-    std::string bytes;
+    // Kept from line to line: millions of lines are read without a buffer made for each.
+    thread_local std::string bytes;
     ReadRawLine(stream, bytes);
     atEnd = stream.GetRemaining() == 0;
-    ParsedLine parsed;
+    thread_local ParsedLine parsed;
+    parsed.tag = {};
+    parsed.value.clear();
+    parsed.tagOnly = false;
+    parsed.closing = false;
     if (!ParseLine(bytes, parsed))
         return false;
     tagOnly = parsed.tagOnly;

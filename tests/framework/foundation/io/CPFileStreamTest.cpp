@@ -384,12 +384,14 @@ TEST_F(CPFileStreamTest, TextRecordsOverAFile) {
 
 }  // namespace
 
-// A file read whole answers every read, position and field as the file itself does, and keeps
-// the file's limits; it takes no write.
-TEST_F(CPFileStreamTest, FileReadWholeReadsAsTheFileDoes) {
+// A file read whole, or a window of a few bytes at a time, answers every read, position and field
+// as the file itself does, and keeps the file's limits; it takes no write.
+class CPFileReadStreamTest : public CPFileStreamTest, public testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(CPFileReadStreamTest, ReadsAsTheFileDoes) {
     WriteFileText(temp / "f.txt", "a\tbc\r\nd");
     CPFileStream plain = StreamOn("f.txt");
-    CPFileReadStream whole(Item("f.txt"));
+    CPFileReadStream whole = GetParam() == 0 ? CPFileReadStream(Item("f.txt")) : CPFileReadStream(Item("f.txt"), GetParam());
     plain.Open(CPFileStream::kRead);
     whole.Open(CPFileStream::kRead);
     EXPECT_EQ(whole.GetSize(), 7u);
@@ -421,6 +423,9 @@ TEST_F(CPFileStreamTest, FileReadWholeReadsAsTheFileDoes) {
     whole.Close();
     EXPECT_EQ(whole.GetForkRef(), CPFileStream::kClosed);
 }
+
+// 0: the whole file; 3 and 2: windows that the fields and the last read cross.
+INSTANTIATE_TEST_SUITE_P(WholeOrWindows, CPFileReadStreamTest, testing::Values(0u, 3u, 2u));
 
 // Writes gathered in memory reach the file when the stream is asked anything else, or closed:
 // the file never shows a state the writes did not make, and a writer of many small pieces

@@ -138,6 +138,18 @@ TEST(DataStructureNames, FirstFieldOfANameOrKeyWins) {
     std::int16_t n = 0;
     EXPECT_TRUE(twice.FindFieldByName(P("Nombre"), n));
     EXPECT_EQ(n, kNombre);
+    // Held, the fields asked in their order as a reader asks them: the hidden one still finds the
+    // first of its name, and the fields after it their own.
+    const CPHeldFieldInfo held(twice);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::int16_t i = 1; i <= twice.GetFieldCount(); ++i) {
+            Str255 name;
+            twice.GetFieldName(i, name);
+            std::int16_t found = 0;
+            EXPECT_TRUE(twice.FindFieldByName(name, found)) << i;
+            EXPECT_EQ(found, i == kLettre ? std::int16_t{kNombre} : i) << i;
+        }
+    }
 }
 
 // ---- Texts ---------------------------------------------------------------------------------------
