@@ -391,7 +391,8 @@ class CPFileReadStreamTest : public CPFileStreamTest, public testing::WithParamI
 TEST_P(CPFileReadStreamTest, ReadsAsTheFileDoes) {
     WriteFileText(temp / "f.txt", "a\tbc\r\nd");
     CPFileStream plain = StreamOn("f.txt");
-    CPFileReadStream whole = GetParam() == 0 ? CPFileReadStream(Item("f.txt")) : CPFileReadStream(Item("f.txt"), GetParam());
+    CPFileReadStream whole =
+        GetParam() == 0 ? CPFileReadStream(Item("f.txt")) : CPFileReadStream(Item("f.txt"), GetParam());
     plain.Open(CPFileStream::kRead);
     whole.Open(CPFileStream::kRead);
     EXPECT_EQ(whole.GetSize(), 7u);
