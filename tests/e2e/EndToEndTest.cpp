@@ -463,9 +463,7 @@ protected:
 // The day's work, the program quit and started again: the group reopens from the recent groups
 // with the new operation changed and reconciled and the deleted one back; the account's file
 // holds them so.
-// Off until its menu steps are sound: an item chosen in a menu opened just after the group opens
-// is at times not taken ("Envoyer les soldes" never comes), as on the household month's road.
-TEST_F(EndToEndTest, DISABLED_APersonsDayIsFoundTheNextDay) {
+TEST_F(EndToEndTest, APersonsDayIsFoundTheNextDay) {
     // The new operation once, changed and reconciled, with its category; the deleted one back.
     const auto expectTheDaysWork = [](const std::vector<KeptOperation>& operations, const char* when) {
         int rents = 0;
@@ -485,13 +483,13 @@ TEST_F(EndToEndTest, DISABLED_APersonsDayIsFoundTheNextDay) {
     // The frame of the main window as the day's run quits: the next start finds it there, under
     // a window manager that decorates it.
     std::string frame;
-    for (const std::string& line : Run("jour"))
+    for (const std::string& line : Run("jour", {}, std::chrono::seconds(240)))
         if (line.rfind("cadre ", 0) == 0)
             frame = line.substr(6);
     EXPECT_FALSE(frame.empty()) << "pas de cadre de fenêtre au moment de quitter";
     const std::vector<KeptOperation> evening = ReadOperations("Compte courant");
     expectTheDaysWork(evening, "le soir");
-    Run("lendemain", frame);
+    Run("lendemain", frame, std::chrono::seconds(240));
     const std::vector<KeptOperation> morning = ReadOperations("Compte courant");
     expectTheDaysWork(morning, "le lendemain");
     EXPECT_EQ(morning.size(), evening.size());
@@ -598,7 +596,7 @@ TEST_F(EndToEndTest, AVatQuarterAndTheYearsEnd) {
 // account's analyses, "Suivi général" by Ctrl+B and the five others from "Suivis".
 TEST_F(EndToEndTest, AHouseholdPlansItsYearFromTheGroupMenu) {
     steps = 300;  // its pictures from e2e-301 on, after the other roads'
-    const std::vector<std::string> report = Run("annee-du-foyer");
+    const std::vector<std::string> report = Run("annee-du-foyer", {}, std::chrono::seconds(240));
     for (const std::string step : {"budget", "tableau-de-bord", "filtres-globaux", "suivi-epargne", "suivi-general", "suivi-croise"})
         EXPECT_TRUE(std::any_of(report.begin(), report.end(),
                                 [&](const std::string& line) { return line.find(" " + step + " (") != std::string::npos; }))
