@@ -8,6 +8,7 @@
 #include "platform/views/qt/WindowInternals.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 namespace platform {
 
@@ -168,6 +170,9 @@ struct CocoaDialogController::Impl {
     QPointer<QWidget> content;
     std::unique_ptr<PlatformWindow> window;
     QEventLoop* loop = nullptr;
+    // From a stop to the next run: the keys typed meanwhile, kept for that run.
+    bool stopping = false;
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> deferred;
     // Held weakly by a run, which outlives the controller when the dialog ends inside it.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
@@ -270,7 +275,16 @@ void CocoaDialogController::StopRun(std::int32_t code) {
         return;
     // The first stop holds: later reports of the same turn find no run.
     mImpl->loop = nullptr;
+    mImpl->stopping = true;
     loop->exit(code);
+}
+
+bool CocoaDialogController::IsStopping() const {
+    return mImpl->stopping;
+}
+
+void CocoaDialogController::DeferUntilNextRun(QObject* target, std::unique_ptr<QEvent> event) {
+    mImpl->deferred.emplace_back(target, std::move(event));
 }
 
 std::int32_t CocoaDialogController::Run() {
@@ -283,6 +297,12 @@ std::int32_t CocoaDialogController::Run() {
     QEventLoop loop;
     RunningModalLoops().push_back(&loop);
     mImpl->loop = &loop;
+    // The keys typed since the last stop come first, in their order, now that the dialog has
+    // answered it.
+    mImpl->stopping = false;
+    for (auto& [target, event] : std::exchange(mImpl->deferred, {}))
+        if (target)
+            QCoreApplication::postEvent(target, event.release());
     const int code = loop.exec();
     auto& loops = RunningModalLoops();
     loops.erase(std::remove(loops.begin(), loops.end(), &loop), loops.end());

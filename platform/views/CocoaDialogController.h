@@ -9,6 +9,9 @@
 #include <memory>
 #include <utility>
 
+class QEvent;
+class QObject;
+
 namespace platform {
 
 class CocoaDialogController final : public DialogPort {
@@ -78,6 +81,11 @@ public:
     // What the item views report. A run that is not active is not stopped; value changes reach
     // the item object only during a run.
     bool IsRunning() const;
+    // From a stop to the next run, while the dialog answers the stop: a key typed then waits
+    // for that run (DeferUntilNextRun), where it comes after the answer, as it came after the
+    // stop; with no next run it is dropped with the dialog.
+    bool IsStopping() const;
+    void DeferUntilNextRun(QObject* target, std::unique_ptr<QEvent> event);
     void StopRun(std::int32_t code) override;
     void ButtonClick(std::int16_t index) { StopRun(index); }
     // Check boxes and radio buttons (0 or 1), pop-ups and combo boxes (the 0-based entry).

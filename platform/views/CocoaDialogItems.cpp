@@ -64,7 +64,7 @@ public:
             holder->installEventFilter(this);
     }
 
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::ShortcutOverride) {
             // A Ctrl key is the field's, never a menu's.
             auto* key = static_cast<QKeyEvent*>(event);
@@ -80,6 +80,12 @@ public:
         }
         if (event->type() != QEvent::KeyPress)
             return false;
+        // A key typed before the dialog has answered the last stop (a click into this field, a
+        // change) waits for that answer, which may empty the field or take a Return.
+        if (mController->IsStopping()) {
+            mController->DeferUntilNextRun(watched, std::unique_ptr<QEvent>(event->clone()));
+            return true;
+        }
         return GuardedResult("touche d'un champ", true, [&] { return Filter(*static_cast<QKeyEvent*>(event)); });
     }
 

@@ -1111,10 +1111,13 @@ void CocoaListViewController::ShowSelection() {
     const QModelIndexList rows = mImpl->table->selectionModel()->selectedRows();
     if (rows.isEmpty())
         return;
-    const auto first = std::min_element(rows.begin(), rows.end(),
-                                        [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    const auto [first, last] = std::minmax_element(
+        rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     // Rows just added are in the scroll range only once the table is laid out again.
     mImpl->table->LayOutNow();
+    // The last row first, then the first: as much of the selection shows as the view holds, from
+    // its first row (operations entered one after the other are all seen).
+    mImpl->table->scrollTo(*last, QAbstractItemView::EnsureVisible);
     mImpl->table->scrollTo(*first, QAbstractItemView::EnsureVisible);
 }
 

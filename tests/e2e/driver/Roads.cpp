@@ -316,7 +316,9 @@ std::optional<double> Amount(QString text) {
 
 // The figure a total's box shows under its title.
 std::optional<double> TotalShown(const QString& title) {
-    const QStringList lines = DrawnLines(MainWindow());
+    // Right of the sidebar, whose entries may share the figures' line.
+    QTableView* list = OperationList();
+    const QStringList lines = DrawnLines(MainWindow(), list != nullptr ? list->mapTo(MainWindow(), QPoint(0, 0)).x() : -(1 << 30));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QStringList titles = lines[i].split(QStringLiteral(" | "));
         const qsizetype column = titles.indexOf(title);
@@ -1427,8 +1429,8 @@ std::vector<RoadStep> DisplaysWalk() {
 #include "tests/e2e/driver/FirstInvoiceRoad.inc"
 #include "tests/e2e/driver/KeptWindowsRoad.inc"
 #include "tests/e2e/driver/ScaleRoad.inc"
-#include "tests/e2e/driver/HouseholdMonthRoad.inc"
 #include "tests/e2e/driver/VatQuarterRoad.inc"
+#include "tests/e2e/driver/HouseholdMonthRoad.inc"
 
 }  // namespace road_steps
 
@@ -1456,6 +1458,8 @@ std::vector<RoadStep> MakeRoad(const QString& name) {
         return Scale();
     if (name == QStringLiteral("mois-du-foyer"))
         return HouseholdMonth();
+    if (name == QStringLiteral("mois-du-foyer-suite"))
+        return HouseholdMonthAgain();
     Report(QStringLiteral("échec : pas de route « %1 »").arg(name));
     return {};
 }

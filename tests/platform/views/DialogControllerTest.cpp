@@ -193,6 +193,39 @@ TEST_F(DialogControllerTest, ReturnAndEscapeInAFieldStopWithOneAndTwoWhateverIts
     }
 }
 
+// Keys typed before the dialog has answered a stop reach it after that answer, in their order: a
+// Return right after a letter still confirms; digits typed into a field just entered stay when
+// the dialog empties that field on its entry.
+TEST_F(DialogControllerTest, KeysTypedBeforeTheDialogAnswersAStopComeAfterItsAnswer) {
+    CocoaDialogItem* nameField =
+        controller->LoadEditFieldWithIndex(3, item::kEditText, P("abc"), content, Rect(10, 10, 32, 200));
+    CocoaDialogItem* numberField =
+        controller->LoadEditFieldWithIndex(4, item::kEditText, P(""), content, Rect(40, 10, 62, 200));
+    auto* name = Widget<QLineEdit>(nameField);
+    auto* number = Widget<QLineEdit>(numberField);
+    ShowPanel();
+    name->setFocus();
+    testing_views::ProcessEvents();
+    EXPECT_EQ(RunWith([&] {
+                  QTest::keyClick(name, Qt::Key_D);
+                  QTest::keyClick(name, Qt::Key_Return);
+              }),
+              3);
+    EXPECT_EQ(RunWith([] {}), 1) << "the Return typed after the letter";
+    EXPECT_EQ(name->text(), "abcd");
+
+    EXPECT_EQ(RunWith([&] {
+                  number->setFocus();
+                  QTest::keyClicks(number, "2045");
+              }),
+              4);
+    // The dialog's own answer to the entry into the field.
+    number->clear();
+    for (int run = 0; run < 4 && number->text() != "2045"; ++run)
+        EXPECT_EQ(RunWith([] {}), 4);
+    EXPECT_EQ(number->text(), "2045");
+}
+
 TEST_F(DialogControllerTest, ACheckBoxReportsItsClickOnlyDuringARun) {
     dialog.objects = {4};
     CocoaDialogItem* box = controller->LoadCheckBoxWithIndex(4, item::kCheckBox, P("Rapprochée"), content,

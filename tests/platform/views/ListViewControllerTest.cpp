@@ -316,6 +316,29 @@ TEST_F(ListViewControllerTest, ARowAddedAndSelectedAtOnceIsScrolledIntoView) {
     EXPECT_TRUE(table->viewport()->rect().contains(table->visualRect(Index(100)))) << "the whole row shows";
 }
 
+// Operations entered one after the other stay selected together: the last one shows too, below
+// the first, as far as the view holds them from the first.
+TEST_F(ListViewControllerTest, ASelectionGrowingAtTheEndShowsItsLastRow) {
+    controller->SetNbOfLines(100);
+    controller->ScrollToTop();
+    controller->InsertLinesAt(100, 1);
+    controller->SelectOneLine(100, true);
+    controller->ShowSelection();
+    controller->InsertLinesAt(101, 1);
+    controller->SelectLine(101, true);
+    controller->ShowSelection();
+    for (int row : {100, 101})
+        EXPECT_TRUE(table->viewport()->rect().contains(table->visualRect(Index(row)))) << "row " << row;
+
+    // More selected than the view holds: it shows from the first.
+    controller->ScrollToBottom();
+    controller->SelectOneLine(10, true);
+    for (int row = 11; row <= 60; ++row)
+        controller->SelectLine(row, true);
+    controller->ShowSelection();
+    EXPECT_EQ(controller->FirstVisibleLine(), 10);
+}
+
 TEST_F(ListViewControllerTest, SelectionOperationsAndOneReportPerChange) {
     controller->SelectOneLine(2, true);
     controller->SelectLine(5, true);
