@@ -296,14 +296,9 @@ protected:
                                  const fs::path& screens = QLR_SCREENS_DIR,
                                  const std::map<std::string, std::string>& settings = {}) {
         const fs::path report = temp.Path() / ("report-" + road + ".txt");
-        // The pictures an earlier run left in the folder go, once: the roads of this run number
-        // theirs apart.
-        static std::set<fs::path> cleared;
+        // An earlier run's pictures are replaced number by number as the driver takes them: the
+        // test programs ctest runs side by side write into the same folder.
         fs::create_directories(screens);
-        if (cleared.insert(screens).second)
-            for (const auto& entry : fs::directory_iterator(screens))
-                if (entry.path().filename().string().rfind("e2e-", 0) == 0)
-                    fs::remove(entry.path());
         // The driver is preloaded ahead of the runtime a sanitized program links, whose check of
         // that order is left out.
         const char* const asan = std::getenv("ASAN_OPTIONS");

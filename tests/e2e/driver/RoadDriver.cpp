@@ -173,6 +173,10 @@ private:
         if (folder.isEmpty() || screen == nullptr)
             return;
         QDir().mkpath(folder);
+        // The picture an earlier run took under this number, whatever its step's name then.
+        QDir pictures(folder);
+        for (const QString& earlier : pictures.entryList({QStringLiteral("e2e-%1-*.png").arg(Number())}, QDir::Files))
+            pictures.remove(earlier);
         screen->grabWindow(0).save(QStringLiteral("%1/e2e-%2-%3.png").arg(folder, Number(), step.name));
     }
 
