@@ -95,6 +95,43 @@ private:
 // The exit of a child that may not be traced here.
 constexpr int kUntraced = 77;
 
+// `run` in a child process traced by this one, stopped before it starts: its pid; kUntraced where
+// no process may be traced here, 0 when it did not start.
+template <typename Run>
+pid_t StartTraced(Run run) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            ::_exit(kUntraced);
+        ::raise(SIGSTOP);
+        ::_exit(run() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return 0;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kUntraced)
+        return kUntraced;
+    if (!WIFSTOPPED(status))
+        return 0;
+    ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_EXITKILL | PTRACE_O_TRACESYSGOOD);
+    return child;
+}
+
+// The traced child on to its next system call (its start or its end); false once it has ended,
+// `status` telling how, or when it got away (killed then). A signal of its own goes on to it.
+bool ToNextCall(pid_t child, int& status) {
+    const int signal = WIFSTOPPED(status) && WSTOPSIG(status) != (SIGTRAP | 0x80) && WSTOPSIG(status) != SIGSTOP
+                           ? WSTOPSIG(status)
+                           : 0;
+    if (::ptrace(PTRACE_SYSCALL, child, nullptr, signal) != 0 || ::waitpid(child, &status, 0) != child) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        status = -1;
+        return false;
+    }
+    return WIFSTOPPED(status);
+}
+
 std::vector<std::string> Journals(const TempFolder& folder) {
     std::vector<std::string> found;
     for (const auto& item : std::filesystem::directory_iterator(folder.Path()))
@@ -449,11 +486,7 @@ TEST(WriteSteps, AJournalIsLockedByItsMakerFromTheMomentItsNameShows) {
     const OwnDataFolder own(data);
     TempFolder folder;
     WriteAll(folder / "Compte.cpt", DataBytes(0, 0));
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
-            ::_exit(kUntraced);
-        ::raise(SIGSTOP);
+    const pid_t child = StartTraced([&] {
         // A file made, one rewritten: a journal for the made one, then the commit's.
         platform::WriteStep step;
         const std::string made = folder / "Nouveau.cpt";
@@ -462,34 +495,21 @@ TEST(WriteSteps, AJournalIsLockedByItsMakerFromTheMomentItsNameShows) {
         const Bytes bytes(100, 0xA5);
         std::uint32_t length = 100;
         std::uint32_t again = 100;
-        const bool done = platform::NoteStepCreation({made}) == 0 && platform::CreateEmptyFile(made) == 0 &&
-                          platform::OpenFile(made, platform::kReadWritePermission, descriptor) == 0 &&
-                          platform::JoinWriteSteps(descriptor) == 0 &&
-                          platform::WriteFile(descriptor, bytes.data(), length) == 0 &&
-                          platform::OpenFile(folder / "Compte.cpt", platform::kReadWritePermission, kept) == 0 &&
-                          platform::JoinWriteSteps(kept) == 0 && platform::WriteFile(kept, bytes.data(), again) == 0 &&
-                          step.End() == 0;
-        ::_exit(done ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kUntraced)
+        return platform::NoteStepCreation({made}) == 0 && platform::CreateEmptyFile(made) == 0 &&
+               platform::OpenFile(made, platform::kReadWritePermission, descriptor) == 0 &&
+               platform::JoinWriteSteps(descriptor) == 0 &&
+               platform::WriteFile(descriptor, bytes.data(), length) == 0 &&
+               platform::OpenFile(folder / "Compte.cpt", platform::kReadWritePermission, kept) == 0 &&
+               platform::JoinWriteSteps(kept) == 0 && platform::WriteFile(kept, bytes.data(), again) == 0 &&
+               step.End() == 0;
+    });
+    if (child == kUntraced)
         GTEST_SKIP() << "no tracing here";
-    ASSERT_TRUE(WIFSTOPPED(status));
-    ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_EXITKILL | PTRACE_O_TRACESYSGOOD);
+    ASSERT_GT(child, 0);
     int seen = 0;
     int unlocked = 0;
-    int signal = 0;
-    for (;;) {
-        if (::ptrace(PTRACE_SYSCALL, child, nullptr, signal) != 0 || ::waitpid(child, &status, 0) != child) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            FAIL() << "the traced writer got away";
-        }
-        if (!WIFSTOPPED(status))
-            break;
-        // A signal of its own goes on to it; a stop at a system call carries none.
-        signal = WSTOPSIG(status) == (SIGTRAP | 0x80) || WSTOPSIG(status) == SIGSTOP ? 0 : WSTOPSIG(status);
+    int status = 0;
+    while (ToNextCall(child, status)) {
         for (const std::string& journal : Journals(folder)) {
             const int descriptor = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
             if (descriptor < 0)
@@ -533,32 +553,19 @@ TEST(WriteSteps, AnOpeningWaitsForTheDropAnotherProcessIsMaking) {
     ASSERT_EQ(Journals(folder).size(), 1u);
     ASSERT_TRUE(std::filesystem::exists(second));
 
-    const pid_t other = ::fork();
-    if (other == 0) {
-        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
-            ::_exit(kUntraced);
-        ::raise(SIGSTOP);
+    const pid_t other = StartTraced([&] {
         platform::RecoverInterruptedSteps(folder.Path().string());
-        ::_exit(0);
-    }
-    ASSERT_EQ(::waitpid(other, &status, 0), other);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kUntraced)
+        return true;
+    });
+    if (other == kUntraced)
         GTEST_SKIP() << "no tracing here";
-    ASSERT_TRUE(WIFSTOPPED(status));
-    ::ptrace(PTRACE_SETOPTIONS, other, nullptr, PTRACE_O_EXITKILL | PTRACE_O_TRACESYSGOOD);
+    ASSERT_GT(other, 0);
     // Stepped from system call to system call until the first file is gone.
     bool halfway = false;
-    while (!halfway) {
-        if (::ptrace(PTRACE_SYSCALL, other, nullptr, 0) != 0 || ::waitpid(other, &status, 0) != other ||
-            !WIFSTOPPED(status))
-            break;
+    status = 0;
+    while (!halfway && ToNextCall(other, status))
         halfway = !std::filesystem::exists(first);
-    }
-    if (!halfway) {
-        ::kill(other, SIGKILL);
-        ::waitpid(other, &status, 0);
-        FAIL() << "the other process never dropped the step's files";
-    }
+    ASSERT_TRUE(halfway) << "the other process never dropped the step's files";
     // This process's opening, while the other stays held a moment.
     bool secondLeft = true;
     bool journalLeft = true;
