@@ -21,6 +21,7 @@
 #include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -301,6 +302,34 @@ std::string Register(const std::string& journal) {
     return entry;
 }
 
+// A new journal, locked before its name appears in its folder: the lock holds it while its step
+// lives, and a recovery in another process (an opening, here or there, of any document, which
+// goes through the registered journals) that found it unlocked and still empty would take it for
+// one a crash cut short and drop it, and the files the step goes on to make would outlive a crash.
+// Made nameless, locked, then linked under its name; where the file system makes no nameless
+// file, made under its name and locked at once.
+int MakeLocked(const std::string& folder, const std::string& path) {
+    int descriptor = ::open(folder.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0666);
+    if (descriptor >= 0) {
+        ::flock(descriptor, LOCK_EX | LOCK_NB);
+        const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return descriptor;
+        const int error = errno;
+        ::close(descriptor);
+        errno = error;
+        // Without /proc the link cannot be made: the named way below.
+        if (error != ENOENT)
+            return -1;
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return -1;
+    }
+    descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor >= 0)
+        ::flock(descriptor, LOCK_EX | LOCK_NB);
+    return descriptor;
+}
+
 struct Journal {
     std::string home;  // the folder, links resolved
     std::string path;
@@ -335,12 +364,8 @@ struct Journal {
         path = (home == "/" ? std::string() : home) + "/" + name;
         if (registering)
             registered = Register(path);
-        descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor < 0)
-            return LastError();
-        // Held while the step lives: an opening's recovery leaves it alone.
-        ::flock(descriptor, LOCK_EX | LOCK_NB);
-        return file_error::kNone;
+        descriptor = MakeLocked(home, path);
+        return descriptor >= 0 ? file_error::kNone : LastError();
     }
 
     // The bytes at the journal's end; its first ones come after its name's letters.
@@ -756,13 +781,40 @@ void DropJournal(const std::string& home, const ParsedJournal& journal) {
     }
 }
 
+// Recoveries of one journal, here or in other processes (each opening of any document goes
+// through the registered journals), take it one after the other: the second waits for the first
+// to end rather than pass it by as a living step's, so that no opening goes on while another
+// process drops or makes again the files it opens. A lock of their own, apart from the one the
+// step holds while it lives; false when another recovery holds it for longer than one lasts.
+bool HoldForRecovery(int descriptor) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    constexpr auto kLongest = std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + kLongest;
+    for (;;) {
+        if (::fcntl(descriptor, F_OFD_SETLK, &lock) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        // A file system without such locks: the step's lock alone tells.
+        if (errno != EAGAIN && errno != EACCES)
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 void RecoverJournal(const std::string& home, const std::string& name) {
     const std::string path = home + (home == "/" ? "" : "/") + name;
     const int descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (descriptor < 0)
         return;
     struct stat info {};
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || ::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    // Gone meanwhile: the recovery it waited for removed it.
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || !HoldForRecovery(descriptor) ||
+        ::fstat(descriptor, &info) != 0 || info.st_nlink == 0 || ::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         ::close(descriptor);
         return;
     }

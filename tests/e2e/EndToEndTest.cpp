@@ -324,7 +324,7 @@ protected:
                        {"ASAN_OPTIONS", asanOptions}});
         Child program({QLR_PROGRAM}, environment, (temp.Path() / ("quillora-" + road + ".log")).string());
         EXPECT_TRUE(program.Started());
-        const std::optional<int> code = program.Wait(limit);
+        const std::optional<int> code = program.Wait(limit * QLR_E2E_SLOWER);
         // What the program wrote when it failed: a crash's or a sanitizer's report among it.
         if (code.value_or(-1) != 0) {
             std::ifstream log(temp.Path() / ("quillora-" + road + ".log"));

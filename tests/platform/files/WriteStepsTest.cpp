@@ -11,12 +11,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/file.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 // Its own namespace: the test program compiles its files together, and their local names meet.
@@ -58,6 +66,70 @@ Bytes ReadAll(const std::string& path) {
 void WriteAll(const std::string& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// While it lives, the user's data folder (which names the journals of steps that make files) is
+// the test's own.
+class OwnDataFolder {
+public:
+    explicit OwnDataFolder(const TempFolder& data) {
+        const char* former = std::getenv("XDG_DATA_HOME");
+        mHad = former != nullptr;
+        mFormer = mHad ? former : "";
+        ::setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+    }
+    ~OwnDataFolder() {
+        if (mHad)
+            ::setenv("XDG_DATA_HOME", mFormer.c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+    }
+    OwnDataFolder(const OwnDataFolder&) = delete;
+    OwnDataFolder& operator=(const OwnDataFolder&) = delete;
+
+private:
+    bool mHad;
+    std::string mFormer;
+};
+
+// The exit of a child that may not be traced here.
+constexpr int kUntraced = 77;
+
+// `run` in a child process traced by this one, stopped before it starts: its pid; kUntraced where
+// no process may be traced here, 0 when it did not start.
+template <typename Run>
+pid_t StartTraced(Run run) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            ::_exit(kUntraced);
+        ::raise(SIGSTOP);
+        ::_exit(run() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return 0;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kUntraced)
+        return kUntraced;
+    if (!WIFSTOPPED(status))
+        return 0;
+    ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_EXITKILL | PTRACE_O_TRACESYSGOOD);
+    return child;
+}
+
+// The traced child on to its next system call (its start or its end); false once it has ended,
+// `status` telling how, or when it got away (killed then). A signal of its own goes on to it.
+bool ToNextCall(pid_t child, int& status) {
+    const int signal = WIFSTOPPED(status) && WSTOPSIG(status) != (SIGTRAP | 0x80) && WSTOPSIG(status) != SIGSTOP
+                           ? WSTOPSIG(status)
+                           : 0;
+    if (::ptrace(PTRACE_SYSCALL, child, nullptr, signal) != 0 || ::waitpid(child, &status, 0) != child) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        status = -1;
+        return false;
+    }
+    return WIFSTOPPED(status);
 }
 
 std::vector<std::string> Journals(const TempFolder& folder) {
@@ -362,9 +434,7 @@ TEST(WriteSteps, AStepThatChangesNothingWritesNothing) {
 // and nothing hidden.
 TEST(WriteSteps, AFileAStepMakesAndNamesIsWholeUnderItsNameOrGoneWhereverTheWriterIsKilled) {
     TempFolder data;
-    const char* formerData = std::getenv("XDG_DATA_HOME");
-    const std::string restore = formerData != nullptr ? formerData : "";
-    ::setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+    const OwnDataFolder own(data);
     TempFolder folder;
     const std::string made = folder / ".qlr-copie-1.cpt";
     const std::string named = folder / "Copie.cpt";
@@ -404,10 +474,114 @@ TEST(WriteSteps, AFileAStepMakesAndNamesIsWholeUnderItsNameOrGoneWhereverTheWrit
         EXPECT_EQ(found, std::vector<std::string>{"Copie.cpt"});
         EXPECT_EQ(ReadAll(named), bytes);
     }
-    if (formerData != nullptr)
-        ::setenv("XDG_DATA_HOME", restore.c_str(), 1);
-    else
-        ::unsetenv("XDG_DATA_HOME");
+}
+
+// A journal's name never shows in its folder without its maker's lock: another process's recovery
+// (an opening of any document goes through the registered journals) that found it unlocked, still
+// empty, would drop it as one a crash cut short, and the file the step then makes would outlive a
+// crash. The writer runs traced, stopped at each of its system calls, and at each stop every
+// journal in the folder is tried.
+TEST(WriteSteps, AJournalIsLockedByItsMakerFromTheMomentItsNameShows) {
+    TempFolder data;
+    const OwnDataFolder own(data);
+    TempFolder folder;
+    WriteAll(folder / "Compte.cpt", DataBytes(0, 0));
+    const pid_t child = StartTraced([&] {
+        // A file made, one rewritten: a journal for the made one, then the commit's.
+        platform::WriteStep step;
+        const std::string made = folder / "Nouveau.cpt";
+        std::int32_t descriptor = -1;
+        std::int32_t kept = -1;
+        const Bytes bytes(100, 0xA5);
+        std::uint32_t length = 100;
+        std::uint32_t again = 100;
+        return platform::NoteStepCreation({made}) == 0 && platform::CreateEmptyFile(made) == 0 &&
+               platform::OpenFile(made, platform::kReadWritePermission, descriptor) == 0 &&
+               platform::JoinWriteSteps(descriptor) == 0 &&
+               platform::WriteFile(descriptor, bytes.data(), length) == 0 &&
+               platform::OpenFile(folder / "Compte.cpt", platform::kReadWritePermission, kept) == 0 &&
+               platform::JoinWriteSteps(kept) == 0 && platform::WriteFile(kept, bytes.data(), again) == 0 &&
+               step.End() == 0;
+    });
+    if (child == kUntraced)
+        GTEST_SKIP() << "no tracing here";
+    ASSERT_GT(child, 0);
+    int seen = 0;
+    int unlocked = 0;
+    int status = 0;
+    while (ToNextCall(child, status)) {
+        for (const std::string& journal : Journals(folder)) {
+            const int descriptor = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+            if (descriptor < 0)
+                continue;
+            ++seen;
+            if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+                ++unlocked;
+                ::flock(descriptor, LOCK_UN);
+            }
+            ::close(descriptor);
+        }
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the step made its file";
+    EXPECT_GT(seen, 0) << "the step wrote a journal";
+    EXPECT_EQ(unlocked, 0) << "stops at which a journal was there without its lock";
+    EXPECT_TRUE(Journals(folder).empty());
+}
+
+// Two processes open documents while a crash's journal waits in the folder: the one that comes
+// second returns only once the first has dropped the step's files, never while the first is
+// halfway. The first runs traced and is held right after it removed the first file the step made.
+TEST(WriteSteps, AnOpeningWaitsForTheDropAnotherProcessIsMaking) {
+    TempFolder data;
+    const OwnDataFolder own(data);
+    TempFolder folder;
+    const std::string first = folder / "Nouveau.cpt";
+    const std::string second = folder / "Nouveau.cpt.rsrc";
+    // The writer dies inside its step, its two files made.
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        platform::WriteStep step;
+        if (platform::NoteStepCreation({first, second}) == 0 && platform::CreateEmptyFile(first) == 0 &&
+            platform::CreateEmptyFile(second) == 0)
+            ::kill(::getpid(), SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(Journals(folder).size(), 1u);
+    ASSERT_TRUE(std::filesystem::exists(second));
+
+    const pid_t other = StartTraced([&] {
+        platform::RecoverInterruptedSteps(folder.Path().string());
+        return true;
+    });
+    if (other == kUntraced)
+        GTEST_SKIP() << "no tracing here";
+    ASSERT_GT(other, 0);
+    // Stepped from system call to system call until the first file is gone.
+    bool halfway = false;
+    status = 0;
+    while (!halfway && ToNextCall(other, status))
+        halfway = !std::filesystem::exists(first);
+    ASSERT_TRUE(halfway) << "the other process never dropped the step's files";
+    // This process's opening, while the other stays held a moment.
+    bool secondLeft = true;
+    bool journalLeft = true;
+    std::thread opening([&] {
+        platform::RecoverInterruptedSteps(folder.Path().string());
+        secondLeft = std::filesystem::exists(second);
+        journalLeft = !Journals(folder).empty();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::ptrace(PTRACE_DETACH, other, nullptr, 0);
+    opening.join();
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(secondLeft) << "the opening went on with a file of the step still there";
+    EXPECT_FALSE(journalLeft);
+    EXPECT_FALSE(std::filesystem::exists(second));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -427,6 +428,8 @@ TEST_F(OperationDialogTest, ReturnInAPopUpFieldAfterAChoiceInItsListConfirms) {
         Operation operation = NewOperation();
         bool accepted = false;
         QWidget* focused = nullptr;
+        // The focused widget goes with the dialog: its class is kept for the message.
+        std::string focusedClass;
         {
             QLRCompteOperationDialog dialog(&group, compte.get(), group.GetEnumDialogPosition());
             QComboBox* combo = qobject_cast<QComboBox*>(dialog.GetPlatformItem(field)->GetView()->GetWidget());
@@ -443,6 +446,7 @@ TEST_F(OperationDialogTest, ReturnInAPopUpFieldAfterAChoiceInItsListConfirms) {
                     QTest::keyClick(list, Qt::Key_Return);
                     QTimer::singleShot(100, modal, [&, modal] {
                         focused = QApplication::focusWidget();
+                        focusedClass = focused != nullptr ? focused->metaObject()->className() : "";
                         QTest::keyClick(focused != nullptr ? focused : modal, Qt::Key_Return);
                         // Left open by a Return not taken: "Annuler" ends it before the driver's
                         // own check finds it open.
@@ -463,7 +467,7 @@ TEST_F(OperationDialogTest, ReturnInAPopUpFieldAfterAChoiceInItsListConfirms) {
                                   nullptr, nullptr, nullptr);
         }
         ASSERT_NE(focused, nullptr);
-        EXPECT_TRUE(accepted) << "Return in " << focused->metaObject()->className();
+        EXPECT_TRUE(accepted) << "Return in " << focusedClass;
     }
     platform::SetPromptService(scripted);
 }
