@@ -734,13 +734,6 @@ void QLRCompteTresor::GetPageRange(const Rect& pageRect, std::uint16_t& across, 
 }
 
 void QLRCompteTresor::PrintPage(CPPrintDoc*, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) {
-    std::uint16_t across = 1;
-    std::uint16_t down = 1;
-    bool acrossFirst = true;
-    GetPageRange(pageRect, across, down, acrossFirst);
-    const std::int32_t number = page != nullptr ? page->GetPageNumber() : 1;
-    std::int16_t column = 1;
-    std::int16_t row = 1;
-    GetPageGridPosition(number, across, down, acrossFirst, column, row);
-    PrintPage(env, pageRect, column, row, number, std::int32_t{across} * down);
+    const CPPagePlace place = GetPagePlace(*this, page, pageRect);
+    PrintPage(env, pageRect, place.column, place.row, place.number, place.count);
 }
