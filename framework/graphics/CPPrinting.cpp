@@ -81,6 +81,18 @@ void GetPageGridPosition(std::int32_t page, std::int32_t across, std::int32_t do
     }
 }
 
+CPPagePlace GetPagePlace(CPPrintable& printable, CPPrintPage* page, const Rect& pageRect) {
+    std::uint16_t across = 1;
+    std::uint16_t down = 1;
+    bool acrossFirst = true;
+    printable.GetPageRange(pageRect, across, down, acrossFirst);
+    CPPagePlace place;
+    place.number = page != nullptr ? page->GetPageNumber() : 1;
+    place.count = std::int32_t{across} * down;
+    GetPageGridPosition(place.number, across, down, acrossFirst, place.column, place.row);
+    return place;
+}
+
 // The page format.
 
 bool CPPrintFormat::RunPageSetup(CPWindow*) {

@@ -44,6 +44,16 @@ constexpr std::int32_t kOpenEnd = 65535;
 void GetPageGridPosition(std::int32_t page, std::int32_t across, std::int32_t down, bool acrossFirst,
                          std::int16_t& column, std::int16_t& row);
 
+// Where a page of a job falls in the printable's grid for the page rectangle: its number (1
+// without a page), the grid's page count, its column and row.
+struct CPPagePlace {
+    std::int32_t number = 1;
+    std::int32_t count = 1;
+    std::int16_t column = 1;
+    std::int16_t row = 1;
+};
+CPPagePlace GetPagePlace(CPPrintable& printable, CPPrintPage* page, const Rect& pageRect);
+
 class CPPlatformPrintFormat {};
 
 // The page setup. Every format follows the application's one print information, unless it holds

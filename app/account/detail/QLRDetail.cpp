@@ -15,6 +15,7 @@
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/SystemHelpers.h"
 #include "framework/foundation/text/DateText.h"
+#include "framework/graphics/CPPrinting.h"
 #include "framework/graphics/GraphicFunctions.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/context/QLREditorServices.h"
@@ -999,6 +1000,17 @@ std::int32_t QLRDetail::CountPrintPages(const Rect& page) {
     const std::int32_t perPage = mListView != nullptr ? std::max<std::int32_t>(1, mListView->LinesPerPage(list)) : 1;
     const auto count = static_cast<std::int32_t>(mItems.GetCount());
     return std::max<std::int32_t>(1, (count + perPage - 1) / perPage);
+}
+
+void QLRDetail::GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) {
+    across = 1;
+    down = static_cast<std::uint16_t>(std::clamp<std::int32_t>(CountPrintPages(pageRect), 1, 32767));
+    acrossFirst = false;
+}
+
+void QLRDetail::PrintPage(CPPrintDoc*, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) {
+    if (env != nullptr)
+        PrintPage(*env, pageRect, page != nullptr ? page->GetPageNumber() : 1);
 }
 
 void QLRDetail::PrintPage(CPGraphicEnv& env, const Rect& page, std::int32_t number) {

@@ -208,6 +208,9 @@ public:
     virtual void GetPrintLayout(const Rect& page, Rect& header, Rect& totals, Rect& list, Rect& footer);
     virtual std::int32_t CountPrintPages(const Rect& page);
     virtual void PrintPage(CPGraphicEnv& env, const Rect& page, std::int32_t number);
+    // The print job's pages are those, one under the other.
+    void GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) override;
+    void PrintPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) override;
     // The window's menus: "Édition" refilled from definition 9001, "Détail" (9000) inserted before
     // menu 3; taken back when the window goes to the background.
     virtual void Activate();

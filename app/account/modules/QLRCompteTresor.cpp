@@ -13,6 +13,7 @@
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
+#include "framework/graphics/CPPrinting.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/views/CPPopUpButton.h"
 #include "model/records/MenuTexts.h"
@@ -720,4 +721,19 @@ void QLRCompteTresor::PrintPage(CPGraphicEnv* env, const Rect& pageRect, std::in
     area.top = static_cast<std::int16_t>(area.top + kPrintHeaderHeight);
     area.bottom = static_cast<std::int16_t>(area.bottom - kPrintFooterHeight);
     DrawTresorPage(*this, *env, area, across, down);
+}
+
+void QLRCompteTresor::GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down,
+                                   bool& acrossFirst) {
+    std::int16_t columns = 1;
+    std::int16_t rows = 1;
+    CountPrintPages(pageRect, columns, rows);
+    across = static_cast<std::uint16_t>(columns);
+    down = static_cast<std::uint16_t>(rows);
+    acrossFirst = true;
+}
+
+void QLRCompteTresor::PrintPage(CPPrintDoc*, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) {
+    const CPPagePlace place = GetPagePlace(*this, page, pageRect);
+    PrintPage(env, pageRect, place.column, place.row, place.number, place.count);
 }

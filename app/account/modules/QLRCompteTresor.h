@@ -117,6 +117,9 @@ public:
     virtual void CountPrintPages(const Rect& pageRect, std::int16_t& across, std::int16_t& down);
     virtual void PrintPage(CPGraphicEnv* env, const Rect& pageRect, std::int16_t across, std::int16_t down,
                            std::int32_t page, std::int32_t pageCount);
+    // The print job's grid and pages: the curve's image cut into pages, rows first.
+    void GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) override;
+    void PrintPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) override;
 
     void SetShowStatus(bool prevu, bool engage, bool pointe) override;
     bool GetShowPrevu() override { return mPrefs.showPrevu != 0; }

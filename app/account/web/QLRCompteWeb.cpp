@@ -188,8 +188,6 @@ bool QLRCompteWeb::ValidateCommand(std::int32_t command, bool& enabled, bool& ma
         return QLRCompteModule::ValidateCommand(command, enabled, marked);
     Str255 address;
     switch (command) {
-    case 8:
-    case 9:
     case web::kBankSite:
     case web::kReload:
     case web::kStop:
@@ -197,6 +195,9 @@ bool QLRCompteWeb::ValidateCommand(std::int32_t command, bool& enabled, bool& ma
     case web::kInsertLogin:
         enabled = true;
         return true;
+    // The engine draws the page out of our reach: nothing of it would reach a printed page.
+    case 8:
+    case 9:
     case 930:
         enabled = false;
         return true;

@@ -286,7 +286,8 @@ public:
     static bool SameGroup(std::uint16_t key, const FactureHeader& a, const FactureHeader& b);
 
     // ---- Printing: the rows cut into pages, each with the bands, the column header and the
-    // running totals. An empty list has no page.
+    // running totals. An empty list has no page, so nothing to print: its print commands are off.
+    bool CanPrint() override { return CountRows() > 0; }
     void GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) override;
     void DrawPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) override;
     std::uint16_t Paginate(const Rect& pageRect);

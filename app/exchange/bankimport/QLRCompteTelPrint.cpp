@@ -43,6 +43,8 @@ void QLRCompteTel::GetPrintPageRange(const Rect& page, std::uint16_t& first, std
     LayOutPrint(page, title, balances, listHeader, list, footer);
     bool flag = false;
     mLinesListView->CPListView::GetPageRange(list, first, last, flag);
+    // Without lines the page still holds the title, the balances and the column titles.
+    last = std::max<std::uint16_t>(last, 1);
 }
 
 void QLRCompteTel::GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down,

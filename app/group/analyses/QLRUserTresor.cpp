@@ -414,17 +414,10 @@ void QLRUserTresor::GetPageRange(const Rect& pageRect, std::uint16_t& across, st
 void QLRUserTresor::PrintPage(CPPrintDoc*, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) {
     if (env == nullptr)
         return;
-    std::uint16_t across = 1;
-    std::uint16_t down = 1;
-    bool acrossFirst = true;
-    GetPageRange(pageRect, across, down, acrossFirst);
-    const std::int32_t number = page != nullptr ? page->GetPageNumber() : 1;
-    std::int16_t column = 1;
-    std::int16_t row = 1;
-    GetPageGridPosition(number, across, down, acrossFirst, column, row);
+    const CPPagePlace place = GetPagePlace(*this, page, pageRect);
     Str255 name;
     GetUserGroupName(GetUserPreferences(), name);
     DrawPrintHeader(*env, GetPrintHeaderRect(pageRect), name);
-    DrawPrintFooter(*env, GetPrintFooterRect(pageRect), number, std::int32_t{across} * down);
-    DrawTresorPanesPage(*this, *env, UserTresorPrintArea(pageRect), column, row);
+    DrawPrintFooter(*env, GetPrintFooterRect(pageRect), place.number, place.count);
+    DrawTresorPanesPage(*this, *env, UserTresorPrintArea(pageRect), place.column, place.row);
 }
