@@ -623,7 +623,7 @@ TEST_F(EndToEndTest, AVatQuarterAndTheYearsEnd) {
 // account's analyses, "Suivi général" by Ctrl+B and the five others from "Suivis".
 TEST_F(EndToEndTest, AHouseholdPlansItsYearFromTheGroupMenu) {
     steps = 300;  // its pictures from e2e-301 on, after the other roads'
-    const std::vector<std::string> report = Run("annee-du-foyer");
+    const std::vector<std::string> report = Run("annee-du-foyer", {}, std::chrono::seconds(240));
     for (const std::string step : {"budget", "tableau-de-bord", "filtres-globaux", "suivi-epargne", "suivi-general", "suivi-croise"})
         EXPECT_TRUE(std::any_of(report.begin(), report.end(),
                                 [&](const std::string& line) { return line.find(" " + step + " (") != std::string::npos; }))

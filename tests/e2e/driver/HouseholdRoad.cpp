@@ -397,7 +397,7 @@ std::vector<RoadStep> BudgetLines() {
 
 // The figures a table draws in the column of that title, by the titles of their rows: the
 // column spans from its title's middle half way to the next title's either side; a row's title
-// is drawn left of the table's first column, `firstColumn`.
+// is drawn left of the table's first column, `firstColumn`, within two columns' width of it.
 std::vector<std::pair<QString, std::optional<double>>> ColumnFigures(QWidget* root, const QString& column,
                                                                     const QString& next, const QString& firstColumn,
                                                                     const QStringList& rows = {}) {
@@ -419,7 +419,8 @@ std::vector<std::pair<QString, std::optional<double>>> ColumnFigures(QWidget* ro
     const qreal left = middle(*title) - width / 2;
     const qreal tableLeft = std::min({middle(*first), middle(*title), middle(*after)}) - width / 2;
     for (const DrawnText& row : texts) {
-        if (row.at.y() <= title->at.y() + 3 || row.at.x() + row.width > tableLeft || row.text.trimmed().isEmpty() ||
+        if (row.at.y() <= title->at.y() + 3 || row.at.x() + row.width > tableLeft || row.at.x() < tableLeft - 2 * width ||
+            row.text.trimmed().isEmpty() ||
             (!rows.isEmpty() && !rows.contains(row.text)))
             continue;
         std::optional<double> figure;
@@ -489,7 +490,7 @@ void ReadSavingsRow(QWidget* window) {
     std::vector<DrawnText> titles;
     for (const DrawnText& text : DrawnTexts(window))
         for (const char* month : months)
-            if (text.text.startsWith(QString::fromUtf8(month) + QLatin1Char(' ')) && text.text.size() == int(qstrlen(month)) + 3)
+            if (const QString name = QString::fromUtf8(month); text.text.startsWith(name + QLatin1Char(' ')) && text.text.size() == name.size() + 3)
                 titles.push_back(text);
     std::sort(titles.begin(), titles.end(), [](const DrawnText& a, const DrawnText& b) { return a.at.x() < b.at.x(); });
     const QString epargne = QStringLiteral("Épargne");
