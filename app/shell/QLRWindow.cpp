@@ -65,6 +65,7 @@ QLRWindow* QLRWindow::MakeOwnWindow(CPWindowOwner* owner, ConstStringPtr title) 
     constexpr std::int16_t kOwnWindowID = 1015;
     const PaneRect frame{0, 0, 500, 1000};
     auto* window = new QLRWindow(kOwnWindowID, 1, owner, title, 0, &frame);
+    window->mCentredFirst = true;
     owner->SetClosesWindow(true);
     owner->SetWindow(window);
     return window;
@@ -81,7 +82,9 @@ QLRWindow* QLRWindow::MakeModuleWindow(QLRModule& module, std::int16_t positionI
 
 void QLRWindow::Show() {
     if (!mShown) {
-        RestorePosition();
+        // Made without a place and with none kept yet: centred, as the dialogs open.
+        if (!RestorePosition() && mCentredFirst)
+            Center();
         mShown = true;
     }
     CPWindow::Show();

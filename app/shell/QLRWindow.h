@@ -28,7 +28,7 @@ public:
               std::uint32_t attributes, const PaneRect* rect);
 
     // The window of a module or a preview that has no host: position id 1015, 1000 x 500, owned
-    // by the owner and closed with it.
+    // by the owner and closed with it, centred at its first showing unless its place is kept.
     static QLRWindow* MakeOwnWindow(CPWindowOwner* owner, ConstStringPtr title);
     // A module's window of its own, untitled, owned by the module and closed with it, its frame
     // kept in the module's window positions under the id (0: the module id).
@@ -51,4 +51,5 @@ private:
     std::int16_t mCurrentId;
     CPResourceSet* mPositions = nullptr;
     bool mShown = false;
+    bool mCentredFirst = false;
 };

@@ -270,6 +270,14 @@ struct KeptOperation {
     std::string tiers;      // its third party's name, empty for none
     int month = 0;          // of its date, 1-12
     int year = 0;
+    std::string affectation;  // its allocation's name, empty for none
+    // Its split lines: amount, category and allocation names.
+    struct Split {
+        double montant = 0;
+        std::string categorie;
+        std::string affectation;
+    };
+    std::vector<Split> splits;
 };
 
 class EndToEndTest : public ::testing::Test {
@@ -380,11 +388,28 @@ protected:
                     Str255 tiers{};
                     if (CPResourceSet* set = document.GetTiersSet(); set != nullptr && operation.tiers != 0)
                         set->GetName(static_cast<std::int16_t>(operation.tiers), tiers);
+                    const auto name = [](CPResourceSet* set, std::uint16_t id) {
+                        Str255 text{};
+                        if (set != nullptr && id != 0)
+                            set->GetName(static_cast<std::int16_t>(id), text);
+                        return platform::StringWithPString(text).toStdString();
+                    };
+                    Str255 affectation{};
+                    if (CPResourceSet* set = document.GetAffectationsSet(); set != nullptr && operation.affectation != 0)
+                        set->GetName(static_cast<std::int16_t>(operation.affectation), affectation);
+                    std::vector<KeptOperation::Split> splits;
+                    SousOperation split{};
+                    std::uint32_t at = 0;
+                    for (bool more = document.FirstSousOperation(operation, split, at); more;
+                         more = document.NextSousOperation(operation, split, at))
+                        splits.push_back({split.montant, name(categories, split.categorie),
+                                          name(document.GetAffectationsSet(), split.affectation)});
                     operations.push_back({platform::StringWithPString(operation.libelle).toStdString(),
                                           operation.montant, operation.status,
                                           platform::StringWithPString(categorie).toStdString(),
                                           platform::StringWithPString(tiers).toStdString(),
-                                          GetCPDateMonth(operation.date), GetCPDateYear(operation.date)});
+                                          GetCPDateMonth(operation.date), GetCPDateYear(operation.date),
+                                          platform::StringWithPString(affectation).toStdString(), splits});
                 }
             } else {
                 ADD_FAILURE() << "le compte " << file << " ne s'ouvre pas";
@@ -630,6 +655,59 @@ TEST_F(EndToEndTest, AHouseholdPlansItsYearFromTheGroupMenu) {
             EXPECT_EQ(std::stod(match[6]), std::round(realised - line.typed)) << text;
         }
     EXPECT_EQ(cells, 6) << "two lines over three months";
+
+    // The allocations' result as read on screen: the new allocation's column beside the others,
+    // "affectation <category> | <figure>" in it over the year of "affectations periode <yy>": what
+    // the operations and split lines carrying the allocation come to in each category, in whole
+    // euros (none carry it: no operation dialog offers it).
+    int year = 0;
+    std::map<std::string, double> shown;
+    const std::regex periode("^affectations periode ([0-9]{2})$");
+    const std::regex allocated("^affectation (.+) \\| ([^|]+)$");
+    for (const std::string& text : report)
+        if (std::smatch match; std::regex_match(text, match, periode))
+            year = 2000 + std::stoi(match[1]);
+        else if (std::regex_match(text, match, allocated))
+            shown[match[1]] = std::stod(match[2]);
+    ASSERT_NE(year, 0) << "the allocations' result was not read";
+    std::map<std::string, double> given;
+    for (const KeptOperation& operation : operations) {
+        if (operation.year != year)
+            continue;
+        if (operation.splits.empty() && operation.affectation == "Famille")
+            given[operation.categorie] += operation.montant;
+        for (const KeptOperation::Split& split : operation.splits)
+            if (split.affectation == "Famille" || (split.affectation.empty() && operation.affectation == "Famille"))
+                given[split.categorie] += split.montant;
+    }
+    EXPECT_TRUE(std::any_of(report.begin(), report.end(),
+                            [](const std::string& line) { return line.rfind("affectations colonne Famille : ", 0) == 0; }))
+        << "the new allocation's column";
+    ASSERT_EQ(shown.size(), given.size());
+    for (const auto& [categorie, total] : given)
+        EXPECT_EQ(shown[categorie], std::round(total)) << categorie;
+
+    // The savings follow-up as read, "epargne <month> <yy> | <figure>": what the savings
+    // category's operations of the three accounts come to that month ("-": nothing).
+    int savingsMonths = 0;
+    const std::regex saved("^epargne ([^ ]+) ([0-9]{2}) \\| ([^|]+)$");
+    const std::map<std::string, int> monthOf = {{"Janvier", 1}, {"Février", 2}, {"Mars", 3},     {"Avril", 4},
+                                                {"Mai", 5},     {"Juin", 6},    {"Juillet", 7},  {"Août", 8},
+                                                {"Septembre", 9}, {"Octobre", 10}, {"Novembre", 11}, {"Décembre", 12}};
+    for (const std::string& text : report)
+        if (std::smatch match; std::regex_match(text, match, saved)) {
+            ++savingsMonths;
+            double total = 0.0;
+            for (const KeptOperation& operation : operations)
+                if (operation.categorie == "Épargne" && operation.month == monthOf.at(match[1]) &&
+                    operation.year == 2000 + std::stoi(match[2]))
+                    total += operation.montant;
+            if (std::round(total) == 0.0)
+                EXPECT_EQ(match[3], "-") << text;
+            else
+                EXPECT_EQ(match[3] == "-" ? 0.0 : std::stod(match[3]), std::round(total)) << text;
+        }
+    EXPECT_GE(savingsMonths, 6) << "the savings follow-up's months read";
 }
 
 // Every display of both sample groups, each opened in turn: each entry of the sidebar and each tab

@@ -270,11 +270,16 @@ std::int32_t QLRCompteTresor::DateToPixel(CPDate date) const {
 }
 
 CPDate QLRCompteTresor::PixelToDate(std::int32_t pixel) const {
-    constexpr std::int64_t kDay = 86400;
-    // The seconds from the period's first noon, then the calendar days they reach: a day of a
-    // clock change is not 86,400 seconds long.
-    const std::int64_t seconds = std::llround(static_cast<double>(std::int64_t{pixel + 1} * kDay) / PixelsPerDay()) + kDay / 2;
-    const std::int64_t days = seconds >= 0 ? seconds / kDay : -((kDay - 1 - seconds) / kDay);
+    // The day whose columns hold the pixel, as DateToPixel draws them: a day starts at its own
+    // column (where the month ticks and the curve's steps stand) and ends before the next day's.
+    // Counted in calendar days: a day of a clock change is not 86,400 seconds long.
+    const double perDay = PixelsPerDay();
+    const auto firstColumn = [perDay](std::int64_t days) { return std::llround(perDay * static_cast<double>(days)) - 1; };
+    auto days = static_cast<std::int64_t>(std::floor((pixel + 1) / perDay));
+    while (firstColumn(days + 1) <= pixel)
+        ++days;
+    while (firstColumn(days) > pixel)
+        --days;
     const CPDate date = AddDaysToCPDate(mPeriod.GetStartDate(), days);
     return date != 0 ? ChangeCPDateDay(date, GetCPDateDay(date)) : 0;
 }

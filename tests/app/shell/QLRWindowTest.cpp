@@ -5,12 +5,15 @@
 #include "app/shell/QLRModule.h"
 #include "model/sets/QLRShellSets.h"
 #include "platform/time/Timer.h"
+#include "platform/views/PlatformWindow.h"
 #include "tests/framework/storage/sets/SetsTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -135,6 +138,41 @@ TEST_F(WindowPositionTest, ADamagedRecordIsIgnoredAndReplacedAtClosing) {
         module.reset();
         EXPECT_EQ(positions.GetResourceSize(kModuleID), 16u);
     }
+}
+
+TEST_F(WindowPositionTest, AWindowMadeWithoutAPlaceOpensCentredUntilItHasOneKept) {
+    const platform::ViewRect screen = platform::GetMainScreenVisibleFrame();
+    const auto centred = [&screen](const PaneRect& frame) {
+        // Each way it fits, the middle of the screen's free area; where it does not, its start.
+        const double across = frame.right - frame.left < screen.width ? (frame.left + frame.right) / 2.0 - (screen.x + screen.width / 2)
+                                                                      : frame.left - screen.x;
+        const double down = frame.bottom - frame.top < screen.height ? (frame.top + frame.bottom) / 2.0 - (screen.y + screen.height / 2)
+                                                                     : frame.top - screen.y;
+        return std::abs(across) <= 1 && std::abs(down) <= 1;
+    };
+    // As a group analysis opened without a host makes its window.
+    const auto open = [this](std::unique_ptr<WindowedModule>& module) {
+        module = std::make_unique<WindowedModule>(&positions, kModuleID);
+        Str255 none{};
+        QLRWindow* window = QLRWindow::MakeOwnWindow(module.get(), none);
+        window->SetPositionSet(&positions);
+        window->Show();
+        PaneRect frame;
+        window->GetFrameRect(frame);
+        return std::make_pair(window, frame);
+    };
+    std::unique_ptr<WindowedModule> module;
+    auto [window, frame] = open(module);
+    EXPECT_TRUE(centred(frame)) << frame.top << "," << frame.left << " " << frame.bottom << "," << frame.right;
+    EXPECT_FALSE(frame.top == 0 && frame.left == 0);
+
+    // Once a place is kept, it opens there, even at the corner.
+    window->SetFrameRect(PaneRect{0, 0, 300, 400});
+    PaneRect left;
+    window->GetFrameRect(left);
+    module.reset();
+    const PaneRect reopened = open(module).second;
+    EXPECT_TRUE(SameFrame(reopened, left));
 }
 
 TEST_F(WindowPositionTest, AWindowWithoutASetStoresNothing) {

@@ -33,7 +33,7 @@ public:
     void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
     void drawPath(const QPainterPath&) override {}
     void drawTextItem(const QPointF& at, const QTextItem& item) override {
-        mTexts.push_back({mTransform.map(at), item.text()});
+        mTexts.push_back({mTransform.map(at), item.text(), item.width() * mTransform.m11()});
     }
     Type type() const override { return QPaintEngine::User; }
 

@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -392,6 +393,114 @@ std::vector<RoadStep> BudgetLines() {
     return road;
 }
 
+// ---- Tables read column by column ----
+
+// The figures a table draws in the column of that title, by the titles of their rows: the
+// column spans from its title's middle half way to the next title's either side; a row's title
+// is drawn left of the table's first column, `firstColumn`, within two columns' width of it.
+std::vector<std::pair<QString, std::optional<double>>> ColumnFigures(QWidget* root, const QString& column,
+                                                                    const QString& next, const QString& firstColumn,
+                                                                    const QStringList& rows = {}) {
+    std::vector<std::pair<QString, std::optional<double>>> figures;
+    const std::vector<DrawnText> texts = DrawnTexts(root);
+    const auto titled = [&texts](const QString& title) -> const DrawnText* {
+        for (const DrawnText& text : texts)
+            if (text.text == title)
+                return &text;
+        return nullptr;
+    };
+    const DrawnText* title = titled(column);
+    const DrawnText* after = titled(next);
+    const DrawnText* first = titled(firstColumn);
+    if (title == nullptr || after == nullptr || first == nullptr)
+        return figures;
+    const auto middle = [](const DrawnText& text) { return text.at.x() + text.width / 2; };
+    const qreal width = std::abs(middle(*after) - middle(*title));
+    const qreal left = middle(*title) - width / 2;
+    const qreal tableLeft = std::min({middle(*first), middle(*title), middle(*after)}) - width / 2;
+    for (const DrawnText& row : texts) {
+        if (row.at.y() <= title->at.y() + 3 || row.at.x() + row.width > tableLeft || row.at.x() < tableLeft - 2 * width ||
+            row.text.trimmed().isEmpty() ||
+            (!rows.isEmpty() && !rows.contains(row.text)))
+            continue;
+        std::optional<double> figure;
+        for (const DrawnText& cell : texts)
+            if (std::abs(cell.at.y() - row.at.y()) <= 3 && middle(cell) >= left && middle(cell) < left + width)
+                figure = Amount(cell.text);
+        figures.emplace_back(row.text, figure);
+    }
+    return figures;
+}
+
+// ---- An allocation made in the group's list ----
+
+// The allocation the household makes. No dialog of an operation or of a split line shows the
+// allocation field: the operations keep theirs.
+const char* const kAllocation = "Famille";
+
+std::vector<RoadStep> MakeAllocation() {
+    const QString name = QString::fromUtf8(kAllocation);
+    const QString list = QStringLiteral("Liste des affectations");
+    std::vector<RoadStep> road = ChooseInGroupMenu(QStringLiteral("liste-des-affectations"), QStringLiteral("Affectations"),
+                                                   list, Shows(3071, list));
+    road.push_back({QStringLiteral("affectation-nouvelle"), ClickToolbarButton(QStringLiteral("Ajouter une nouvelle affectation")),
+                    [] { return ActiveModal() != nullptr ? QString() : QStringLiteral("pas de dialogue pour la nouvelle affectation"); }});
+    road.push_back({QStringLiteral("affectation-nom"), [name] { Fill(QStringLiteral("Nom"), name); },
+                    FieldsRead({{QStringLiteral("Nom"), name}})});
+    road.push_back({QStringLiteral("affectation-ok"), PressButton(QStringLiteral("OK")), [name] {
+                        if (ActiveModal() != nullptr)
+                            return QStringLiteral("le dialogue de la nouvelle affectation reste");
+                        return FindListLine(name) ? QString() : QStringLiteral("la liste ne montre pas « %1 »").arg(name);
+                    }});
+    return road;
+}
+
+// The allocations' result as drawn: the allocation's column, by category, told for the test to
+// compare with the operations; its period's year first.
+std::vector<RoadStep> ReadAllocationResult() {
+    const QString name = QString::fromUtf8(kAllocation);
+    const auto figures = [name] {
+        return ColumnFigures(MainWindow(), name, QStringLiteral("Non défini"), name);
+    };
+    return {{QStringLiteral("resultat-par-affectations-colonne"), nullptr,
+             [figures, name] {
+                 if (figures().empty())
+                     return QStringLiteral("pas de colonne « %1 » à côté de « Non défini »").arg(name);
+                 return PeriodYear().isEmpty() ? QStringLiteral("pas de période") : QString();
+             }},
+            {QStringLiteral("resultat-par-affectations-lu"),
+             [figures, name] {
+                 Report(QStringLiteral("affectations periode %1").arg(PeriodYear()));
+                 Report(QStringLiteral("affectations colonne %1 : %2 lignes").arg(name).arg(figures().size()));
+                 for (const auto& [row, figure] : figures())
+                     if (figure)
+                         Report(QStringLiteral("affectation %1 | %2").arg(row, QString::number(*figure, 'f', 2)));
+             },
+             nullptr}};
+}
+
+// The savings follow-up's "Épargne" row, each month whose title the window draws:
+// "epargne <month> <yy> | <figure>", "-" for an empty cell.
+void ReadSavingsRow(QWidget* window) {
+    if (window == nullptr)
+        return;
+    static const char* const months[] = {"Janvier", "Février", "Mars",      "Avril",   "Mai",      "Juin",
+                                         "Juillet", "Août",    "Septembre", "Octobre", "Novembre", "Décembre"};
+    // The month titles drawn, left to right.
+    std::vector<DrawnText> titles;
+    for (const DrawnText& text : DrawnTexts(window))
+        for (const char* month : months)
+            if (const QString name = QString::fromUtf8(month); text.text.startsWith(name + QLatin1Char(' ')) && text.text.size() == name.size() + 3)
+                titles.push_back(text);
+    std::sort(titles.begin(), titles.end(), [](const DrawnText& a, const DrawnText& b) { return a.at.x() < b.at.x(); });
+    const QString epargne = QStringLiteral("Épargne");
+    for (std::size_t n = 0; n < titles.size() && titles.size() > 1; ++n) {
+        const QString next = titles[n + 1 < titles.size() ? n + 1 : n - 1].text;
+        for (const auto& [row, figure] : ColumnFigures(window, titles[n].text, next, titles.front().text, {epargne}))
+            Report(QStringLiteral("epargne %1 | %2").arg(titles[n].text, figure ? QString::number(*figure, 'f', 2) : QStringLiteral("-")));
+    }
+}
+
 }  // namespace household
 
 std::vector<RoadStep> HouseholdYear() {
@@ -423,12 +532,18 @@ std::vector<RoadStep> HouseholdYear() {
         {"affectations-par-mois", "Affectations", "Suivi des affectations par mois", 3072},
     };
     for (const auto& analysis : analyses) {
+        if (analysis.display == 3103)
+            for (RoadStep& step : MakeAllocation())
+                road.push_back(std::move(step));
         for (RoadStep& step : ChooseInGroupMenu(QString::fromUtf8(analysis.picture), QString::fromUtf8(analysis.sub),
                                                 QString::fromUtf8(analysis.item),
                                                 Shows(analysis.display, QString::fromUtf8(analysis.item))))
             road.push_back(std::move(step));
         if (analysis.display == 1207)
             for (RoadStep& step : BudgetLines())
+                road.push_back(std::move(step));
+        if (analysis.display == 3103)
+            for (RoadStep& step : ReadAllocationResult())
                 road.push_back(std::move(step));
     }
     // The savings follow-up has a window of its own, which is closed again.
@@ -438,6 +553,8 @@ std::vector<RoadStep> HouseholdYear() {
                                                      : QStringLiteral("pas de fenêtre « %1 »").arg(epargne);
          }))
         road.push_back(std::move(step));
+    // Its savings row as drawn, month by month, told for the test to compare with the operations.
+    road.push_back({QStringLiteral("suivi-epargne-lu"), [epargne] { ReadSavingsRow(WindowTitled(epargne)); }, nullptr});
     road.push_back({QStringLiteral("suivi-epargne-ferme"), [] { PressKeys(QStringLiteral("ctrl+w")); },
                     [epargne] {
                         return WindowTitled(epargne) == nullptr ? QString()

@@ -67,6 +67,7 @@ QString Shown(const QString& text);  // without '&' marks
 struct DrawnText {
     QPointF at;
     QString text;
+    qreal width = 0;  // as drawn
 };
 std::vector<DrawnText> DrawnTexts(QWidget* widget);
 // Those texts line by line (texts whose baselines are within 3 pixels make one line, left to

@@ -50,6 +50,10 @@ QWidget* FieldBeside(const QString& label);
 QString FieldText(const QString& label);
 void Fill(const QString& label, const QString& text);
 std::function<QString()> FieldsRead(std::vector<std::pair<QString, QString>> fields);
+// The pop-up a label names in the dialog shown, opened; whether its list shows; an entry chosen.
+void OpenPopUp(const QString& label);
+std::function<QString()> PopUpOpen(const QString& label);
+void ChooseInPopUp(const QString& label, const QString& entry);
 
 // A French amount as the views show it ("-2195,68"); nothing when the text is none.
 std::optional<double> Amount(QString text);

@@ -583,6 +583,54 @@ TEST_F(TresorTest, TheCurvesMonthsAreNamedWholeOrShortOrByTheirLetterAsTheirRoom
     EXPECT_NE(std::find(wide.begin(), wide.end(), "D\x8E" "cembre"), wide.end());
 }
 
+// A month's tick stands on the first column of the month's first day: where an operation of that
+// day steps the curve, and where the cursor starts reading that day (the column before it reads
+// the month's last day), at the zoom that fills the window and wider.
+TEST_F(TresorTest, AMonthsTickStandsWhereItsFirstDayBeginsForTheCurveAndTheCursor) {
+    platform::EnsureApplication();
+    auto compte = New("Courant.cpt");
+    for (std::uint16_t month = 2; month <= 12; ++month)
+        Add(*compte, "Virement", 100.0 * month, 1, MakeCPDate(1, month, 2024));
+    RecordingTresor tresor(*compte, false);
+    tresor.OpenInWindow(nullptr);
+    ASSERT_NE(tresor.GetView(), nullptr);
+    for (int zoom = 0; zoom < 3; ++zoom) {
+        const QLRTresorScale& scale = tresor.GetScale();
+        SCOPED_TRACE(scale.pixelsPerDay);
+        testing_views::RecordingContext context;
+        const Rect area{0, 0, static_cast<std::int16_t>(scale.height), 32000};
+        CPQuartzGraphicEnv env(&context, area, true);
+        tresor.GetView()->DrawImage(env, area, 0, 0, true);
+        // The vertical strokes: the ticks are 4 points long across the zero line, the curve's
+        // steps longer (today's line crosses the whole image).
+        std::vector<int> ticks;
+        std::set<int> steps;
+        const std::vector<testing_views::RecordedCall>& calls = context.Calls();
+        for (std::size_t n = 0; n + 1 < calls.size(); ++n) {
+            if (calls[n].name != "MoveToPoint" || calls[n + 1].name != "AddLineToPoint" ||
+                calls[n].numbers[0] != calls[n + 1].numbers[0])
+                continue;
+            const double length = std::abs(calls[n + 1].numbers[1] - calls[n].numbers[1]);
+            const auto column = static_cast<int>(calls[n].numbers[0]);
+            if (length == 4)
+                ticks.push_back(column);
+            else if (length > 4 && length < scale.height)
+                steps.insert(column);
+        }
+        ASSERT_EQ(ticks.size(), 11u) << "February to December";
+        for (std::size_t month = 0; month < ticks.size(); ++month) {
+            const CPDate first = MakeCPDate(1, static_cast<std::uint32_t>(month + 2), 2024);
+            const int tick = ticks[month];
+            EXPECT_EQ(steps.count(tick), 1u) << "month " << month + 2 << " tick " << tick;
+            tresor.GetView()->SetCursorPixel(tick);
+            EXPECT_EQ(tresor.GetView()->GetCursorDate(), first) << "month " << month + 2 << " tick " << tick;
+            tresor.GetView()->SetCursorPixel(tick - 1);
+            EXPECT_EQ(tresor.GetView()->GetCursorDate(), AddDaysToCPDate(first, -1)) << "month " << month + 2;
+        }
+        ASSERT_TRUE(tresor.ProcessCommand(qlr_tresor_command::kWiden));
+    }
+}
+
 TEST_F(TresorTest, TheCurveInAWindowOfItsOwnMovesItsCursorAndShowsTheDetail) {
     platform::EnsureApplication();
     auto compte = New("Courant.cpt");
