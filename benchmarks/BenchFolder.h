@@ -4,6 +4,7 @@
 
 #include "framework/foundation/io/CPFileSpec.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -25,6 +26,17 @@ inline CPFileSpec Spec(const std::filesystem::path& path) {
     CPFileSpec spec;
     PathToFileSpec(path.string(), spec);
     return spec;
+}
+
+// A file's bytes, or a folder's names, on the disk. A floor of work the program makes crash safe
+// flushes what it wrote as the program does: without it, it would time the page cache against
+// the disk.
+inline void FlushToDisk(const std::filesystem::path& path) {
+    const int item = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (item < 0)
+        return;
+    ::fsync(item);
+    ::close(item);
 }
 
 }  // namespace bench

@@ -258,12 +258,49 @@ std::string WeekdayName(int weekday) {
     return Utf8(CurrentLocale().dayName(weekday, QLocale::LongFormat));
 }
 
+namespace {
+
+// A text written exactly as a pattern of two-digit days and months and four-digit years with
+// their separators ("dd/MM/yyyy" and "12/05/2024"): read here, as Qt's reader costs a time zone
+// lookup per date and a statement page holds thousands. Any other text, or pattern, goes to Qt.
+std::optional<std::optional<CalendarDay>> FixedWidthDate(const QString& pattern, const std::string& text) {
+    if (static_cast<qsizetype>(text.size()) != pattern.size())
+        return std::nullopt;
+    int fields[3] = {0, 0, 0};  // year, month, day
+    int widths[3] = {0, 0, 0};
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const char16_t letter = pattern.at(i).unicode();
+        const auto c = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
+        const int field = letter == u'y' ? 0 : letter == u'M' ? 1 : letter == u'd' ? 2 : -1;
+        if (field < 0) {
+            const bool plain = letter < 0x80 && !(letter >= u'a' && letter <= u'z') &&
+                               !(letter >= u'A' && letter <= u'Z') && letter != u'\'';
+            if (!plain || letter != c)
+                return std::nullopt;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        fields[field] = fields[field] * 10 + (c - '0');
+        ++widths[field];
+    }
+    if (widths[0] != 4 || widths[1] != 2 || widths[2] != 2)
+        return std::nullopt;
+    if (!QDate::isValid(fields[0], fields[1], fields[2]))
+        return std::optional<CalendarDay>{};
+    return std::optional<CalendarDay>{CalendarDay{fields[0], fields[1], fields[2]}};
+}
+
+}  // namespace
+
 std::optional<CalendarDay> ParseShortDate(const std::string& text) {
     const QLocale locale = CurrentLocale();
     const QString pattern = locale.dateFormat(QLocale::ShortFormat);
     // Qt reads two-digit years into the 1900s; the callers have their own rule for those.
     if (!pattern.contains(QStringLiteral("yyyy")))
         return std::nullopt;
+    if (const auto fixed = FixedWidthDate(pattern, text))
+        return *fixed;
     // Qt's reading is slow and an import reads the same few hundred days thousands of times: each
     // text's answer is kept while the locale and its pattern stay.
     struct Answers {

@@ -2,6 +2,7 @@
 // The group's look of its lists: column and line separators, alternate rows.
 
 #include "framework/foundation/core/CPDrawingTypes.h"
+#include "framework/views/CPPaneContainer.h"
 
 #include <cstdint>
 

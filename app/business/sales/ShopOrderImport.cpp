@@ -9,6 +9,7 @@
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/CPArray.h"
 #include "framework/foundation/core/CPPrompts.h"
+#include "framework/foundation/io/CPWriteStep.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/storage/sets/CPResourceSet.h"
@@ -484,6 +485,9 @@ bool ImportShopOrdersInto(QLRUserPreferences& group, QLRUserSiteMarchandPrefs& l
                           QLRCompte* paypal, QLRCompte* other) {
     if (link.quobi == 0)
         return false;
+    // The whole answer is one change of the group's and accounts' files, flushed once, whoever
+    // asks for it (a command, the group's opening).
+    CPWriteStep step;
     ShopOrderImport run(group, link, listModule, paypal, other);
     return run.Run();
 }

@@ -164,7 +164,8 @@ void BM_CopyGroup(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyGroup)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The transfer file's bytes written to a new file: the floor of its export.
+// The transfer file's bytes written to a new file and flushed, as the export flushes it: the floor
+// of its export.
 double WriteFloor(const BenchGroup& bench) {
     const std::string bytes = ReadWhole(bench.Transfer());
     std::vector<double> times;
@@ -172,6 +173,7 @@ double WriteFloor(const BenchGroup& bench) {
         const std::filesystem::path copy = bench.Fresh("plancher") / "Societe.xmd";
         const auto start = std::chrono::steady_clock::now();
         std::ofstream(copy, std::ios::binary) << bytes;
+        bench::FlushToDisk(copy);
         times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     std::nth_element(times.begin(), times.begin() + 2, times.end());

@@ -384,14 +384,18 @@ void BM_ProcessOpenEvents(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessOpenEvents)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The files copied as they are, warm: the floor of a copy.
+// The files copied as they are, warm, and flushed with their folder as a crash-safe copy must be:
+// the floor of a copy.
 double CopyFloor(const std::filesystem::path& folder) {
     std::vector<double> times;
     for (int i = 0; i < 5; ++i) {
         const auto start = Clock::now();
-        for (const std::string& path : Account().Paths())
-            std::filesystem::copy_file(path, folder / ("floor-" + std::filesystem::path(path).filename().string()),
-                                       std::filesystem::copy_options::overwrite_existing);
+        for (const std::string& path : Account().Paths()) {
+            const std::filesystem::path copy = folder / ("floor-" + std::filesystem::path(path).filename().string());
+            std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);
+            bench::FlushToDisk(copy);
+        }
+        bench::FlushToDisk(folder);
         times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     }
     std::nth_element(times.begin(), times.begin() + 2, times.end());

@@ -5,6 +5,7 @@
 #include "framework/foundation/io/CPDataEncoding.h"
 #include "framework/foundation/text/DateText.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/WriteSteps.h"
 #include "platform/text/TextServices.h"
 
 #include <algorithm>

@@ -171,6 +171,25 @@ TEST_F(CalendarTest, ShortDatesAreReadOnlyWithFourDigitYears) {
     EXPECT_FALSE(platform::ParseShortDate("5/12/2024"));
 }
 
+TEST_F(CalendarTest, ShortDatesOfEachDayAndSeparator) {
+    const struct {
+        const char* text;
+        int year, month, day;  // 0: not a date
+    } cases[] = {
+        {"29/02/2024", 2024, 2, 29}, {"29/02/2023", 0, 0, 0}, {"00/05/2024", 0, 0, 0}, {"12/13/2024", 0, 0, 0},
+        {"12-05-2024", 0, 0, 0},     {"12/05/0000", 0, 0, 0}, {"31/12/1999", 1999, 12, 31}, {"1a/05/2024", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const std::optional<platform::CalendarDay> day = platform::ParseShortDate(c.text);
+        ASSERT_EQ(day.has_value(), c.year != 0) << c.text;
+        if (day) {
+            EXPECT_EQ(day->year, c.year) << c.text;
+            EXPECT_EQ(day->month, c.month) << c.text;
+            EXPECT_EQ(day->day, c.day) << c.text;
+        }
+    }
+}
+
 TEST_F(CalendarTest, NamesOfMonthsAndWeekdays) {
     EXPECT_EQ(platform::MonthName(8), "août");
     EXPECT_EQ(platform::MonthName(13), "");
