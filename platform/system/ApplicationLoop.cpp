@@ -3,6 +3,7 @@
 #include "platform/graphics/Fonts.h"
 #include "platform/input/MouseTracking.h"
 #include "platform/time/Timer.h"
+#include "platform/views/KeyWindow.h"
 #include "platform/views/PlatformView.h"
 
 #include <QApplication>
@@ -85,6 +86,7 @@ QApplication* MakeApplication(int& argc, char** argv) {
     UseApplicationFont();
     UseFrenchQtTexts(application);
     FollowLeftButton();
+    FollowKeyWindow();
     return application;
 }
 

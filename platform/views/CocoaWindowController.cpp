@@ -5,6 +5,7 @@
 #include "platform/settings/PreferenceStore.h"
 #include "platform/text/StringBridge.h"
 #include "platform/views/CocoaMenuBar.h"
+#include "platform/views/KeyWindow.h"
 #include "platform/views/qt/CocoaCustomView.h"
 #include "platform/views/qt/ControlWidgets.h"
 #include "platform/views/qt/HandlerGuard.h"
@@ -726,7 +727,7 @@ CocoaWindowController_* CocoaWindowController_::ForWidget(const QWidget* widget)
 }
 
 CocoaWindowController_* CocoaWindowController_::FrontController() {
-    return ForWidget(QApplication::activeWindow());
+    return ForWidget(KeyWindow());
 }
 
 void CocoaWindowController_::FrameWasSet() {

@@ -463,9 +463,7 @@ protected:
 // The day's work, the program quit and started again: the group reopens from the recent groups
 // with the new operation changed and reconciled and the deleted one back; the account's file
 // holds them so.
-// Off until its menu steps are sound: an item chosen in a menu opened just after the group opens
-// is at times not taken ("Envoyer les soldes" never comes), as on the household month's road.
-TEST_F(EndToEndTest, DISABLED_APersonsDayIsFoundTheNextDay) {
+TEST_F(EndToEndTest, APersonsDayIsFoundTheNextDay) {
     // The new operation once, changed and reconciled, with its category; the deleted one back.
     const auto expectTheDaysWork = [](const std::vector<KeptOperation>& operations, const char* when) {
         int rents = 0;

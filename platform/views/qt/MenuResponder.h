@@ -3,7 +3,8 @@
 // (inside platform/ only). The menu bar asks the focused widget, or the first of its parents
 // that is a responder; the responder hands what it does not know on up itself.
 
-#include <QApplication>
+#include "platform/views/KeyWindow.h"
+
 #include <QWidget>
 
 #include <cstdint>
@@ -20,9 +21,9 @@ protected:
     ~MenuResponder() = default;
 };
 
-// The responder of the application's focused widget; none mostly.
+// The responder of the focused widget of the window the person works in; none mostly.
 inline MenuResponder* FocusedMenuResponder() {
-    for (QWidget* widget = QApplication::focusWidget(); widget != nullptr; widget = widget->parentWidget()) {
+    for (QWidget* widget = KeyFocusWidget(); widget != nullptr; widget = widget->parentWidget()) {
         if (auto* responder = dynamic_cast<MenuResponder*>(widget))
             return responder;
         if (widget->isWindow())

@@ -297,11 +297,40 @@ bool FrameKnown(const QWidget* window) {
     return handle != nullptr && window->isVisible() && !handle->frameMargins().isNull();
 }
 
+namespace {
+QStringList& Traced() {
+    static QStringList lines;
+    return lines;
+}
+QElapsedTimer& TraceClock() {
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock;
+}
+QString Named(const QWidget* widget) {
+    return widget == nullptr ? QStringLiteral("aucun")
+                             : QStringLiteral("%1 '%2'").arg(QString::fromLatin1(widget->metaObject()->className()),
+                                                             widget->objectName());
+}
+}  // namespace
+
+void Trace(const QString& line) {
+    QStringList& lines = Traced();
+    lines.append(QStringLiteral("%1 ms : %2").arg(TraceClock().elapsed()).arg(line));
+    if (lines.size() > 40)
+        lines.removeFirst();
+}
+
 QString DescribeScreen() {
     QString text;
     QTextStream out(&text);
     for (const QWidget* widget : QApplication::topLevelWidgets())
         Describe(out, widget, 0);
+    out << "clavier : " << Named(QApplication::focusWidget()) << '\n';
+    out << "menu ouvert : " << Named(QApplication::activePopupWidget()) << '\n';
+    for (const QString& line : Traced())
+        out << "trace " << line << '\n';
     return text;
 }
 

@@ -79,8 +79,12 @@ QString FrameText(const QWidget* window);
 // Whether the window manager has decorated the shown window and the program knows it.
 bool FrameKnown(const QWidget* window);
 
-// Every visible text of the windows on screen, one a line, as "<class> '<text>' at x,y wxh".
+// Every visible text of the windows on screen, one a line, as "<class> '<text>' at x,y wxh"; then
+// the widget with the keyboard, the popup open and the last lines traced.
 QString DescribeScreen();
+// A line kept (the last few only) for the report of a step that fails: what the program did with
+// an input whose effect the screen does not show.
+void Trace(const QString& line);
 
 // Runs the road once the program's event loop runs.
 void RunRoad(std::vector<RoadStep> steps);

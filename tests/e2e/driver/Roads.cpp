@@ -4,6 +4,7 @@
 #include "tests/e2e/driver/RoadSteps.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -29,6 +30,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -114,6 +116,10 @@ std::function<QString()> MenuShown(const QString& menu, const QString& item) {
             return QStringLiteral("pas de commande « %1 » dans le menu « %2 »").arg(item, menu);
         if (!place.menu->menu()->isVisible())
             return QStringLiteral("le menu « %1 » n'est pas ouvert").arg(menu);
+        // Shown by Qt is not yet on the screen: a click before the X server maps it goes under it.
+        const QWindow* window = place.menu->menu()->windowHandle();
+        if (window == nullptr || !window->isExposed())
+            return QStringLiteral("le menu « %1 » n'est pas encore à l'écran").arg(menu);
         return QString();
     };
 }
@@ -121,8 +127,24 @@ std::function<QString()> MenuShown(const QString& menu, const QString& item) {
 std::function<void()> ChooseMenuItem(const QString& menu, const QString& item) {
     return [menu, item] {
         const MenuPlace place = FindMenuItem(menu, item);
-        if (place.item != nullptr && place.menu->menu()->isVisible())
-            ClickAt(place.menu->menu(), place.menu->menu()->actionGeometry(place.item).center());
+        if (place.item == nullptr || !place.menu->menu()->isVisible()) {
+            Trace(QStringLiteral("« %1 » : menu « %2 » fermé avant le clic").arg(item, menu));
+            return;
+        }
+        QMenu* shown = place.menu->menu();
+        // What the menu did with the click, for the report of a step that fails.
+        QObject::connect(
+            shown, &QMenu::triggered, shown,
+            [](QAction* chosen) { Trace(QStringLiteral("menu : « %1 » déclenché").arg(Shown(chosen->text()))); },
+            Qt::SingleShotConnection);
+        QObject::connect(
+            shown, &QMenu::aboutToHide, shown, [menu] { Trace(QStringLiteral("menu « %1 » refermé").arg(menu)); },
+            Qt::SingleShotConnection);
+        const QWidget* keys = QApplication::focusWidget();
+        Trace(QStringLiteral("clic sur « %1 » (%2, clavier : %3)")
+                  .arg(item, place.item->isEnabled() ? QStringLiteral("actif") : QStringLiteral("inactif"),
+                       keys != nullptr ? QString::fromLatin1(keys->metaObject()->className()) : QStringLiteral("aucun")));
+        ClickAt(shown, shown->actionGeometry(place.item).center());
     };
 }
 

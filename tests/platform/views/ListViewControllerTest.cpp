@@ -571,6 +571,26 @@ TEST_F(ListViewControllerTest, TheMenuBarAsksTheFocusedListFirst) {
     EXPECT_EQ(list.Logged("command"), Strings{"command 16"});
 }
 
+// A dialog just closed and the window manager has not yet made the window under it active again:
+// a command chosen in that window's menu bar still goes to the list that has its keyboard.
+TEST_F(ListViewControllerTest, TheMenuBarAsksTheListWhileNoWindowIsActiveAfterADialog) {
+    QApplication::setActiveWindow(host.Widget());
+    table->setFocus();
+    testing_views::ProcessEvents();
+    ASSERT_EQ(QApplication::focusWidget(), table);
+    QWidget alert;
+    alert.show();
+    QApplication::setActiveWindow(&alert);
+    testing_views::ProcessEvents();
+    alert.hide();
+    QApplication::setActiveWindow(nullptr);
+    testing_views::ProcessEvents();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    list.commands[16] = {true, false};
+    platform::CocoaMenuBar::SharedManager().DispatchCommand(16);
+    EXPECT_EQ(list.Logged("command"), Strings{"command 16"});
+}
+
 TEST_F(ListViewControllerTest, TwoCellsOfARowDrawItsBackgroundOnceUntilTheNextRefresh) {
     QImage image(400, 300, QImage::Format_ARGB32);
     QPainter painter(&image);
