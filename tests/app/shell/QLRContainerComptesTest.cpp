@@ -16,6 +16,9 @@
 
 #include <filesystem>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace qlr_container_comptes_test {
+
 namespace {
 
 using namespace testing_account;
@@ -226,3 +229,4 @@ TEST_F(ContainerComptesTest, TheCalculatorCommandsNeedAGroupAndTheFirstKeepsItsR
 }
 
 }  // namespace
+}  // namespace qlr_container_comptes_test

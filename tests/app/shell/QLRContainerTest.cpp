@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace qlr_container_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -608,3 +611,4 @@ TEST_F(QLRContainerNotes, AClosedAccountTakesItsNotesAlong) {
 }
 
 }  // namespace
+}  // namespace qlr_container_test

@@ -8,6 +8,9 @@
 
 #include <cstddef>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace accounting_descriptors_test {
+
 using testing_pstring::Bytes;
 using testing_pstring::P;
 
@@ -124,3 +127,4 @@ TEST(AccountingDescriptorsTest, EcritureTextsStayWithinTheirFields) {
 }
 
 }  // namespace
+}  // namespace accounting_descriptors_test

@@ -14,6 +14,9 @@
 #include <string_view>
 #include <vector>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace group_descriptors_test {
+
 using namespace testing_group_descriptors;
 
 namespace {
@@ -874,3 +877,4 @@ TEST_F(FactureTest, LineUnitPriceHasTheArticleDecimalsAndVATRateItsIDRaw) {
 }
 
 }  // namespace
+}  // namespace group_descriptors_test

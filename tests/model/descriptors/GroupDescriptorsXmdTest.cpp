@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace group_descriptors_xmd_test {
+
 using namespace testing_group_descriptors;
 using namespace testing_xmd_round_trip;
 
@@ -668,3 +671,4 @@ TEST_F(GroupDescriptorsXmdTest, AnInvoiceAndItsLinesComeBack) {
 }
 
 }  // namespace
+}  // namespace group_descriptors_xmd_test

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace list_descriptor_field_forms_test {
+
 using namespace testing_list_descriptors;
 using testing_sets::RecordingListener;
 
@@ -380,3 +383,4 @@ TEST_F(LibelleTelTest, TheStreamFormCarriesLinksByName) {
 }
 
 }  // namespace
+}  // namespace list_descriptor_field_forms_test

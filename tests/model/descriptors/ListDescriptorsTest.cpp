@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace list_descriptors_test {
+
 using namespace testing_list_descriptors;
 using testing_sets::BareCodeOf;
 using testing_sets::RecordingListener;
@@ -315,3 +318,4 @@ TEST_F(ListDescriptorsTest, ARecordHeldWhileItsFieldsAreReadIsFetchedOnce) {
 }
 
 }  // namespace
+}  // namespace list_descriptors_test

@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace list_descriptors_xmd_test {
+
 using namespace testing_list_descriptors;
 using namespace testing_xmd_round_trip;
 
@@ -282,3 +285,4 @@ TEST_F(ListDescriptorsXmdTest, TheFileShowsTheSpecialFieldsAsTheirTexts) {
 }
 
 }  // namespace
+}  // namespace list_descriptors_xmd_test

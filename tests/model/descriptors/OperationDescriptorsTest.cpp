@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace operation_descriptors_test {
+
 using namespace testing_operations;
 using testing_sets::BareCodeOf;
 using testing_sets::RecordingListener;
@@ -674,3 +677,4 @@ TEST_F(TemplateDescriptorsTest, PredefinedSplitLinesLinkToExistingRecords) {
 }
 
 }  // namespace
+}  // namespace operation_descriptors_test

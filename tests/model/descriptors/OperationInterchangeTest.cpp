@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace operation_interchange_test {
+
 using namespace testing_operations;
 
 namespace {
@@ -395,3 +398,4 @@ TEST_F(OperationInterchangeTest, TheFileCarriesNamesAndWordsNotIds) {
 }
 
 }  // namespace
+}  // namespace operation_interchange_test

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace selection_descriptors_test {
+
 using namespace testing_masks;
 using namespace cp_field_type;
 using testing_sets::BareCodeOf;
@@ -459,3 +462,4 @@ TEST_F(FilterDescriptorTest, TheMaskFieldsAreThoseOfTheFilter) {
 }
 
 }  // namespace
+}  // namespace selection_descriptors_test

@@ -22,15 +22,6 @@ namespace {
 
 constexpr OSType kLabelKey = FourCC("libl");
 
-std::unique_ptr<CPModelObject> Take(CPModelObject* object) {
-    return std::unique_ptr<CPModelObject>(object);
-}
-
-std::string NameOf(CPModelObject& object) {
-    Str255 name;
-    return Bytes(object.GetName(name));
-}
-
 class OperationObjectTest : public testing_locale::ParisTest {
 protected:
     void SetUp() override {

@@ -21,15 +21,6 @@ using namespace testing_objects;
 
 namespace {
 
-std::unique_ptr<CPModelObject> Take(CPModelObject* object) {
-    return std::unique_ptr<CPModelObject>(object);
-}
-
-std::string NameOf(CPModelObject& object) {
-    Str255 name;
-    return Bytes(object.GetName(name));
-}
-
 class OrderSet : public CPResourceSet {
 public:
     explicit OrderSet(CPResourceStorage* storage) : CPResourceSet(storage, FourCC("HIER"), kVariableSize) {}

@@ -3,6 +3,7 @@
 // made from what they are asked and keep the budgeted amounts, and an account whose operations
 // and split lines live in memory.
 
+#include "framework/storage/describe/CPModelObject.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/context/QLRTotauxServices.h"
 #include "model/records/AmountRecords.h"
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -109,6 +111,16 @@ public:
     int changes = 0;
     CPModelObject* modelObject = nullptr;
 };
+
+// An object handed out by another, owned by the test.
+inline std::unique_ptr<CPModelObject> Take(CPModelObject* object) {
+    return std::unique_ptr<CPModelObject>(object);
+}
+
+inline std::string NameOf(CPModelObject& object) {
+    Str255 name;
+    return Bytes(object.GetName(name));
+}
 
 // Adds a record of the set's type with its defaults under a name.
 template <typename T>

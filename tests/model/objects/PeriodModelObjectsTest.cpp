@@ -33,10 +33,6 @@ Codes Answered(CPModelObject& object) {
     return codes;
 }
 
-std::unique_ptr<CPModelObject> Take(CPModelObject* object) {
-    return std::unique_ptr<CPModelObject>(object);
-}
-
 MontantSet Triple(double prevu, double engage, double pointe) {
     MontantSet set;
     set.prevu = prevu;

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace account_records_test {
+
 namespace {
 
 using namespace group_list_golden;
@@ -261,3 +264,4 @@ TEST_F(AccountRecordsTest, RegistryKeepsTheAccountRecordsUnderTheirTypeOrId) {
 }
 
 }  // namespace
+}  // namespace account_records_test

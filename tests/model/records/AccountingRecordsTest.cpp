@@ -14,6 +14,9 @@
 #include <string>
 #include <utility>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace accounting_records_test {
+
 namespace {
 
 using namespace company_golden;
@@ -310,3 +313,4 @@ TEST(AccountingRecordsTest, AccountClassByTheNumbersFirstCharacters) {
 }
 
 }  // namespace
+}  // namespace accounting_records_test

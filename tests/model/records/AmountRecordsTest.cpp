@@ -12,6 +12,9 @@
 #include <cstring>
 #include <limits>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace amount_records_test {
+
 namespace {
 
 MontantSet Parts(double prevu, double engage, double pointe) {
@@ -258,3 +261,4 @@ TEST(AddToMontantCellTest, AnotherStatusBooksNothingAndAnswersTheCell) {
 }
 
 }  // namespace
+}  // namespace amount_records_test

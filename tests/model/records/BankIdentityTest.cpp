@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace bank_identity_test {
+
 using testing_pstring::P;
 
 namespace {
@@ -87,3 +90,4 @@ TEST(BankIdentityTest, SameAccountNumberIgnoresBlanksLeadingZerosCaseAndAccents)
 }
 
 }  // namespace
+}  // namespace bank_identity_test

@@ -12,6 +12,9 @@
 #include <cstring>
 #include <string>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace business_preference_records_test {
+
 namespace {
 
 using namespace preference_testing;
@@ -410,3 +413,4 @@ TEST_F(BusinessPreferenceRecordsTest, DamagedParameterCountStopsAtTheArray) {
 }
 
 }  // namespace
+}  // namespace business_preference_records_test

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <vector>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace category_analysis_records_test {
+
 namespace {
 
 TEST(CategoryAnalysisRecordsTest, FreshTalliesAreZero) {
@@ -52,3 +55,4 @@ TEST(CategoryAnalysisRecordsTest, ItemsByCategoryThenLabel) {
 }
 
 }  // namespace
+}  // namespace category_analysis_records_test

@@ -14,6 +14,9 @@
 #include <cstring>
 #include <string>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace company_records_test {
+
 namespace {
 
 using namespace company_golden;
@@ -529,3 +532,4 @@ TEST(CompanyRecordsTest, RegistryKeepsTheCompanyListsUnderTheirResourceTypes) {
 }
 
 }  // namespace
+}  // namespace company_records_test

@@ -13,6 +13,9 @@
 #include <cstdint>
 #include <optional>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace depreciation_test {
+
 namespace {
 
 constexpr std::uint8_t kStraightLine = 1;
@@ -342,3 +345,4 @@ TEST_F(DepreciationTest, AmountsTakeTheCurrentGroupsDecimals) {
 }
 
 }  // namespace
+}  // namespace depreciation_test

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <string>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace facture_test {
+
 namespace {
 
 using testing_pstring::P;
@@ -87,3 +90,4 @@ TEST(FactureTest, CopiesOwnTheirLines) {
 }
 
 }  // namespace
+}  // namespace facture_test

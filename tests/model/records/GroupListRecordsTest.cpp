@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace group_list_records_test {
+
 namespace {
 
 using namespace group_list_golden;
@@ -248,3 +251,4 @@ TEST(GroupListRecordsTest, RegistryKeepsTheListsUnderTheirResourceTypes) {
 }
 
 }  // namespace
+}  // namespace group_list_records_test

@@ -13,6 +13,9 @@
 #include <cstring>
 #include <string>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace group_preference_records_test {
+
 namespace {
 
 using namespace preference_testing;
@@ -258,3 +261,4 @@ TEST(PreferenceRegistryTest, EveryPreferenceIdHoldsItsRecordUnderItsName) {
 }
 
 }  // namespace
+}  // namespace group_preference_records_test

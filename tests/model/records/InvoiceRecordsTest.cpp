@@ -10,6 +10,9 @@
 
 #include <string>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace invoice_records_test {
+
 namespace {
 
 using namespace company_golden;
@@ -282,3 +285,4 @@ TEST(InvoiceRecordsTest, ListRowSwapsItsIdOnlyForDocumentAndGroupRows) {
 }
 
 }  // namespace
+}  // namespace invoice_records_test

@@ -16,6 +16,9 @@
 #include <utility>
 #include <vector>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace mask_selections_test {
+
 namespace {
 
 using preference_testing::SetText;
@@ -623,3 +626,4 @@ TEST_F(MaskSelectionsTest, AnAmountBoundFollowsTheDecimalsAndTheSelectionItIsRea
 }
 
 }  // namespace
+}  // namespace mask_selections_test

@@ -16,6 +16,9 @@
 #include <set>
 #include <string>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace menu_texts_test {
+
 namespace {
 
 namespace key = platform::key_modifier;
@@ -220,3 +223,4 @@ TEST_F(StepPeriodTest, MovesOrResizesByTheKeysHeld) {
 }
 
 }  // namespace
+}  // namespace menu_texts_test

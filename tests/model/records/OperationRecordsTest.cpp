@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace operation_records_test {
+
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "the vectors spell out little-endian host bytes");
@@ -607,3 +610,4 @@ TEST(OperationRecordTest, TypedSetsFindTheirRecordsInTheRegistry) {
 }
 
 }  // namespace
+}  // namespace operation_records_test

@@ -9,6 +9,9 @@
 
 #include <cstdint>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace period_arithmetic_test {
+
 namespace {
 
 using PeriodArithmeticTest = testing_locale::ParisTest;
@@ -54,3 +57,4 @@ TEST_F(PeriodArithmeticTest, ClockUnitsAddSecondsAndOtherUnitsChangeNothing) {
 }
 
 }  // namespace
+}  // namespace period_arithmetic_test

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace record_conventions_test {
+
 namespace {
 
 using testing_pstring::Bytes;
@@ -235,3 +238,4 @@ TEST(RecordConventionsTest, CountsReadFromARecordStayWithinTheirArray) {
 }
 
 }  // namespace
+}  // namespace record_conventions_test

@@ -8,6 +8,9 @@
 #include <cstring>
 #include <new>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace record_layouts_test {
+
 namespace {
 
 // Stored bytes must not depend on what the memory held before the record was built.
@@ -63,3 +66,4 @@ TEST(AmountRecordsTest, YearSwapReversesEveryMonthsTwoAmounts) {
 }
 
 }  // namespace
+}  // namespace record_layouts_test

@@ -6,6 +6,9 @@
 #include <set>
 #include <string>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace record_registry_test {
+
 namespace {
 
 constexpr CPDataEncoding kRegistryBigEndian{2, 1, 1};
@@ -84,3 +87,4 @@ TEST(RecordRegistryTest, ColoursSwapEachChannelAndAShortRecordOnlyItsOwnBytes) {
 }
 
 }  // namespace
+}  // namespace record_registry_test

@@ -10,6 +10,9 @@
 
 #include <cstdint>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace security_records_test {
+
 namespace {
 
 class TitreSplitsTest : public testing_locale::ParisTest {
@@ -113,3 +116,4 @@ TEST_F(TitreSplitsTest, ADamagedCountReadsNoFurtherThanTheEightSlots) {
 }
 
 }  // namespace
+}  // namespace security_records_test

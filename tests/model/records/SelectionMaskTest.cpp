@@ -11,6 +11,9 @@
 #include <cstring>
 #include <vector>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace selection_mask_test {
+
 using testing_masks::IDsOf;
 using testing_masks::MakeList;
 
@@ -103,3 +106,4 @@ TEST(SelectionMask, DisposeFreesTheListsAndLeavesTheRestAlone) {
 }
 
 }  // namespace
+}  // namespace selection_mask_test

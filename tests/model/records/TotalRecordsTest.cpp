@@ -12,6 +12,9 @@
 #include <cstring>
 #include <vector>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace total_records_test {
+
 namespace {
 
 ExtMontantSet Cell(double depensePrevu, double depenseEngage, double depensePointe, double recettePrevu,
@@ -219,3 +222,4 @@ TEST(TotalRecordsTest, KindsByNumberTakeTheirPlaceInTheSet) {
 }
 
 }  // namespace
+}  // namespace total_records_test

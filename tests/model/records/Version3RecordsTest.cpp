@@ -11,6 +11,9 @@
 
 #include <cstring>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace version3_records_test {
+
 namespace {
 
 using namespace preference_testing;
@@ -358,3 +361,4 @@ TEST_F(Version3RecordsTest, InvoiceBlocksConvertTheirHeaderIdAndPart) {
 }
 
 }  // namespace
+}  // namespace version3_records_test

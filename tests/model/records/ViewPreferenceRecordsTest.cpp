@@ -12,6 +12,9 @@
 #include <functional>
 #include <string>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace view_preference_records_test {
+
 namespace {
 
 using namespace preference_testing;
@@ -319,3 +322,4 @@ TEST_F(ViewPreferenceRecordsTest, SecuritiesCashFlowAndDownloadViewsHaveTheirHan
 }
 
 }  // namespace
+}  // namespace view_preference_records_test

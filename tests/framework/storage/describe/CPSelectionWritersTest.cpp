@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace cp_selection_writers_test {
+
 namespace {
 
 using namespace testing_selection;
@@ -484,3 +487,4 @@ TEST(SelectionWriters, ASplitLineSearchRepeatsTheSelectionAsItStands) {
 }
 
 }  // namespace
+}  // namespace cp_selection_writers_test

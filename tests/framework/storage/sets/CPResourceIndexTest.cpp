@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace cp_resource_index_test {
+
 namespace {
 
 using namespace testing_sets;
@@ -553,3 +556,4 @@ TEST_F(Tree, EveryCutOfAStoredTreeStillListsEveryRecordAndChild) {
 }
 
 }  // namespace
+}  // namespace cp_resource_index_test

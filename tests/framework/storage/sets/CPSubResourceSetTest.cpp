@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace cp_sub_resource_set_test {
+
 namespace {
 
 using namespace testing_sets;
@@ -517,3 +520,4 @@ TEST(ResourceSetArray, TreeFormCarriesTheSameItems) {
 }
 
 }  // namespace
+}  // namespace cp_sub_resource_set_test

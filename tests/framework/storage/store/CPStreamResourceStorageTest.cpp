@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace cp_stream_resource_storage_test {
+
 using testing_pstring::Bytes;
 using testing_pstring::P;
 using testing_stream::Content;
@@ -508,3 +511,4 @@ TEST(CPStreamResourceStorage, DumpListsTheHeaderAndEveryEntry) {
 }
 
 }  // namespace
+}  // namespace cp_stream_resource_storage_test

@@ -12,6 +12,9 @@
 #include <functional>
 #include <string>
 
+// Apart from the names of the tests compiled with it in one batch.
+namespace cocoa_resource_storage_file_test {
+
 using platform::PlistValue;
 using testing_files::ReadFileText;
 using testing_files::TempFolder;
@@ -165,3 +168,4 @@ TEST(CocoaResourceStorageFile, ANewFileReloadsTheRootAndSaveToKeepsTheOwnFile) {
 }
 
 }  // namespace
+}  // namespace cocoa_resource_storage_file_test
