@@ -444,6 +444,15 @@ TEST_F(OperationDialogTest, ReturnInAPopUpFieldAfterAChoiceInItsListConfirms) {
                     QAbstractItemView* list = combo->view();
                     list->setCurrentIndex(list->model()->index(combo->findText(c.entry), 0));
                     QTest::keyClick(list, Qt::Key_Return);
+                    // The person's next key goes where the keyboard is once the list has closed
+                    // (its closing takes a while on a loaded machine).
+                    EXPECT_TRUE(QTest::qWaitFor(
+                        [list] {
+                            const QWidget* keys = QApplication::focusWidget();
+                            return !list->isVisible() && keys != nullptr && keys != list && !list->isAncestorOf(keys);
+                        },
+                        2000))
+                        << "la liste reste ouverte";
                     QTimer::singleShot(100, modal, [&, modal] {
                         focused = QApplication::focusWidget();
                         focusedClass = focused != nullptr ? focused->metaObject()->className() : "";
