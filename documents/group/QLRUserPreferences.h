@@ -1128,6 +1128,8 @@ private:
     // A new account file of the name made by the container, listed by the group and shown; null
     // (the user told) when it cannot be made, or when it has no operation list to import into.
     QLRCompte* NewStatementCompte(ConstStringPtr name);
+    // The group's entry of an account made by an import, updated with its totals within the import.
+    void ShowTotalsOf(QLRCompte* compte);
     void DeviseFunctionName(std::int16_t deviseID, StringPtr name);
     struct NoteOwner;
     // The note's text, styles and window records, each when present.

@@ -94,8 +94,17 @@ bool QLRUserPreferences::CreateCompteFromQif(const CPFileSpec& qif, const CPFile
     GetStatementImportServices().ImportStatementFile(list, qif, kMainFileFlag);
     if (cash != nullptr)
         GetStatementImportServices().ImportStatementFile(list, *cash, kOtherFileFlag);
+    ShowTotalsOf(compte);
     step.End();
     return true;
+}
+
+void QLRUserPreferences::ShowTotalsOf(QLRCompte* compte) {
+    // The group's list holds the new account's totals from the import's own step: a crash before
+    // the account is closed must not leave it listed at 0,00.
+    std::int32_t position = 0;
+    if (GetCompteIndexOf(compte, position))
+        UpdateCompteEntry(compte, position);
 }
 
 bool QLRUserPreferences::CreateCompteFromText(const CPFileSpec& text) {
@@ -109,6 +118,7 @@ bool QLRUserPreferences::CreateCompteFromText(const CPFileSpec& text) {
     if (compte == nullptr)
         return false;
     GetStatementImportServices().ImportStatementFile(*compte->GetCompteList(), text, kOtherFileFlag);
+    ShowTotalsOf(compte);
     step.End();
     return true;
 }

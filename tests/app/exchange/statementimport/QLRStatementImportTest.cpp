@@ -133,6 +133,24 @@ TEST_F(StatementImportTest, AMainFileGivesItsOperationsAndOpeningBalanceAsOneUnd
     EXPECT_DOUBLE_EQ(Pointe(*compte), 1000.0);
 }
 
+// The group's list shows the new account's totals as soon as the import ends, not only once the
+// account is closed: a crash in between would leave it listed at 0,00.
+TEST_F(StatementImportTest, TheGroupListsTheNewAccountWithItsTotalsOnceTheImportEnds) {
+    ASSERT_TRUE(group->CreateCompteFromQif(Write("Banque.qif", kMainQif), nullptr));
+    QLRCompte* compte = Made("Banque.qif");
+    ASSERT_NE(compte, nullptr);
+    std::int32_t position = 0;
+    ASSERT_TRUE(group->GetCompteIndexOf(compte, position));
+    UserCompte entry;
+    ASSERT_TRUE(group->GetUserCompteAt(position, entry));
+    MontantSet totals;
+    compte->GetTotal(totals);
+    EXPECT_FALSE(totals.IsZero());
+    EXPECT_DOUBLE_EQ(entry.sums.prevu, totals.prevu);
+    EXPECT_DOUBLE_EQ(entry.sums.engage, totals.engage);
+    EXPECT_DOUBLE_EQ(entry.sums.pointe, totals.pointe);
+}
+
 TEST_F(StatementImportTest, TheCashFileSkipsItsOpeningBalance) {
     const CPFileSpec cash = Write("Banque (caisse).qif", kCashQif);
     ASSERT_TRUE(group->CreateCompteFromQif(Write("Banque.qif", kMainQif), &cash));
