@@ -274,16 +274,21 @@ struct CocoaMenuBar::Impl {
     // Mnemonics within each menu and across the bar, and each key held by one item only.
     void Arrange() {
         QList<QAction*> titles;
-        QList<QKeySequence> taken;
-        QList<const QMenu*> walked;
         for (const auto& entry : entries) {
             if (!entry->menu)
                 continue;
             titles.append(entry->menu->menuAction());
             ArrangeItems(*entry);
-            GiveKeys(entry->menu, taken, walked);
         }
         AssignMnemonics(titles);
+        ArrangeKeys();
+    }
+    void ArrangeKeys() {
+        QList<QKeySequence> taken;
+        QList<const QMenu*> walked;
+        for (const auto& entry : entries)
+            if (entry->menu)
+                GiveKeys(entry->menu, taken, walked);
     }
     static void ArrangeItems(Entry& entry) {
         AssignMnemonics(entry.menu->actions());
@@ -294,24 +299,47 @@ struct CocoaMenuBar::Impl {
 
     // The desktop's own items, after every change.
     void Refresh() {
+        RefreshOwn();
+        Arrange();
+    }
+    // After an item of one menu came or went: that menu's mnemonics, and the bar's keys when the
+    // item has one. A menu filled item by item would otherwise arrange the whole bar at each.
+    void Refresh(Entry& entry, bool keyed) {
+        if (RefreshOwn()) {
+            Arrange();
+            return;
+        }
+        ArrangeItems(entry);
+        if (keyed)
+            ArrangeKeys();
+    }
+    // Whether one of the desktop's own items was shown or hidden.
+    bool RefreshOwn() {
+        bool changed = false;
+        const auto show = [&changed](QAction* item, bool shown) {
+            if (item->isVisible() != shown) {
+                item->setVisible(shown);
+                changed = true;
+            }
+        };
         if (Entry* file = FindTopByID(kFileMenuID); file != nullptr && quit) {
             const QList<QAction*> items = Items(*file);
             const bool carried =
                 std::any_of(items.begin(), items.end(), [](const QAction* item) { return ItemTag(item) == kQuitCommand; });
-            quit->setVisible(!carried);
-            quitSeparator->setVisible(!carried && !items.isEmpty());
+            show(quit, !carried);
+            show(quitSeparator, !carried && !items.isEmpty());
         }
         if (Entry* edit = FindTopByID(kEditMenuID); edit != nullptr && preferences) {
             const bool shown = preferencesCommand != 0;
             SetItemTag(preferences, preferencesCommand);
-            preferences->setVisible(shown);
-            preferencesSeparator->setVisible(shown && !Items(*edit).isEmpty());
+            show(preferences, shown);
+            show(preferencesSeparator, shown && !Items(*edit).isEmpty());
         }
         if (about) {
             SetItemTag(about, aboutCommand);
-            about->setVisible(!about->text().isEmpty());
+            show(about, !about->text().isEmpty());
         }
-        Arrange();
+        return changed;
     }
 
     void SyncBar(QMenuBar* menuBar) {
@@ -481,7 +509,7 @@ int CocoaMenuBar::AddMenuItem(const unsigned char* title, int ref, std::int32_t 
             SetKey(item, 0, 0);
     }
     mImpl->Put(*entry, item);
-    mImpl->Refresh();
+    mImpl->Refresh(*entry, shortcut != 0);
     return static_cast<int>(mImpl->Items(*entry).size()) - 1;
 }
 
@@ -500,8 +528,9 @@ void CocoaMenuBar::RemoveMenuItem(int ref, int index) {
     QAction* item = mImpl->Item(ref, index);
     if (item == nullptr)
         return;
+    const bool keyed = !GivenKey(item).isEmpty();
     mImpl->RemoveItem(*entry, item);
-    mImpl->Refresh();
+    mImpl->Refresh(*entry, keyed);
 }
 
 int CocoaMenuBar::NumberOfMenuItems(int ref) const {

@@ -6,6 +6,7 @@
 #include "model/records/ListKeys.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -36,6 +37,11 @@ int QLRStdListOwner::Compare(const QLRStdListData& a, const QLRStdListData& b) {
     Operation second;
     a.compte->GetOperation(a.operationID, first);
     b.compte->GetOperation(b.operationID, second);
+    return CompareRead(a, first, b, second);
+}
+
+int QLRStdListOwner::CompareRead(const QLRStdListData& a, const Operation& first, const QLRStdListData& b,
+                                 const Operation& second) const {
     for (const auto& [key, ascending] : {std::pair{mKey1, mAscending1}, std::pair{mKey2, mAscending2}}) {
         const int result = CompareOperations(*a.compte, first, *b.compte, second, key);
         if (result != 0)
@@ -45,8 +51,20 @@ int QLRStdListOwner::Compare(const QLRStdListData& a, const QLRStdListData& b) {
 }
 
 void QLRStdListOwner::SortRows() {
-    std::stable_sort(mRows.begin(), mRows.end(),
-                     [this](const QLRStdListData& a, const QLRStdListData& b) { return Compare(a, b) < 0; });
+    // Each row's operation read once: a sort compares each row many times.
+    std::vector<Operation> operations(mRows.size());
+    for (std::size_t i = 0; i < mRows.size(); ++i)
+        mRows[i].compte->GetOperation(mRows[i].operationID, operations[i]);
+    std::vector<std::size_t> order(mRows.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return CompareRead(mRows[a], operations[a], mRows[b], operations[b]) < 0;
+    });
+    std::vector<QLRStdListData> sorted;
+    sorted.reserve(mRows.size());
+    for (const std::size_t i : order)
+        sorted.push_back(mRows[i]);
+    mRows = std::move(sorted);
 }
 
 std::uint32_t QLRStdListOwner::FindRow(std::uint8_t kind, const QLRCompte* compte, std::uint32_t operationID) const {

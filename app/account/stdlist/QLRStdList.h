@@ -59,6 +59,10 @@ public:
     std::uint32_t FindRow(std::uint8_t kind, const QLRCompte* compte, std::uint32_t operationID) const;
 
 private:
+    // Compare, the rows' operations already read.
+    int CompareRead(const QLRStdListData& a, const Operation& first, const QLRStdListData& b,
+                    const Operation& second) const;
+
     CPActionHandler mActions{this};
     std::vector<QLRStdListData> mRows;
     std::int16_t mKey1 = 0;

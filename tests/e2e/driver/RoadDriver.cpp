@@ -123,12 +123,20 @@ private:
                 step.act();
             // What the program takes, not the time the input took.
             mClock.start();
+            mLooking = 0;
             mTimer.setInterval(kPollMs);
             return;
         case Phase::kWait: {
+            // The step is done once the screen shows it: the program's pending paints go first.
+            // The time the driver's own looks took, here and before, is not the program's.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+            const qint64 shown = mClock.elapsed() - mLooking;
+            QElapsedTimer looking;
+            looking.start();
             const QString lacks = step.done ? step.done() : QString();
+            mLooking += looking.elapsed();
             if (lacks.isEmpty()) {
-                mTook = mClock.elapsed();
+                mTook = shown;
                 mPhase = Phase::kSettle;
                 mTimer.setInterval(kIdleMs);
                 mSettle.start();
@@ -196,6 +204,7 @@ private:
     QElapsedTimer mClock;
     QElapsedTimer mSettle;
     qint64 mTook = 0;
+    qint64 mLooking = 0;  // the driver's looks while the step waits
 };
 
 }  // namespace

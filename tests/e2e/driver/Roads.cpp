@@ -1455,6 +1455,8 @@ std::vector<RoadStep> MakeRoad(const QString& name) {
     if (name == QStringLiteral("trimestre-tva"))
         return VatQuarter();
     if (name == QStringLiteral("grand-groupe"))
+        return ScaleImport();
+    if (name == QStringLiteral("grand-groupe-suite"))
         return Scale();
     if (name == QStringLiteral("mois-du-foyer"))
         return HouseholdMonth();

@@ -420,23 +420,37 @@ TEST_F(MenuBarTest, TitlesAndItemsTakeMnemonicsWithoutClashes) {
         open->close();
 }
 
-// Two items holding one key would cancel each other: the first in the bar's order holds it, and
-// the other gets it back when the first goes.
+// Two items holding one key would cancel each other: the first in the bar's order holds it,
+// whichever came first, and the other gets it back when the first goes, with its menu or alone.
 TEST_F(MenuBarTest, AKeyIsHeldByTheFirstItemInTheBarsOrder) {
-    const std::int32_t first = bar->InsertMenu(P("Suivi"), 2500, 3);
-    const std::int32_t second = bar->InsertMenu(P("Graphique"), 133, 3);
-    bar->AddMenuItem(first, P("Pr\x8Evu"), 4001, '1', 256);
-    bar->AddMenuItem(second, P("Courbes"), 910, '1', 256);
-    bar->AddMenuItem(second, P("Aires"), 911, '2', 256);
     const QKeySequence one(Qt::CTRL | Qt::Key_1);
-    EXPECT_EQ(MenuOfRef(first)->actions().at(0)->shortcut(), one);
-    EXPECT_TRUE(MenuOfRef(second)->actions().at(0)->shortcut().isEmpty());
-    EXPECT_EQ(MenuOfRef(second)->actions().at(1)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_2));
-    unsigned char shortcut = 0;
-    bar->GetMenuItemCommand(second, 1, nullptr, &shortcut, nullptr);
-    EXPECT_EQ(shortcut, '1') << "the key given stays the item's";
-    bar->RemoveMenu(first);
-    EXPECT_EQ(MenuOfRef(second)->actions().at(0)->shortcut(), one);
+    for (const bool firstAddedLast : {false, true}) {
+        for (const bool itemRemovedAlone : {false, true}) {
+            SCOPED_TRACE(std::string(firstAddedLast ? "added last" : "added first") +
+                         (itemRemovedAlone ? ", item removed" : ", menu removed"));
+            platform::CocoaMenuBar::SharedManager().Reset();
+            bar = std::make_unique<CPMenuBar>();
+            const std::int32_t first = bar->InsertMenu(P("Suivi"), 2500, 3);
+            const std::int32_t second = bar->InsertMenu(P("Graphique"), 133, 3);
+            if (!firstAddedLast)
+                bar->AddMenuItem(first, P("Pr\x8Evu"), 4001, '1', 256);
+            bar->AddMenuItem(second, P("Courbes"), 910, '1', 256);
+            bar->AddMenuItem(second, P("Aires"), 911, '2', 256);
+            if (firstAddedLast)
+                bar->AddMenuItem(first, P("Pr\x8Evu"), 4001, '1', 256);
+            EXPECT_EQ(MenuOfRef(first)->actions().at(0)->shortcut(), one);
+            EXPECT_TRUE(MenuOfRef(second)->actions().at(0)->shortcut().isEmpty());
+            EXPECT_EQ(MenuOfRef(second)->actions().at(1)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_2));
+            unsigned char shortcut = 0;
+            bar->GetMenuItemCommand(second, 1, nullptr, &shortcut, nullptr);
+            EXPECT_EQ(shortcut, '1') << "the key given stays the item's";
+            if (itemRemovedAlone)
+                bar->RemoveMenuItem(first, 1);
+            else
+                bar->RemoveMenu(first);
+            EXPECT_EQ(MenuOfRef(second)->actions().at(0)->shortcut(), one);
+        }
+    }
 }
 
 // The shortcuts of a set of installed menus, each one listed once per item holding it.
