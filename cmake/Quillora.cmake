@@ -65,10 +65,12 @@ option(QLR_TEST_EACH_CASE "Register each test case as a ctest test of its own" O
 # A whole program's time limit, with room for a slow machine running two at once.
 set(QLR_TEST_TIMEOUT 900)
 
-# qlr_test(<target> SOURCES ... DEPENDS ...)
+# qlr_test(<target> SOURCES ... DEPENDS ... [SHARDS <n>])
 # The main comes from qlr_test_main (tests/testing): no test answers a question it did not script.
+# A long program is given SHARDS: n ctest tests <target>_1of<n> ..., each running its share of the
+# cases (GoogleTest's sharding), so that on a machine of few cores it does not run alone at the end.
 function(qlr_test target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_compile_options(${target} PRIVATE ${QLR_WARNINGS} ${QLR_PRECOMPILED_WARNINGS} ${QLR_TEST_OPTIMIZATION})
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} qlr_test_main)
@@ -77,6 +79,14 @@ function(qlr_test target)
   set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
   if(QLR_TEST_EACH_CASE)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${environment}")
+  elseif(ARG_SHARDS)
+    foreach(shard RANGE 1 ${ARG_SHARDS})
+      math(EXPR index "${shard} - 1")
+      add_test(NAME ${target}_${shard}of${ARG_SHARDS} COMMAND ${target})
+      set_tests_properties(${target}_${shard}of${ARG_SHARDS} PROPERTIES
+                           ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}"
+                           TIMEOUT ${QLR_TEST_TIMEOUT})
+    endforeach()
   else()
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${QLR_TEST_TIMEOUT})

@@ -4,8 +4,9 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QLR_BUILD_DIR:-$top/build}"
-jobs="$(nproc)"
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+# Twice as many tests as cores at once: most of a test's time is spent waiting (on the disk's
+# flushes, which overlap, and on the end-to-end roads' program), not computing.
+ctest --test-dir "$build" --output-on-failure --parallel "$(( $(nproc) * 2 ))"

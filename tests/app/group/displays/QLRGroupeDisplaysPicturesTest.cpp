@@ -19,6 +19,7 @@
 #include "platform/views/PlatformView.h"
 #include "platform/views/PlatformWindow.h"
 #include "tests/model/records/SelectionMaskTesting.h"
+#include "tests/testing/TempFolder.h"
 #include "tests/testing/ViewTesting.h"
 #include "tools/samples/SampleGroups.h"
 
@@ -27,6 +28,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -60,6 +62,11 @@ protected:
     }
     ~GroupeDisplaysPicturesTest() override { SetEditorServices(nullptr); }
 
+    // The sample groups are written once for the suite, by its first case, and each case opens a
+    // copy of its own: writing them makes thousands of flushes.
+    static void SetUpTestSuite() { written = std::make_unique<testing_files::TempFolder>(); }
+    static void TearDownTestSuite() { written.reset(); }
+
     // The main window open on that sample group, written for the test's clock.
     void OpenSample(const std::string& name) {
         namespace fs = std::filesystem;
@@ -67,10 +74,14 @@ protected:
         const fs::path installed = temp.Path() / "installed" / "org.quillora.Quillora";
         fs::create_directories(installed);
         fs::copy(fs::path(QLR_APP_DATA) / "Mod\xC3\xA8les", installed / "Mod\xC3\xA8les", fs::copy_options::recursive);
+        const fs::path samples = written->Path() / "Exemples";
+        if (!fs::exists(samples / name)) {
+            fs::create_directories(samples);
+            std::string error;
+            ASSERT_TRUE(WriteSampleGroups(samples.string(), error)) << error;
+        }
         const fs::path folder = temp.Path() / "Exemples";
-        fs::create_directories(folder);
-        std::string error;
-        ASSERT_TRUE(WriteSampleGroups(folder.string(), error)) << error;
+        fs::copy(samples, folder, fs::copy_options::recursive);
         Start();
         ASSERT_TRUE(app->OpenGroup(testing_files::Spec((folder / name / (name + ".soc")).string()), false));
         Window().GetWindow()->SetFrameRect(PaneRect{20, 20, 780, 1260});
@@ -82,6 +93,7 @@ protected:
     }
 
     CategoryEditor editor;
+    static inline std::unique_ptr<testing_files::TempFolder> written;
 };
 
 TEST_F(GroupeDisplaysPicturesTest, TheJoinerysAccountsWithTheSortPullDownOpen) {
