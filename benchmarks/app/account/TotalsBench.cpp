@@ -7,6 +7,7 @@
 #include "app/account/analyses/QLRCompteBilan.h"
 #include "app/account/analyses/QLRCompteBilanCroise.h"
 #include "app/account/analyses/totals/QLRCompteOperationTotalizer.h"
+#include "benchmarks/BenchFloor.h"
 #include "benchmarks/BenchFolder.h"
 #include "documents/account/QLR3Compte.h"
 #include "documents/account/QLRCompteTotaux.h"
@@ -225,6 +226,7 @@ void BM_Totalizers(benchmark::State& state) {
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     Report(state, seconds, floor);
+    state.counters["aim"] = 10;
 }
 BENCHMARK(BM_Totalizers)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -256,6 +258,7 @@ void BM_BalanceFilled(benchmark::State& state) {
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     Report(state, seconds, floor);
+    bench::ReportDisplayAim(state);
 }
 BENCHMARK(BM_BalanceFilled)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -287,6 +290,7 @@ void BM_CrossTableFilled(benchmark::State& state) {
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     Report(state, seconds, floor);
+    bench::ReportDisplayAim(state);
 }
 BENCHMARK(BM_CrossTableFilled)->Unit(benchmark::kMillisecond)->Iterations(5);
 
