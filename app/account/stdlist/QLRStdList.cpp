@@ -6,6 +6,8 @@
 #include "model/records/ListKeys.h"
 
 #include <algorithm>
+#include <numeric>
+#include <utility>
 
 namespace {
 
@@ -36,6 +38,11 @@ int QLRStdListOwner::Compare(const QLRStdListData& a, const QLRStdListData& b) {
     Operation second;
     a.compte->GetOperation(a.operationID, first);
     b.compte->GetOperation(b.operationID, second);
+    return Compare(a, first, b, second);
+}
+
+int QLRStdListOwner::Compare(const QLRStdListData& a, const Operation& first, const QLRStdListData& b,
+                             const Operation& second) {
     for (const auto& [key, ascending] : {std::pair{mKey1, mAscending1}, std::pair{mKey2, mAscending2}}) {
         const int result = CompareOperations(*a.compte, first, *b.compte, second, key);
         if (result != 0)
@@ -44,9 +51,22 @@ int QLRStdListOwner::Compare(const QLRStdListData& a, const QLRStdListData& b) {
     return 0;
 }
 
+// Each row's operation is read once: compared as they were read, 30,000 rows read some 900,000
+// operations from the account.
 void QLRStdListOwner::SortRows() {
-    std::stable_sort(mRows.begin(), mRows.end(),
-                     [this](const QLRStdListData& a, const QLRStdListData& b) { return Compare(a, b) < 0; });
+    std::vector<Operation> operations(mRows.size());
+    for (std::size_t n = 0; n < mRows.size(); ++n)
+        mRows[n].compte->GetOperation(mRows[n].operationID, operations[n]);
+    std::vector<std::size_t> order(mRows.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return Compare(mRows[a], operations[a], mRows[b], operations[b]) < 0;
+    });
+    std::vector<QLRStdListData> sorted;
+    sorted.reserve(mRows.size());
+    for (const std::size_t n : order)
+        sorted.push_back(mRows[n]);
+    mRows = std::move(sorted);
 }
 
 std::uint32_t QLRStdListOwner::FindRow(std::uint8_t kind, const QLRCompte* compte, std::uint32_t operationID) const {

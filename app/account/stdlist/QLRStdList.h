@@ -54,6 +54,7 @@ public:
     // Negative, 0 or positive as a sorts before, with or after b: the two keys in their directions,
     // each row read in its own account, then the order the rows came in.
     int Compare(const QLRStdListData& a, const QLRStdListData& b);
+    int Compare(const QLRStdListData& a, const Operation& first, const QLRStdListData& b, const Operation& second);
     void SortRows();
     // The row (from 1) of that operation of that account; 0 when it has none.
     std::uint32_t FindRow(std::uint8_t kind, const QLRCompte* compte, std::uint32_t operationID) const;
