@@ -3,6 +3,7 @@
 // one by one into memory, and read back one by one with each line's tag and value found and kept
 // in a record's text fields, as the least any reader of the file must do.
 
+#include "benchmarks/BenchFloor.h"
 #include "framework/foundation/io/CPMemoryStream.h"
 
 #include <benchmark/benchmark.h>
@@ -25,10 +26,12 @@ inline std::string BytesOf(CPHandleStream& stream) {
 
 template <typename Line>
 void EachLine(std::string_view bytes, Line line) {
+    // Lines end in a return, a line feed or both, as the file's platform writes them.
     while (!bytes.empty()) {
-        const std::size_t end = std::min(bytes.find('\n'), bytes.size());
+        const std::size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
         line(bytes.substr(0, end));
-        bytes.remove_prefix(std::min(end + 1, bytes.size()));
+        bytes.remove_prefix(end);
+        bytes.remove_prefix(std::min(bytes.find_first_not_of("\r\n"), bytes.size()));
     }
 }
 
@@ -62,6 +65,27 @@ inline std::size_t ReadLinesPlainly(std::string_view bytes) {
         values += !rest.empty();
     });
     return values;
+}
+
+// The floors' measures, each recorded under its floor's name.
+inline void MeasurePlainWrites(benchmark::State& state, std::string_view bytes, const std::string& floor) {
+    IterationClock clock;
+    for (auto _ : state) {
+        clock.Start();
+        benchmark::DoNotOptimize(WriteLinesPlainly(bytes));
+        clock.Stop();
+    }
+    RecordFloor(floor, state, clock);
+}
+
+inline void MeasurePlainReading(benchmark::State& state, std::string_view bytes, const std::string& floor) {
+    IterationClock clock;
+    for (auto _ : state) {
+        clock.Start();
+        benchmark::DoNotOptimize(ReadLinesPlainly(bytes));
+        clock.Stop();
+    }
+    RecordFloor(floor, state, clock);
 }
 
 }  // namespace bench

@@ -112,26 +112,12 @@ std::string& ExportedBytes() {
 }
 
 void BM_PlainWritesOfTheSameLines(benchmark::State& state) {
-    const std::string& bytes = ExportedBytes();
-    bench::IterationClock clock;
-    for (auto _ : state) {
-        clock.Start();
-        benchmark::DoNotOptimize(bench::WriteLinesPlainly(bytes));
-        clock.Stop();
-    }
-    bench::RecordFloor(kWrittenFloor, state, clock);
+    bench::MeasurePlainWrites(state, ExportedBytes(), kWrittenFloor);
 }
 BENCHMARK(BM_PlainWritesOfTheSameLines)->Unit(benchmark::kMillisecond);
 
 void BM_PlainReadingOfTheSameLines(benchmark::State& state) {
-    const std::string& bytes = ExportedBytes();
-    bench::IterationClock clock;
-    for (auto _ : state) {
-        clock.Start();
-        benchmark::DoNotOptimize(bench::ReadLinesPlainly(bytes));
-        clock.Stop();
-    }
-    bench::RecordFloor(kReadFloor, state, clock);
+    bench::MeasurePlainReading(state, ExportedBytes(), kReadFloor);
 }
 BENCHMARK(BM_PlainReadingOfTheSameLines)->Unit(benchmark::kMillisecond);
 
