@@ -32,8 +32,15 @@ inline std::map<std::string, double>& Floors() {
     return floors;
 }
 
-inline void RecordFloor(const std::string& name, const benchmark::State& state, const IterationClock& clock) {
+// A floor's own row says it is one ("is_floor"): scripts/bench.sh shows it as the floor, not as a
+// row without an aim.
+inline void MarkFloor(benchmark::State& state) {
+    state.counters["is_floor"] = 1;
+}
+
+inline void RecordFloor(const std::string& name, benchmark::State& state, const IterationClock& clock) {
     Floors()[name] = clock.MeanSeconds(state);
+    MarkFloor(state);
 }
 
 // Nothing when the floor has not run. The floor's time goes beside the ratio ("floor_ms").
@@ -55,6 +62,12 @@ inline void ReportAim(benchmark::State& state, double aim) {
 // floor.
 inline void ReportDisplayAim(benchmark::State& state) {
     state.counters["aim_ms"] = 300;
+}
+
+// An action on screen (a click, a key, a change reaching the list) answers within 100 ms at the
+// benchmark's size ("aim_ms"), whatever its floor.
+inline void ReportActionAim(benchmark::State& state) {
+    state.counters["aim_ms"] = 100;
 }
 
 inline void ReportRatio(const std::string& name, benchmark::State& state, const IterationClock& clock, double aim) {

@@ -248,6 +248,11 @@ void CPGraphView::DrawChart(CPGraphicEnv* env, const Rect& rect) {
     env->SetTextAttributes(kChartFont, kChartSize, 0, kTextMode);
     const std::int16_t series = graph.CountSeries();
     const std::int16_t items = graph.GetItemCount();
+    // Each amount shown asks its series' total: summed once for the whole drawing, not once an item
+    // (30,000 items summed 30,000 values each).
+    mDrawnTotals.clear();
+    for (std::int16_t s = 1; s <= series; ++s)
+        mDrawnTotals.push_back(graph.GetSeriesTotal(s, true));
     if (mShowShadow != 0 && CanDrawRelief(env)) {
         for (std::int16_t s = 1; s <= series; ++s)
             for (std::int16_t i = 1; i <= items; ++i)
@@ -282,6 +287,7 @@ void CPGraphView::DrawChart(CPGraphicEnv* env, const Rect& rect) {
     for (std::int16_t s = 1; s <= series; ++s)
         for (std::int16_t i = 1; i <= items; ++i)
             DrawItem(env, s, i, false);
+    mDrawnTotals.clear();
 }
 
 void CPGraphView::DrawItem(CPGraphicEnv* env, std::int16_t series, std::int16_t item, bool shadowPass) {
@@ -379,7 +385,9 @@ void CPGraphView::DrawAmount(CPGraphicEnv* env, std::int16_t series, std::int16_
                              double value) {
     if (mShowAmounts == 0 || value == 0)
         return;
-    const double total = GetGraph()->GetSeriesTotal(series, true);
+    const double total = series >= 1 && static_cast<std::size_t>(series) <= mDrawnTotals.size()
+                             ? mDrawnTotals[static_cast<std::size_t>(series - 1)]
+                             : GetGraph()->GetSeriesTotal(series, true);
     if (!(total > 0))
         return;
     env->SetTextAttributes(kChartFont, kChartSize, 0, kTextMode);

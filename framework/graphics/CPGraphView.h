@@ -8,6 +8,7 @@
 #include "framework/graphics/CPAbstractGraphView.h"
 
 #include <cstdint>
+#include <vector>
 
 class CPGraphView : public CPAbstractGraphView, public CPCommandHandler, public CPListener {
 public:
@@ -87,6 +88,8 @@ private:
     std::uint8_t mShowLegend = 1;
     std::uint8_t mShowAmounts = 1;
     std::uint8_t mAmountsInPercent = 0;
+    // The series' totals while a drawing runs; empty otherwise.
+    std::vector<double> mDrawnTotals;
     std::uint8_t mShowShadow = 1;
     std::uint8_t mShadowOffset = 5;
     std::uint8_t mShowGrid = 1;

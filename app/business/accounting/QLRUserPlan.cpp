@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -128,7 +129,8 @@ void QLRUserPlan::BeginRebuild() {
 void QLRUserPlan::Rebuild() {
     QLRUserModule::Rebuild();
     QLRUserPreferences& group = GetUserPreferences();
-    const auto each = [this](CPResourceSet* set, auto record, auto fill) {
+    std::vector<QLRPlanItem> items;
+    const auto each = [&items](CPResourceSet* set, auto record, auto fill) {
         const std::int32_t count = set != nullptr ? set->CountResources() : 0;
         for (std::int32_t n = 1; n <= count; ++n) {
             const std::int16_t id = set->GetIDAt(n, true);
@@ -138,13 +140,40 @@ void QLRUserPlan::Rebuild() {
             set->GetName(id, name);
             QLRPlanItem item;
             fill(item, id, name, record);
-            AddItem(item);
+            items.push_back(item);
         }
     };
     each(group.GetCategoriesSet(), Categorie(), FillPlanCategorieRow);
     each(group.GetTauxTVASet(), TauxTVA(), FillPlanTauxTVARow);
     each(group.GetTiersSet(), UserTiers(), FillPlanTiersRow);
+    AddItems(items);
     mTable->RecomputeAndBroadcast();
+}
+
+// The rows a rebuild reads, sorted once and merged with those in place: inserted one by one, each
+// moved every row after it (thousands of third parties made the rebuild quadratic). As with
+// AddItem, a row equal to one already listed, or to one read before it, is left out.
+// The rows are sorted through pointers: a row is some 300 bytes.
+void QLRUserPlan::AddItems(const std::vector<QLRPlanItem>& items) {
+    const auto before = [](const QLRPlanItem* a, const QLRPlanItem* b) { return ComparePlanItems(*a, *b) < 0; };
+    std::vector<const QLRPlanItem*> read;
+    read.reserve(items.size());
+    for (const QLRPlanItem& item : items)
+        read.push_back(&item);
+    std::stable_sort(read.begin(), read.end(), before);
+    std::vector<const QLRPlanItem*> listed;
+    listed.reserve(mItems.size());
+    for (const QLRPlanItem& item : mItems)
+        listed.push_back(&item);
+    std::vector<const QLRPlanItem*> order;
+    order.reserve(listed.size() + read.size());
+    std::merge(listed.begin(), listed.end(), read.begin(), read.end(), std::back_inserter(order), before);
+    std::vector<QLRPlanItem> merged;
+    merged.reserve(order.size());
+    for (const QLRPlanItem* item : order)
+        if (merged.empty() || ComparePlanItems(merged.back(), *item) != 0)
+            merged.push_back(*item);
+    mItems = std::move(merged);
 }
 
 void QLRUserPlan::AddItem(const QLRPlanItem& item) {

@@ -118,6 +118,7 @@ public:
     void CompteClosing(QLRCompte& compte) override;
     // In sorted place; an equal row is dropped.
     void AddItem(const QLRPlanItem& item);
+    void AddItems(const std::vector<QLRPlanItem>& items);
     std::int16_t CountItems() const { return static_cast<std::int16_t>(mItems.size()); }
     // 1-based.
     const QLRPlanItem& Item(std::int16_t index) const;

@@ -119,24 +119,31 @@ void AddOperations(benchmark::State& state, bool withList) {
         list.Attach(nullptr);
     }
     std::uint32_t n = 0;
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         Operation operation;
         operation.date = bench::kFirstDate + (++n * 37u % 1000u) * bench::kDay;
         operation.montant = -2.0;
         operation.status = 1;
         std::uint32_t position = 0;
         compte->AddOperation(operation, position, false);
+        clock.Stop();
     }
+    // The account alone is the floor; an operation added reaches its list as an action on screen.
+    bench::RecordOrReport(!withList, "operation added", state, clock);
+    if (withList)
+        bench::ReportActionAim(state);
 }
-
-void BM_AddOperationReachingTheList(benchmark::State& state) {
-    AddOperations(state, true);
-}
-BENCHMARK(BM_AddOperationReachingTheList)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_AddOperationWithoutList(benchmark::State& state) {
     AddOperations(state, false);
 }
 BENCHMARK(BM_AddOperationWithoutList)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_AddOperationReachingTheList(benchmark::State& state) {
+    AddOperations(state, true);
+}
+BENCHMARK(BM_AddOperationReachingTheList)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace

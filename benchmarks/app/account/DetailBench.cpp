@@ -2,7 +2,9 @@
 // apart: its fill, a re-sort by label, one change reaching it, and in its window the last screen's
 // rows with their running balances and every row's texts as an export takes them. Their floors:
 // merely walking the same operations and split lines, and a plain std::stable_sort of as many lines
-// on keys worked out beforehand. Run it with QT_QPA_PLATFORM=offscreen where there is no screen.
+// on keys worked out beforehand. One change is held to an action's 100 ms, the last screen with
+// every row's texts to a display's 300 ms. Run it with QT_QPA_PLATFORM=offscreen where there is no
+// screen.
 
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "app/account/detail/QLRDetail.h"
@@ -161,6 +163,7 @@ void BM_OneChangeReachingTheDetail(benchmark::State& state) {
         operation.montant -= 1.0;
         account.compte->ChangeOperation(account.first, operation);
     }
+    bench::ReportActionAim(state);
 }
 BENCHMARK(BM_OneChangeReachingTheDetail)->Unit(benchmark::kMillisecond)->Iterations(100);
 
@@ -188,6 +191,7 @@ void BM_LastScreenAndExportWithRunningBalances(benchmark::State& state) {
                 list->GetCellText(row, column, text);
         benchmark::DoNotOptimize(text[0]);
     }
+    bench::ReportDisplayAim(state);
     QLRDetail::Release(detail);
 }
 BENCHMARK(BM_LastScreenAndExportWithRunningBalances)->Unit(benchmark::kMillisecond)->Iterations(3);

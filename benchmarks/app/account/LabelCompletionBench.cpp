@@ -4,6 +4,7 @@
 // lines), which is what completion cannot go below.
 
 #include "app/account/editing/QLROpLibelleTextItem.h"
+#include "benchmarks/BenchFloor.h"
 #include "benchmarks/BenchFolder.h"
 #include "documents/account/QLR3Compte.h"
 #include "model/records/Version3Records.h"
@@ -107,18 +108,11 @@ private:
 const unsigned char kTyped[] = "\x03Loy";
 const unsigned char kTypedSplit[] = "\x03Pai";
 
-void BM_OperationLabelsOfThreeLetters(benchmark::State& state) {
-    CompletionBenchAccount account(kCompletionOperations, 0);
-    CPArray_T<QLROpLibItem> entries;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(FindOperationLabels(account.Compte(), kTyped, entries));
-    state.counters["entries"] = static_cast<double>(entries.GetCount());
-}
-BENCHMARK(BM_OperationLabelsOfThreeLetters)->Unit(benchmark::kMillisecond);
-
 void BM_WalkOfTheOperations(benchmark::State& state) {
     CompletionBenchAccount account(kCompletionOperations, 0);
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         Operation operation;
         std::uint32_t position = 0;
         std::uint32_t count = 0;
@@ -126,23 +120,34 @@ void BM_WalkOfTheOperations(benchmark::State& state) {
              more = account.Compte().NextOperation(operation, position))
             ++count;
         benchmark::DoNotOptimize(count);
+        clock.Stop();
     }
+    bench::RecordFloor("completion operations walk", state, clock);
 }
 BENCHMARK(BM_WalkOfTheOperations)->Unit(benchmark::kMillisecond);
 
-void BM_SplitLineLabelsOfThreeLetters(benchmark::State& state) {
-    CompletionBenchAccount account(kSplitOperations, kLinesPerOperation);
-    CPArray_T<QLRSousOpLibItem> entries;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(FindSousOperationLabels(account.Compte(), kTypedSplit, entries));
+void BM_OperationLabelsOfThreeLetters(benchmark::State& state) {
+    CompletionBenchAccount account(kCompletionOperations, 0);
+    CPArray_T<QLROpLibItem> entries;
+    bench::IterationClock clock;
+    for (auto _ : state) {
+        clock.Start();
+        benchmark::DoNotOptimize(FindOperationLabels(account.Compte(), kTyped, entries));
+        clock.Stop();
+    }
     state.counters["entries"] = static_cast<double>(entries.GetCount());
+    bench::ReportRatio("completion operations walk", state, clock);
+    bench::ReportActionAim(state);
 }
-BENCHMARK(BM_SplitLineLabelsOfThreeLetters)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OperationLabelsOfThreeLetters)->Unit(benchmark::kMillisecond);
+
 
 void BM_WalkOfTheOperationsAndTheirSplitLines(benchmark::State& state) {
     CompletionBenchAccount account(kSplitOperations, kLinesPerOperation);
     QLR3Compte& compte = account.Compte();
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         Operation operation;
         std::uint32_t position = 0;
         std::uint32_t count = 0;
@@ -155,8 +160,26 @@ void BM_WalkOfTheOperationsAndTheirSplitLines(benchmark::State& state) {
                 ++count;
         }
         benchmark::DoNotOptimize(count);
+        clock.Stop();
     }
+    bench::RecordFloor("completion split lines walk", state, clock);
 }
 BENCHMARK(BM_WalkOfTheOperationsAndTheirSplitLines)->Unit(benchmark::kMillisecond);
+
+void BM_SplitLineLabelsOfThreeLetters(benchmark::State& state) {
+    CompletionBenchAccount account(kSplitOperations, kLinesPerOperation);
+    CPArray_T<QLRSousOpLibItem> entries;
+    bench::IterationClock clock;
+    for (auto _ : state) {
+        clock.Start();
+        benchmark::DoNotOptimize(FindSousOperationLabels(account.Compte(), kTypedSplit, entries));
+        clock.Stop();
+    }
+    state.counters["entries"] = static_cast<double>(entries.GetCount());
+    bench::ReportRatio("completion split lines walk", state, clock);
+    bench::ReportActionAim(state);
+}
+BENCHMARK(BM_SplitLineLabelsOfThreeLetters)->Unit(benchmark::kMillisecond);
+
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The bank statements of an account of 30,000 reconciled operations (a statement number a month,
 // a payment mode in three shown apart): the statements rebuilt from the account, beside the plain
 // walk of the same operations ("ratio" counter); then one operation changed and the statements
-// read again.
+// read again, an action on screen within 100 ms.
 
 #include "app/account/modules/QLRCompteReleves.h"
+#include "benchmarks/BenchFloor.h"
 #include "benchmarks/BenchFolder.h"
 #include "documents/account/QLR3Compte.h"
 #include "model/records/Version3Records.h"
@@ -144,6 +145,7 @@ void BM_ChangeOneOperation(benchmark::State& state) {
         compte.ChangeOperation(position, operation);
         benchmark::DoNotOptimize(releves.CountReleves());
     }
+    bench::ReportActionAim(state);
 }
 BENCHMARK(BM_ChangeOneOperation)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -7,6 +7,7 @@
 #include "app/account/analyses/QLRCompteBilan.h"
 #include "app/account/analyses/QLRCompteBilanCroise.h"
 #include "app/account/analyses/totals/QLRCompteOperationTotalizer.h"
+#include "benchmarks/BenchFloor.h"
 #include "benchmarks/BenchFolder.h"
 #include "documents/account/QLR3Compte.h"
 #include "documents/account/QLRCompteTotaux.h"
@@ -28,6 +29,7 @@ namespace {
 
 constexpr std::uint16_t kOperations = 30000;
 constexpr std::size_t kSlot = 256;
+constexpr std::size_t kChangedOperations = 1000;
 constexpr std::size_t kBlock = 512;
 constexpr CPDate kFirstDate = 0xDDF54A00;  // 1 January 2022
 constexpr CPDate kDay = 86400;
@@ -96,6 +98,7 @@ public:
         mCompte->Open(false, true, false);
     }
     QLR3Compte& Compte() { return *mCompte; }
+    const std::filesystem::path& Folder() const { return mFolder.path; }
 
 private:
     bench::Folder mFolder;
@@ -151,16 +154,41 @@ void BM_ComputeTotals(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeTotals)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The least the disk adds to one action's changes, as the account's write step must do it for
+// crash safety: the changed records' bytes written ahead into a new file of the account's folder
+// and flushed with the folder, then written in place and flushed (median of five).
+double FlushFloor(const std::filesystem::path& folder, std::size_t bytes) {
+    const std::vector<char> changed(bytes, 'x');
+    const std::filesystem::path ahead = folder / "ahead";
+    const std::filesystem::path inPlace = folder / "in-place";
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = Clock::now();
+        std::ofstream(ahead, std::ios::binary).write(changed.data(), static_cast<std::streamsize>(changed.size()));
+        bench::FlushToDisk(ahead);
+        bench::FlushToDisk(folder);
+        std::ofstream(inPlace, std::ios::binary).write(changed.data(), static_cast<std::streamsize>(changed.size()));
+        bench::FlushToDisk(inPlace);
+        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        std::filesystem::remove(ahead);
+    }
+    std::filesystem::remove(inPlace);
+    std::nth_element(times.begin(), times.begin() + 2, times.end());
+    return times[2];
+}
+
 // A thousand operations changed in category, status and amount by one action (a selection
 // reconciled, given a category), each followed by the totals; the action's writes reach the file
-// together, at the end of its write step, as the account's actions do.
+// together, at the end of its write step, as the account's actions do. Its floor is the walk and
+// the flushes that step cannot do without.
 void BM_FollowChanges(benchmark::State& state) {
     QLR3Compte& compte = Account().Compte();
-    const double floor = WalkFloor(compte);
+    const double floor =
+        WalkFloor(compte) + FlushFloor(Account().Folder(), kChangedOperations * kSlot);
     std::vector<std::uint32_t> positions;
     Operation operation;
     std::uint32_t position = 0;
-    for (bool more = compte.FirstOperation(operation, position); more && positions.size() < 1000;
+    for (bool more = compte.FirstOperation(operation, position); more && positions.size() < kChangedOperations;
          more = compte.NextOperation(operation, position))
         positions.push_back(position);
     double seconds = 0;
@@ -225,6 +253,7 @@ void BM_Totalizers(benchmark::State& state) {
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     Report(state, seconds, floor);
+    state.counters["aim"] = 10;
 }
 BENCHMARK(BM_Totalizers)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -256,6 +285,7 @@ void BM_BalanceFilled(benchmark::State& state) {
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     Report(state, seconds, floor);
+    bench::ReportDisplayAim(state);
 }
 BENCHMARK(BM_BalanceFilled)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -287,6 +317,7 @@ void BM_CrossTableFilled(benchmark::State& state) {
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     Report(state, seconds, floor);
+    bench::ReportDisplayAim(state);
 }
 BENCHMARK(BM_CrossTableFilled)->Unit(benchmark::kMillisecond)->Iterations(5);
 

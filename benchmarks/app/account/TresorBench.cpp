@@ -1,11 +1,14 @@
 // The cash-flow forecast of an account of 30,000 operations with a year of automatic operations
 // (daily, weekly and monthly, all ticked): its items built, one item ticked off and on again, the
-// scale computed, the curve drawn at zoom 1 and 40. Their floors: walking the simulated cumul's
-// items, a plain QPainter polyline of as many points, and a std::sort of the items by date.
+// scale computed, the curve drawn at zoom 1 and 40. The forecast shown and its curve drawn are held
+// to a display's 300 ms, a tick and the scale to an action's 100 ms. Their floors: walking the
+// simulated cumul's items, a plain QPainter polyline of as many points, and a std::sort of the
+// items by date.
 
 #include "app/account/modules/QLRCompteTresor.h"
 #include "app/account/modules/QLRCompteTresorViews.h"
 #include "benchmarks/BenchAccountFile.h"
+#include "benchmarks/BenchFloor.h"
 #include "benchmarks/BenchFolder.h"
 #include "documents/account/QLR3Compte.h"
 #include "documents/account/QLRCompteTotaux.h"
@@ -95,6 +98,7 @@ void BM_TresorItemsBuilt(benchmark::State& state) {
             simulations->Remove(simulations->GetIDAt(1, true));
         state.ResumeTiming();
     }
+    bench::ReportDisplayAim(state);
 }
 BENCHMARK(BM_TresorItemsBuilt)->Unit(benchmark::kMillisecond);
 
@@ -110,6 +114,7 @@ void BM_TresorItemToggled(benchmark::State& state) {
         tresor->SetItemEnabled(daily, false);
         tresor->SetItemEnabled(daily, true);
     }
+    bench::ReportActionAim(state);
 }
 BENCHMARK(BM_TresorItemToggled)->Unit(benchmark::kMillisecond);
 
@@ -120,6 +125,7 @@ void BM_TresorUpdateScale(benchmark::State& state) {
         tresor->UpdateScale();
         benchmark::DoNotOptimize(tresor->GetScale().height);
     }
+    bench::ReportActionAim(state);
 }
 BENCHMARK(BM_TresorUpdateScale)->Unit(benchmark::kMillisecond);
 
@@ -141,6 +147,7 @@ void BM_TresorCurveDrawn(benchmark::State& state) {
         DrawTresorImage(*tresor, env, page, 0, 0, &cursor);
         benchmark::ClobberMemory();
     }
+    bench::ReportDisplayAim(state);
 }
 BENCHMARK(BM_TresorCurveDrawn)->Arg(1)->Arg(40)->Unit(benchmark::kMillisecond);
 
@@ -160,6 +167,7 @@ void BM_TresorCumulWalked(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
+    bench::MarkFloor(state);
 }
 BENCHMARK(BM_TresorCumulWalked)->Unit(benchmark::kMillisecond);
 
@@ -180,6 +188,7 @@ void BM_TresorPlainPolyline(benchmark::State& state) {
         QPainter painter(&image);
         painter.drawPolyline(points);
     }
+    bench::MarkFloor(state);
 }
 BENCHMARK(BM_TresorPlainPolyline)->Unit(benchmark::kMillisecond);
 
@@ -200,6 +209,7 @@ void BM_TresorItemsSorted(benchmark::State& state) {
                   [](const TresorCumulItem& a, const TresorCumulItem& b) { return a.date < b.date; });
         benchmark::DoNotOptimize(copy.data());
     }
+    bench::MarkFloor(state);
 }
 BENCHMARK(BM_TresorItemsSorted)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 // storage where the system has it, so that the flushes measure the work, not the disk.
 
 #include "app/account/editing/QLRUserAction.h"
+#include "benchmarks/BenchFloor.h"
 #include "documents/group/QLR3UserPreferences.h"
 
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int kUserActionInvoices = 2000;
 constexpr int kUserActionLines = 3;
+constexpr const char* kInvoicesFloor = "invoices deleted and added";
 
 Facture MakeBenchFacture(int number) {
     Facture facture;
@@ -65,20 +67,43 @@ private:
     std::string mFolder;
 };
 
+// The floor: the group alone, the same invoices read, deleted and added again.
+void BM_GroupDeletesAndAddsInvoices(benchmark::State& state) {
+    UserActionBenchGroup bench;
+    std::vector<Facture> kept(bench.positions.size());
+    bench::IterationClock clock;
+    for (auto _ : state) {
+        clock.Start();
+        for (std::size_t n = 0; n < bench.positions.size(); ++n) {
+            bench.group->ReadFacture(bench.positions[n], kept[n]);
+            bench.group->DeleteFacture(bench.positions[n]);
+        }
+        for (std::size_t n = 0; n < kept.size(); ++n)
+            bench.positions[n] = bench.Add(kept[n]);
+        clock.Stop();
+    }
+    bench::RecordFloor(kInvoicesFloor, state, clock);
+}
+BENCHMARK(BM_GroupDeletesAndAddsInvoices)->Unit(benchmark::kMillisecond);
+
 void BM_ActionDeletesInvoices(benchmark::State& state) {
+    bench::IterationClock clock;
     for (auto _ : state) {
         state.PauseTiming();
         auto bench = std::make_unique<UserActionBenchGroup>();
         auto action = std::make_unique<QLRUserAction>(bench->group.get(), 0, 0, 0, 0);
         state.ResumeTiming();
+        clock.Start();
         for (const std::uint32_t position : bench->positions)
             action->DeleteFacture(position);
         benchmark::DoNotOptimize(action->GetItems().size());
+        clock.Stop();
         state.PauseTiming();
         action.reset();
         bench.reset();
         state.ResumeTiming();
     }
+    bench::ReportRatio(kInvoicesFloor, state, clock, 3);
 }
 BENCHMARK(BM_ActionDeletesInvoices)->Unit(benchmark::kMillisecond);
 
@@ -88,26 +113,15 @@ void BM_ActionUndoRedo(benchmark::State& state) {
     QLRUserAction action(bench.group.get(), 0, 0, 0, 0);
     for (const std::uint32_t position : bench.positions)
         action.DeleteFacture(position);
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         action.Undo();
         action.Redo();
+        clock.Stop();
     }
+    bench::ReportRatio(kInvoicesFloor, state, clock, 3);
 }
 BENCHMARK(BM_ActionUndoRedo)->Unit(benchmark::kMillisecond);
-
-// The group alone: the same invoices read, deleted and added again.
-void BM_GroupDeletesAndAddsInvoices(benchmark::State& state) {
-    UserActionBenchGroup bench;
-    std::vector<Facture> kept(bench.positions.size());
-    for (auto _ : state) {
-        for (std::size_t n = 0; n < bench.positions.size(); ++n) {
-            bench.group->ReadFacture(bench.positions[n], kept[n]);
-            bench.group->DeleteFacture(bench.positions[n]);
-        }
-        for (std::size_t n = 0; n < kept.size(); ++n)
-            bench.positions[n] = bench.Add(kept[n]);
-    }
-}
-BENCHMARK(BM_GroupDeletesAndAddsInvoices)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -101,7 +101,7 @@ void BM_RebuildingTheChart(benchmark::State& state) {
         benchmark::DoNotOptimize(module.CountItems());
         clock.Stop();
     }
-    bench::ReportRatio(kChartFloor, state, clock);
+    bench::ReportRatio(kChartFloor, state, clock, 10);
 }
 BENCHMARK(BM_RebuildingTheChart)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -105,7 +105,7 @@ void BM_ComputingTheSynthesis(benchmark::State& state) {
         benchmark::DoNotOptimize(data.totalN.GetDroits());
         clock.Stop();
     }
-    bench::ReportRatio(kSyntheseFloor, state, clock);
+    bench::ReportRatio(kSyntheseFloor, state, clock, 10);
 }
 BENCHMARK(BM_ComputingTheSynthesis)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -115,7 +115,7 @@ void BM_ComputingTheVATStatement(benchmark::State& state) {
         benchmark::DoNotOptimize(module.CountItems());
         clock.Stop();
     }
-    bench::ReportRatio(kVatFloor, state, clock);
+    bench::ReportRatio(kVatFloor, state, clock, 10);
 }
 BENCHMARK(BM_ComputingTheVATStatement)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -48,12 +48,6 @@ std::string WriteLines(std::uint8_t format, const std::vector<CPComptaEcriture>&
     return bytes;
 }
 
-void BM_WriteFormat(benchmark::State& state) {
-    const std::vector<CPComptaEcriture> lines = BenchLines();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(WriteLines(static_cast<std::uint8_t>(state.range(0)), lines));
-}
-BENCHMARK(BM_WriteFormat)->Arg(18)->Arg(2)->Arg(13)->Unit(benchmark::kMillisecond);
 
 // The same bytes through plain writes and reads of whole records.
 void BM_PlainStreamSameBytes(benchmark::State& state) {
@@ -76,6 +70,18 @@ void BM_PlainStreamSameBytes(benchmark::State& state) {
     bench::RecordFloor(kPlainStreamFloor, state, clock);
 }
 BENCHMARK(BM_PlainStreamSameBytes)->Unit(benchmark::kMillisecond);
+
+void BM_WriteFormat(benchmark::State& state) {
+    const std::vector<CPComptaEcriture> lines = BenchLines();
+    bench::IterationClock clock;
+    for (auto _ : state) {
+        clock.Start();
+        benchmark::DoNotOptimize(WriteLines(static_cast<std::uint8_t>(state.range(0)), lines));
+        clock.Stop();
+    }
+    bench::ReportRatio(kPlainStreamFloor, state, clock, 20);
+}
+BENCHMARK(BM_WriteFormat)->Arg(18)->Arg(2)->Arg(13)->Unit(benchmark::kMillisecond);
 
 void BM_ReadPCExport(benchmark::State& state) {
     const std::string bytes = WriteLines(2, BenchLines());

@@ -2,6 +2,7 @@
 // lines: opened (candidates rebuilt, store loaded, lines shown, first match found) against its
 // floor, the store's bytes merely read; and the walk of the "next match" command over 500 lines.
 
+#include "benchmarks/BenchFloor.h"
 #include "benchmarks/BenchTelAccount.h"
 #include "framework/foundation/io/CPFileStream.h"
 
@@ -43,24 +44,31 @@ public:
     }
 };
 
+
 // The floor: the store's bytes read into memory.
 void BM_ReadStoreBytes(benchmark::State& state) {
     BenchAccount account;
     account.WriteStore(kStoreLines);
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         CPFileStream stream = CPFileStream::FromFileSpec(account.Store());
         stream.Open(CPFileStream::kRead);
         std::vector<std::uint8_t> bytes(stream.GetSize());
         stream.ReadData(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
         benchmark::DoNotOptimize(bytes.data());
+        clock.Stop();
     }
+    bench::RecordFloor("store bytes read", state, clock);
 }
 BENCHMARK(BM_ReadStoreBytes)->Unit(benchmark::kMillisecond);
 
 void BM_OpenModule(benchmark::State& state) {
     BenchAccount account;
     account.WriteStore(kStoreLines);
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         BenchTel module(account.Compte());
         module.Rebuild();
         module.LoadInternetFile(account.Store());
@@ -68,7 +76,10 @@ void BM_OpenModule(benchmark::State& state) {
         std::uint32_t row = 0;
         std::vector<std::uint32_t> selection;
         benchmark::DoNotOptimize(module.FindFirstMatch(1, true, row, selection));
+        clock.Stop();
     }
+    bench::ReportRatio("store bytes read", state, clock);
+    bench::ReportDisplayAim(state);
 }
 BENCHMARK(BM_OpenModule)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 
 #include "app/exchange/payment/SepaFileWriter.h"
 #include "benchmarks/BenchAccountFile.h"
+#include "benchmarks/BenchFloor.h"
 #include "benchmarks/BenchFolder.h"
 #include "documents/account/QLR3Compte.h"
 #include "framework/foundation/core/CPArray.h"
@@ -108,14 +109,11 @@ public:
     CPArray_T<ListDataItem> rows{kPaymentOperations};
 };
 
-// Arg 13: SEPA XML; 6: fixed-width records.
-void BM_PaymentFile(benchmark::State& state) {
-    PaymentBenchAccount account;
-    account.SetIssuer(state.range(0) == 13 ? "FR12ZZZ123456" : "123456");
-    for (auto _ : state)
-        account.Write("paiement");
+
+// Each kind of file has its own floor, made by the plain writes of its bytes.
+std::string PlainFloor(const benchmark::State& state) {
+    return "payment file plain writes " + std::to_string(state.range(0));
 }
-BENCHMARK(BM_PaymentFile)->Arg(13)->Arg(6)->Unit(benchmark::kMillisecond);
 
 // The same bytes with plain writes: lines of the XML, whole records of the fixed-width file.
 void BM_PaymentFileSameBytesPlain(benchmark::State& state) {
@@ -124,9 +122,28 @@ void BM_PaymentFileSameBytesPlain(benchmark::State& state) {
     account.Write("paiement");
     const std::string bytes = account.Bytes("paiement");
     const std::size_t chunk = state.range(0) == 13 ? 64 : 162;
-    for (auto _ : state)
+    bench::IterationClock clock;
+    for (auto _ : state) {
+        clock.Start();
         account.WritePlain("plain", bytes, chunk);
+        clock.Stop();
+    }
+    bench::RecordFloor(PlainFloor(state), state, clock);
 }
 BENCHMARK(BM_PaymentFileSameBytesPlain)->Arg(13)->Arg(6)->Unit(benchmark::kMillisecond);
+
+// Arg 13: SEPA XML; 6: fixed-width records.
+void BM_PaymentFile(benchmark::State& state) {
+    PaymentBenchAccount account;
+    account.SetIssuer(state.range(0) == 13 ? "FR12ZZZ123456" : "123456");
+    bench::IterationClock clock;
+    for (auto _ : state) {
+        clock.Start();
+        account.Write("paiement");
+        clock.Stop();
+    }
+    bench::ReportRatio(PlainFloor(state), state, clock, 20);
+}
+BENCHMARK(BM_PaymentFile)->Arg(13)->Arg(6)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -105,6 +105,7 @@ void BM_ReadZDVFieldsOnly(benchmark::State& state) {
             ++count;
         benchmark::DoNotOptimize(count);
     }
+    bench::MarkFloor(state);
 }
 BENCHMARK(BM_ReadZDVFieldsOnly)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 // is no screen.
 
 #include "app/group/dialogs/QLRRecordEditDialogs.h"
+#include "benchmarks/BenchFloor.h"
 #include "model/records/CompanyRecords.h"
 #include "model/records/GroupListRecords.h"
 #include "platform/time/Timer.h"
@@ -50,28 +51,12 @@ struct ArticleGroup {
     testing_group::TestGroup group{&app};
 };
 
-void BM_ArticleDialogOpenAndClose(benchmark::State& state) {
-    platform::EnsureApplication();
-    ArticleGroup fixture;
-    testing_prompts::ScriptedPrompts prompts;
-    QLRNumberFormat format;
-    format.decimales = 4;
-    Point position{};
-    for (auto _ : state) {
-        prompts.ExpectDialog(1505).PressEscape();
-        Article article;
-        article.categorie = kCategories / 2;
-        article.tva = 2;
-        CPPString name = testing_pstring::P("Cahier");
-        benchmark::DoNotOptimize(EditArticleDialog(fixture.group, name, article, format, &position));
-    }
-}
-BENCHMARK(BM_ArticleDialogOpenAndClose)->Unit(benchmark::kMillisecond);
-
 // The floor: the same names in two plain combo boxes, made and destroyed.
 void BM_PlainComboBoxesFloor(benchmark::State& state) {
     platform::EnsureApplication();
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         QComboBox categories;
         for (int n = 1; n <= kCategories; ++n)
             categories.addItem(QString::fromStdString(NameOf("Cat\xC3\xA9gorie ", n)));
@@ -80,8 +65,33 @@ void BM_PlainComboBoxesFloor(benchmark::State& state) {
             rates.addItem(QString::fromStdString(NameOf("Taux ", n)));
         categories.setCurrentIndex(kCategories / 2);
         benchmark::DoNotOptimize(rates.count());
+        clock.Stop();
     }
+    bench::RecordFloor("combo-boxes", state, clock);
 }
 BENCHMARK(BM_PlainComboBoxesFloor)->Unit(benchmark::kMillisecond);
+
+void BM_ArticleDialogOpenAndClose(benchmark::State& state) {
+    platform::EnsureApplication();
+    ArticleGroup fixture;
+    testing_prompts::ScriptedPrompts prompts;
+    QLRNumberFormat format;
+    format.decimales = 4;
+    Point position{};
+    bench::IterationClock clock;
+    for (auto _ : state) {
+        clock.Start();
+        prompts.ExpectDialog(1505).PressEscape();
+        Article article;
+        article.categorie = kCategories / 2;
+        article.tva = 2;
+        CPPString name = testing_pstring::P("Cahier");
+        benchmark::DoNotOptimize(EditArticleDialog(fixture.group, name, article, format, &position));
+        clock.Stop();
+    }
+    bench::ReportRatio("combo-boxes", state, clock);
+    bench::ReportActionAim(state);
+}
+BENCHMARK(BM_ArticleDialogOpenAndClose)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -42,6 +42,7 @@ void BM_OpeningTheGroupBalance(benchmark::State& state) {
         clock.Stop();
     }
     bench::ReportRatio(kAnalysesFloor, state, clock);
+    bench::ReportDisplayAim(state);
 }
 BENCHMARK(BM_OpeningTheGroupBalance)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -55,6 +56,7 @@ void BM_OpeningTheGroupAllocations(benchmark::State& state) {
         clock.Stop();
     }
     bench::ReportRatio(kAnalysesFloor, state, clock);
+    bench::ReportDisplayAim(state);
 }
 BENCHMARK(BM_OpeningTheGroupAllocations)->Unit(benchmark::kMillisecond)->Iterations(3);
 

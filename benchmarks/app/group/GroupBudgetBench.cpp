@@ -88,6 +88,7 @@ void BM_BudgetKindAndTwentyFourMonthTable(benchmark::State& state) {
     }
     state.counters["rows"] = module->GetRows().CountEntries();
     bench::ReportRatio(kBudgetFilesFloor, state, clock);
+    bench::ReportDisplayAim(state);
 }
 BENCHMARK(BM_BudgetKindAndTwentyFourMonthTable)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -109,6 +110,7 @@ void BM_RealisedTimesOnePointOFiveOnEveryCell(benchmark::State& state) {
         state.counters["cells"] = static_cast<double>(action.GetLog().size());
     }
     bench::ReportRatio(kBudgetFilesFloor, state, clock);
+    bench::ReportActionAim(state);
 }
 BENCHMARK(BM_RealisedTimesOnePointOFiveOnEveryCell)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -38,6 +38,7 @@ void BM_OpeningACrossFollowUp(benchmark::State& state) {
         clock.Stop();
     }
     bench::ReportRatio(kCrossFloor, state, clock);
+    bench::ReportDisplayAim(state);
 }
 BENCHMARK(BM_OpeningACrossFollowUp)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -51,6 +52,7 @@ void BM_MovingACrossFollowUpsPeriod(benchmark::State& state) {
         clock.Stop();
     }
     bench::ReportRatio(kCrossFloor, state, clock);
+    bench::ReportActionAim(state);
 }
 BENCHMARK(BM_MovingACrossFollowUpsPeriod)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -102,6 +102,7 @@ void BM_GroupTreeBuiltAndRemoved(benchmark::State& state) {
         clock.Stop();
     }
     bench::RecordOrReport(false, "tree", state, clock);
+    bench::ReportDisplayAim(state);
 }
 BENCHMARK(BM_GroupTreeBuiltAndRemoved)->Unit(benchmark::kMillisecond);
 

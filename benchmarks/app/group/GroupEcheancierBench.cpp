@@ -64,6 +64,7 @@ void BM_ScheduleRebuild(benchmark::State& state) {
     }
     state.counters["items"] = module.GetItems().GetCount();
     bench::ReportRatio(kEcheancierFloor, state, clock);
+    bench::ReportDisplayAim(state);
 }
 BENCHMARK(BM_ScheduleRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 

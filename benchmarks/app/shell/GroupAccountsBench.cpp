@@ -1,10 +1,11 @@
 // A company group of 10 accounts holding 100,000 operations in all, opened through the container
 // with every account: cold (a new container, no account file found yet) and warm (the group
 // stays open and knows its files: only the accounts open again), beside the mere reading of the
-// eleven documents' files into memory.
+// eleven documents' files into memory (the floor). Each opening is held to a display's 300 ms.
 
 #include "app/shell/QLRContainer.h"
 #include "benchmarks/BenchAccountFile.h"
+#include "benchmarks/BenchFloor.h"
 #include "benchmarks/BenchFolder.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "platform/resources/ResourceFile.h"
@@ -90,6 +91,7 @@ void BM_OpenGroupAndEveryCompteCold(benchmark::State& state) {
         app.reset();
         state.ResumeTiming();
     }
+    bench::ReportDisplayAim(state);
 }
 BENCHMARK(BM_OpenGroupAndEveryCompteCold)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -107,6 +109,7 @@ void BM_OpenEveryCompteWarm(benchmark::State& state) {
         benchmark::DoNotOptimize(OpenEveryCompte(group));
     }
     app.CloseGroup();
+    bench::ReportDisplayAim(state);
 }
 BENCHMARK(BM_OpenEveryCompteWarm)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -114,6 +117,7 @@ void BM_ReadTheDocumentsFiles(benchmark::State& state) {
     BenchGroup& bench = Group();
     for (auto _ : state)
         benchmark::DoNotOptimize(bench.ReadFiles());
+    bench::MarkFloor(state);
 }
 BENCHMARK(BM_ReadTheDocumentsFiles)->Unit(benchmark::kMillisecond);
 

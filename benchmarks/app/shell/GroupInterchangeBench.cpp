@@ -4,6 +4,7 @@
 
 #include "app/shell/QLRContainer.h"
 #include "benchmarks/BenchAccountFile.h"
+#include "benchmarks/BenchFloor.h"
 #include "benchmarks/BenchFolder.h"
 #include "documents/group/QLR3UserPreferences.h"
 #include "framework/foundation/io/CPFileStream.h"
@@ -247,6 +248,7 @@ void BM_ReadAndWriteTheSameBytes(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(bytes);
     }
+    bench::MarkFloor(state);
 }
 BENCHMARK(BM_ReadAndWriteTheSameBytes)->Unit(benchmark::kMillisecond);
 

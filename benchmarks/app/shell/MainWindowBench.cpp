@@ -1,8 +1,8 @@
 // The program's start to its main window shown, and a group opened from the main window to its
 // first account's display tree: the household sample group (or, until the samples are installed,
 // the example group made through the documents), and a group holding one account of 30,000
-// operations; each beside the mere reading of the group's files. Run it with
-// QT_QPA_PLATFORM=offscreen where there is no screen.
+// operations; each beside the mere reading of the group's files (the floors), and each held to a
+// display's 300 ms. Run it with QT_QPA_PLATFORM=offscreen where there is no screen.
 
 #include "app/program/MainController.h"
 #include "app/program/QLRSampleGroups.h"
@@ -10,6 +10,7 @@
 #include "app/shell/mainwindow/QLRMainWindow.h"
 #include "app/shell/mainwindow/QLRMainWindowIds.h"
 #include "benchmarks/BenchAccountFile.h"
+#include "benchmarks/BenchFloor.h"
 #include "benchmarks/BenchFolder.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "platform/resources/ResourceFile.h"
@@ -89,6 +90,7 @@ void BM_StartToTheMainWindowShown(benchmark::State& state) {
         app.reset();
         state.ResumeTiming();
     }
+    bench::ReportDisplayAim(state);
 }
 BENCHMARK(BM_StartToTheMainWindowShown)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -105,6 +107,7 @@ void OpenToTheFirstAccountsTree(benchmark::State& state, const CPFileSpec& group
         app.CloseGroup();
         state.ResumeTiming();
     }
+    bench::ReportDisplayAim(state);
 }
 
 void BM_OpenTheHouseholdGroupToItsAccountsTree(benchmark::State& state) {
@@ -122,6 +125,7 @@ void BM_ReadTheHouseholdGroupsFiles(benchmark::State& state) {
     GetParentFolderSpec(Groups().Household(), folder);
     for (auto _ : state)
         benchmark::DoNotOptimize(ReadFolder(FileSpecToPath(folder)));
+    bench::MarkFloor(state);
 }
 BENCHMARK(BM_ReadTheHouseholdGroupsFiles)->Unit(benchmark::kMillisecond);
 
@@ -130,6 +134,7 @@ void BM_ReadTheLargeGroupsFiles(benchmark::State& state) {
     GetParentFolderSpec(Groups().Large(), folder);
     for (auto _ : state)
         benchmark::DoNotOptimize(ReadFolder(FileSpecToPath(folder)));
+    bench::MarkFloor(state);
 }
 BENCHMARK(BM_ReadTheLargeGroupsFiles)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 // account written into a new file with a history date, against copying its files, and the reader's
 // named walk of the closed file, against reading its files.
 
+#include "benchmarks/BenchFloor.h"
 #include "documents/account/QLR3Compte.h"
 #include "documents/account/QLROpenEvent.h"
 #include "documents/account/QLRCompteReader.h"
@@ -166,6 +167,7 @@ void BM_ReadFilesCold(benchmark::State& state) {
         state.ResumeTiming();
         benchmark::DoNotOptimize(ReadAll(Account().Paths()));
     }
+    bench::MarkFloor(state);
 }
 BENCHMARK(BM_ReadFilesCold)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -173,6 +175,7 @@ void BM_ReadFilesWarm(benchmark::State& state) {
     ReadAll(Account().Paths());
     for (auto _ : state)
         benchmark::DoNotOptimize(ReadAll(Account().Paths()));
+    bench::MarkFloor(state);
 }
 BENCHMARK(BM_ReadFilesWarm)->Unit(benchmark::kMillisecond)->Iterations(20);
 

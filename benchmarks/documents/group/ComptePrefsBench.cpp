@@ -4,6 +4,7 @@
 // resource file can index beside the other lists (its offsets are 16-bit).
 
 #include "benchmarks/BenchAccountFile.h"
+#include "benchmarks/BenchFloor.h"
 #include "benchmarks/BenchFolder.h"
 #include "documents/account/QLR3Compte.h"
 #include "documents/group/prefs/QLRComptePrefsTabs.h"
@@ -70,28 +71,37 @@ PrefsAccount& Account() {
     return account;
 }
 
-void BM_BuildAndLoadTheDialog(benchmark::State& state) {
-    QLR3Compte& compte = Account().Compte();
-    for (auto _ : state) {
-        auto* dialog = new QLRComptePrefsTabFormDialog(&compte);
-        dialog->GetForm()->Open();
-        dialog->DoCancel();
-    }
-}
-BENCHMARK(BM_BuildAndLoadTheDialog)->Unit(benchmark::kMillisecond);
-
 // The floor: one combo box per pop-up of the list page (categories, modes, two VAT rates).
 void BM_PlainComboBoxesOfTheSameNames(benchmark::State& state) {
     const std::vector<std::string>& names = Account().names;
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         QComboBox box;
         for (const std::string& name : names)
             box.addItem(QString::fromLatin1(name.c_str()));
         for (int i = names.size() - kTauxTVA; i < static_cast<int>(names.size()); ++i)
             box.addItem(QString::fromLatin1(names[static_cast<std::size_t>(i)].c_str()));
         benchmark::DoNotOptimize(box.count());
+        clock.Stop();
     }
+    bench::RecordFloor("combo-boxes", state, clock);
 }
 BENCHMARK(BM_PlainComboBoxesOfTheSameNames)->Unit(benchmark::kMillisecond);
+
+void BM_BuildAndLoadTheDialog(benchmark::State& state) {
+    QLR3Compte& compte = Account().Compte();
+    bench::IterationClock clock;
+    for (auto _ : state) {
+        clock.Start();
+        auto* dialog = new QLRComptePrefsTabFormDialog(&compte);
+        dialog->GetForm()->Open();
+        dialog->DoCancel();
+        clock.Stop();
+    }
+    bench::ReportRatio("combo-boxes", state, clock);
+    bench::ReportActionAim(state);
+}
+BENCHMARK(BM_BuildAndLoadTheDialog)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The company group's file with 5,000 invoices of 5 lines: opening it (header, slot check, index),
 // reading every invoice, and adding, changing and deleting one, each written through to the disk.
 // The group lives in memory-backed storage where the system has it, so that the flushes measure
-// the work, not the disk.
+// the work, not the disk. Opening and reading every invoice are held to a display's 300 ms, each
+// change to an action's 100 ms.
 
+#include "benchmarks/BenchFloor.h"
 #include "documents/group/QLR3UserPreferences.h"
 
 #include <benchmark/benchmark.h>
@@ -74,6 +76,7 @@ void BM_OpenGroup(benchmark::State& state) {
         group.reset();
         state.ResumeTiming();
     }
+    bench::ReportDisplayAim(state);
 }
 BENCHMARK(BM_OpenGroup)->Unit(benchmark::kMillisecond);
 
@@ -90,6 +93,7 @@ void BM_ReadEveryInvoice(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(lines);
     }
+    bench::ReportDisplayAim(state);
 }
 BENCHMARK(BM_ReadEveryInvoice)->Unit(benchmark::kMillisecond);
 
@@ -103,6 +107,7 @@ void BM_AddInvoice(benchmark::State& state) {
         group->DeleteFacture(position);
         state.ResumeTiming();
     }
+    bench::ReportActionAim(state);
 }
 BENCHMARK(BM_AddInvoice)->Unit(benchmark::kMicrosecond);
 
@@ -117,6 +122,7 @@ void BM_ChangeInvoice(benchmark::State& state) {
         Facture changed = MakeFacture(1);
         group->ChangeFacture(position, former, changed);
     }
+    bench::ReportActionAim(state);
 }
 BENCHMARK(BM_ChangeInvoice)->Unit(benchmark::kMicrosecond);
 
@@ -130,6 +136,7 @@ void BM_DeleteInvoice(benchmark::State& state) {
         state.ResumeTiming();
         group->DeleteFacture(position);
     }
+    bench::ReportActionAim(state);
 }
 BENCHMARK(BM_DeleteInvoice)->Unit(benchmark::kMicrosecond);
 

@@ -1,7 +1,7 @@
 // The cost of the group's third parties in memory at their largest (30,000 records, the most that
 // 16-bit ids leave room for): sorting them by kind then name, against a plain sort of their names
-// (its floor, "ratio"), and a plain read of every record; and rebuilding the clients' kind set
-// from them.
+// (its floor, "ratio"), and rebuilding the clients' kind set from them, against a plain read of
+// every record (its floor).
 
 #include "benchmarks/BenchFloor.h"
 #include "documents/group/QLRUserSets.h"
@@ -74,25 +74,35 @@ void BM_SortTiersByKindThenName(benchmark::State& state) {
 }
 BENCHMARK(BM_SortTiersByKindThenName)->Unit(benchmark::kMillisecond);
 
+
 void BM_ReadEveryTiers(benchmark::State& state) {
     TiersGroup& group = Group();
     UserTiers record;
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         for (std::int32_t n = 1; n <= group.tiers.CountResources(); ++n)
             group.tiers.Get(group.tiers.GetIDAt(n, true), &record, sizeof record);
         benchmark::DoNotOptimize(record.type);
+        clock.Stop();
     }
     state.SetItemsProcessed(state.iterations() * kTiers);
+    bench::RecordFloor("tiers-read", state, clock);
 }
 BENCHMARK(BM_ReadEveryTiers)->Unit(benchmark::kMillisecond);
 
 void BM_RebuildTheClients(benchmark::State& state) {
     TiersGroup& group = Group();
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         QLRUserClientsSet clients(&group.tiers);
         benchmark::DoNotOptimize(clients.CountResources());
+        clock.Stop();
     }
     state.SetItemsProcessed(state.iterations() * kTiers);
+    bench::ReportRatio("tiers-read", state, clock);
+    bench::ReportAim(state, 10);
 }
 BENCHMARK(BM_RebuildTheClients)->Unit(benchmark::kMillisecond);
 

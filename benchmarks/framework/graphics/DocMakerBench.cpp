@@ -1,6 +1,7 @@
 // A template printing 30,000 table lines over pages with CONTINUE, beside the same texts written
 // straight through the PDF writer.
 
+#include "benchmarks/BenchFloor.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/graphics/CPPrinting.h"
 #include "framework/graphics/CPQuartzGraphicEnv.h"
@@ -29,6 +30,29 @@ std::string Folder() {
     return path;
 }
 
+void StraightPdf(benchmark::State& state) {
+    platform::EnsureApplication();
+    const Rect page{0, 0, 780, 560};
+    bench::IterationClock clock;
+    for (auto _ : state) {
+        clock.Start();
+        platform::PdfFileWriter writer(Folder() + "/straight.pdf", 560, 780);
+        for (int p = 0; p < kLines / kLinesPerPage; ++p) {
+            platform::GraphicsContext* context = writer.BeginPage();
+            CPQuartzPDFGraphicEnv env(context, page);
+            for (int l = 0; l < kLinesPerPage; ++l) {
+                env.DrawText(10, static_cast<std::int16_t>(40 + 15 * l), reinterpret_cast<ConstStringPtr>("\x05Ligne"));
+                env.DrawText(110, static_cast<std::int16_t>(40 + 15 * l), reinterpret_cast<ConstStringPtr>("\x01" "1"));
+            }
+            writer.EndPage();
+        }
+        benchmark::DoNotOptimize(writer.Finish());
+        clock.Stop();
+    }
+    bench::RecordFloor("straight-pdf", state, clock);
+}
+BENCHMARK(StraightPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void TemplateTable(benchmark::State& state) {
     platform::EnsureApplication();
     const std::string templatePath = Folder() + "/table";
@@ -49,33 +73,20 @@ void TemplateTable(benchmark::State& state) {
     CPFileSpec templateSpec, folderSpec;
     PathToFileSpec(templatePath, templateSpec);
     PathToFileSpec(Folder(), folderSpec);
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         CPFolderRefReader source = CPFolderRefReader::FromFileSpec(templateSpec);
         CPDocMaker maker(nullptr, CPFolderRef::FromFileSpec(folderSpec), &source, CPPrintFormat(), nullptr);
         CPFileSpec output;
         PathToFileSpec(Folder() + "/table-out", output);
         benchmark::DoNotOptimize(maker.WritePdf(output));
+        clock.Stop();
     }
+    bench::ReportRatio("straight-pdf", state, clock);
+    bench::ReportAim(state, 10);
 }
 BENCHMARK(TemplateTable)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void StraightPdf(benchmark::State& state) {
-    platform::EnsureApplication();
-    const Rect page{0, 0, 780, 560};
-    for (auto _ : state) {
-        platform::PdfFileWriter writer(Folder() + "/straight.pdf", 560, 780);
-        for (int p = 0; p < kLines / kLinesPerPage; ++p) {
-            platform::GraphicsContext* context = writer.BeginPage();
-            CPQuartzPDFGraphicEnv env(context, page);
-            for (int l = 0; l < kLinesPerPage; ++l) {
-                env.DrawText(10, static_cast<std::int16_t>(40 + 15 * l), reinterpret_cast<ConstStringPtr>("\x05Ligne"));
-                env.DrawText(110, static_cast<std::int16_t>(40 + 15 * l), reinterpret_cast<ConstStringPtr>("\x01" "1"));
-            }
-            writer.EndPage();
-        }
-        benchmark::DoNotOptimize(writer.Finish());
-    }
-}
-BENCHMARK(StraightPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

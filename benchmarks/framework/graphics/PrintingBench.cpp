@@ -2,6 +2,7 @@
 // a PDF file through the print handler, beside the same texts written straight through the PDF
 // writer.
 
+#include "benchmarks/BenchFloor.h"
 #include "framework/graphics/CPGraphicEnv.h"
 #include "framework/graphics/CPPrintPreview.h"
 #include "framework/graphics/CPPrinting.h"
@@ -66,34 +67,12 @@ private:
     platform::PrintPanels* mPrevious;
 };
 
-void PreviewBuildPages(benchmark::State& state) {
-    platform::EnsureApplication();
-    LinesPrintable lines;
-    CPPrintFormat format;
-    for (auto _ : state) {
-        CPPrintPreview preview(nullptr, &lines, format, reinterpret_cast<ConstStringPtr>("\x07" "Lignes"));
-        preview.BuildPages();
-        benchmark::DoNotOptimize(preview.CountPages());
-    }
-}
-BENCHMARK(PreviewBuildPages)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void PrintToPdf(benchmark::State& state) {
-    platform::EnsureApplication();
-    LinesPrintable lines;
-    CPPrintFormat format;
-    PdfPanels panels(PrintFolder() + "/lignes.pdf");
-    for (auto _ : state) {
-        CPPrintHandler handler(&lines, &format);
-        handler.Print(false);
-    }
-}
-BENCHMARK(PrintToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
-
 void LinesStraightToPdf(benchmark::State& state) {
     platform::EnsureApplication();
     const Rect page{0, 0, 780, 560};
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         platform::PdfFileWriter writer(PrintFolder() + "/droit.pdf", 560, 780);
         for (int p = 0; p < kPrintedLines / kLinesOnAPage; ++p) {
             platform::GraphicsContext* context = writer.BeginPage();
@@ -110,8 +89,45 @@ void LinesStraightToPdf(benchmark::State& state) {
             writer.EndPage();
         }
         benchmark::DoNotOptimize(writer.Finish());
+        clock.Stop();
     }
+    bench::RecordFloor("straight-pdf", state, clock);
 }
 BENCHMARK(LinesStraightToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void PreviewBuildPages(benchmark::State& state) {
+    platform::EnsureApplication();
+    LinesPrintable lines;
+    CPPrintFormat format;
+    bench::IterationClock clock;
+    for (auto _ : state) {
+        clock.Start();
+        CPPrintPreview preview(nullptr, &lines, format, reinterpret_cast<ConstStringPtr>("\x07" "Lignes"));
+        preview.BuildPages();
+        benchmark::DoNotOptimize(preview.CountPages());
+        clock.Stop();
+    }
+    bench::ReportRatio("straight-pdf", state, clock);
+    bench::ReportAim(state, 10);
+}
+BENCHMARK(PreviewBuildPages)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void PrintToPdf(benchmark::State& state) {
+    platform::EnsureApplication();
+    LinesPrintable lines;
+    CPPrintFormat format;
+    PdfPanels panels(PrintFolder() + "/lignes.pdf");
+    bench::IterationClock clock;
+    for (auto _ : state) {
+        clock.Start();
+        CPPrintHandler handler(&lines, &format);
+        handler.Print(false);
+        clock.Stop();
+    }
+    bench::ReportRatio("straight-pdf", state, clock);
+    bench::ReportAim(state, 10);
+}
+BENCHMARK(PrintToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 
 }  // namespace

@@ -1,6 +1,8 @@
 // A statement page of 8,000 rows (about 32,000 items) parsed, then walked row by row as a download
-// script walks it, beside the floor of one look at every byte.
+// script walks it, each beside the floor of one plain pass over the page that lists its tags and
+// gathers every cell's text.
 
+#include "benchmarks/BenchFloor.h"
 #include "framework/foundation/core/CPMemory.h"
 #include "framework/internet/html/CPHtmlWebPage.h"
 
@@ -8,10 +10,13 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int kStatementRows = 8000;
+constexpr const char* kPageFloor = "tags and cell texts";
 
 std::string StatementPage() {
     std::string html = "<html><body><table class=ops>";
@@ -26,19 +31,65 @@ const std::string& Source() {
     return source;
 }
 
-void BM_ParseStatementPage(benchmark::State& state) {
+// The floor: one pass over the page, each tag kept as an item (where it starts and ends) and each
+// cell's text gathered without its inner tags, the cells with a text counted.
+void BM_PlainTagsAndCellTexts(benchmark::State& state) {
+    const std::string& source = Source();
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
+        std::vector<std::pair<std::size_t, std::size_t>> items;
+        std::string text;
+        bool inCell = false;
+        int cells = 0;
+        for (std::size_t at = 0; at < source.size();) {
+            if (source[at] != '<') {
+                const std::size_t end = std::min(source.find('<', at), source.size());
+                if (inCell)
+                    text.append(source, at, end - at);
+                at = end;
+                continue;
+            }
+            const std::size_t close = std::min(source.find('>', at), source.size() - 1);
+            items.emplace_back(at, close);
+            const bool closing = source[at + 1] == '/';
+            const std::size_t name = at + 1 + (closing ? 1 : 0);
+            if (source.compare(name, 2, "td") == 0 && (source[name + 2] == '>' || source[name + 2] == ' ')) {
+                if (closing)
+                    cells += !text.empty();
+                else
+                    text.clear();
+                inCell = !closing;
+            }
+            at = close + 1;
+        }
+        benchmark::DoNotOptimize(items.data());
+        benchmark::DoNotOptimize(cells);
+        clock.Stop();
+    }
+    bench::RecordFloor(kPageFloor, state, clock);
+}
+BENCHMARK(BM_PlainTagsAndCellTexts)->Unit(benchmark::kMillisecond);
+
+void BM_ParseStatementPage(benchmark::State& state) {
+    bench::IterationClock clock;
+    for (auto _ : state) {
+        clock.Start();
         CPHtmlWebPage page(NewHandleFromData(Source().data(), static_cast<std::uint32_t>(Source().size())));
         page.Parse();
         benchmark::DoNotOptimize(page.CountItems());
+        clock.Stop();
     }
+    bench::ReportRatio(kPageFloor, state, clock, 10);
 }
 BENCHMARK(BM_ParseStatementPage)->Unit(benchmark::kMillisecond);
 
 void BM_WalkStatementRows(benchmark::State& state) {
     CPHtmlWebPage page(NewHandleFromData(Source().data(), static_cast<std::uint32_t>(Source().size())));
     page.Parse();
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         page.ResetMarker();
         page.FindItem(kHtmlItemRow, 1, kHtmlScopeAfter);
         int cells = 0;
@@ -55,14 +106,10 @@ void BM_WalkStatementRows(benchmark::State& state) {
             }
         } while (page.FindItem(kHtmlItemRow, 1, kHtmlScopeSiblings));
         benchmark::DoNotOptimize(cells);
+        clock.Stop();
     }
+    bench::ReportRatio(kPageFloor, state, clock, 10);
 }
 BENCHMARK(BM_WalkStatementRows)->Unit(benchmark::kMillisecond);
-
-void BM_CountTagOpenings(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(std::count(Source().begin(), Source().end(), '<'));
-}
-BENCHMARK(BM_CountTagOpenings)->Unit(benchmark::kMillisecond);
 
 }  // namespace

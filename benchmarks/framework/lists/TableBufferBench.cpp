@@ -3,6 +3,7 @@
 // reshape to 10 rows and back. Beside each, the same sums over a plain grid of doubles, so that the
 // cost of passing every value through the scratch element shows.
 
+#include "benchmarks/BenchFloor.h"
 #include "framework/lists/CPTable.h"
 #include "framework/lists/CPTableBuffer.h"
 #include "framework/lists/CPTableHeader.h"
@@ -124,83 +125,122 @@ private:
     std::vector<double> mCells;
 };
 
-void BM_TableFillBuffer(benchmark::State& state) {
-    BufferedTable t;
-    for (auto _ : state)
-        t.table.FillBuffer();
-    benchmark::DoNotOptimize(t.buffer.GetColumnTotal(kMonths, 1));
-}
-BENCHMARK(BM_TableFillBuffer)->Unit(benchmark::kMicrosecond);
+// Each plain grid is its measure's floor: registered first, it records its time; the table buffer
+// doing the same reports its ratio to it. The totals following a change keep within 10 times it.
+constexpr double kAim = 10;
 
 void BM_PlainGridFill(benchmark::State& state) {
     PlainGrid grid;
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         grid.Fill();
         benchmark::DoNotOptimize(grid.At(kRows + 2, kMonths, 1));
+        clock.Stop();
     }
+    bench::RecordFloor("fill", state, clock);
 }
 BENCHMARK(BM_PlainGridFill)->Unit(benchmark::kMicrosecond);
 
-void BM_TableRefillCell(benchmark::State& state) {
+void BM_TableFillBuffer(benchmark::State& state) {
     BufferedTable t;
-    for (auto _ : state)
-        t.table.CellChanged(SetTableCell(500, 6));
+    bench::IterationClock clock;
+    for (auto _ : state) {
+        clock.Start();
+        t.table.FillBuffer();
+        clock.Stop();
+    }
     benchmark::DoNotOptimize(t.buffer.GetColumnTotal(kMonths, 1));
+    bench::ReportRatio("fill", state, clock, kAim);
 }
-BENCHMARK(BM_TableRefillCell)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TableFillBuffer)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainGridRefillCell(benchmark::State& state) {
     PlainGrid grid;
     grid.Fill();
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         grid.FillCell(500, 6);
         grid.Totals();
         benchmark::DoNotOptimize(grid.At(kRows + 2, kMonths, 1));
+        clock.Stop();
     }
+    bench::RecordFloor("cell", state, clock);
 }
 BENCHMARK(BM_PlainGridRefillCell)->Unit(benchmark::kMicrosecond);
 
-void BM_TableRefillRow(benchmark::State& state) {
+void BM_TableRefillCell(benchmark::State& state) {
     BufferedTable t;
-    for (auto _ : state)
-        t.table.FillRow(500);
+    bench::IterationClock clock;
+    for (auto _ : state) {
+        clock.Start();
+        t.table.CellChanged(SetTableCell(500, 6));
+        clock.Stop();
+    }
     benchmark::DoNotOptimize(t.buffer.GetColumnTotal(kMonths, 1));
+    bench::ReportRatio("cell", state, clock, kAim);
 }
-BENCHMARK(BM_TableRefillRow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TableRefillCell)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainGridRefillRow(benchmark::State& state) {
     PlainGrid grid;
     grid.Fill();
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         for (std::int32_t c = 1; c <= kMonths; ++c)
             grid.FillCell(500, c);
         grid.Totals();
         benchmark::DoNotOptimize(grid.At(kRows + 2, kMonths, 1));
+        clock.Stop();
     }
+    bench::RecordFloor("row", state, clock);
 }
 BENCHMARK(BM_PlainGridRefillRow)->Unit(benchmark::kMicrosecond);
+
+void BM_TableRefillRow(benchmark::State& state) {
+    BufferedTable t;
+    bench::IterationClock clock;
+    for (auto _ : state) {
+        clock.Start();
+        t.table.FillRow(500);
+        clock.Stop();
+    }
+    benchmark::DoNotOptimize(t.buffer.GetColumnTotal(kMonths, 1));
+    bench::ReportRatio("row", state, clock, kAim);
+}
+BENCHMARK(BM_TableRefillRow)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainGridReshapeTo10RowsAndBack(benchmark::State& state) {
+    std::vector<double> cells(static_cast<std::size_t>(kRows + 2) * (kMonths + 2) * kValues, 0.0);
+    const std::size_t row = static_cast<std::size_t>(kMonths + 2) * kValues;
+    bench::IterationClock clock;
+    for (auto _ : state) {
+        clock.Start();
+        cells.erase(cells.begin(), cells.end() - static_cast<std::ptrdiff_t>(10 * row));
+        cells.resize(static_cast<std::size_t>(kRows + 2) * row, 0.0);
+        benchmark::DoNotOptimize(cells.data());
+        clock.Stop();
+    }
+    bench::RecordFloor("reshape", state, clock);
+}
+BENCHMARK(BM_PlainGridReshapeTo10RowsAndBack)->Unit(benchmark::kMillisecond);
 
 // The buffer's own reshape: the first rows go one element at a time, new rows come at the end.
 void BM_TableReshapeTo10RowsAndBack(benchmark::State& state) {
     BufferedTable t;
     const std::int16_t columns = t.buffer.CountColumns();
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         t.buffer.SetDimensions(10, true, true, columns, true, true);
         t.buffer.SetDimensions(kRows + 2, true, true, columns, true, true);
+        clock.Stop();
     }
     benchmark::DoNotOptimize(t.buffer.GetCount());
+    bench::ReportRatio("reshape", state, clock, kAim);
 }
 BENCHMARK(BM_TableReshapeTo10RowsAndBack)->Unit(benchmark::kMillisecond);
-
-void BM_PlainGridReshapeTo10RowsAndBack(benchmark::State& state) {
-    std::vector<double> cells(static_cast<std::size_t>(kRows + 2) * (kMonths + 2) * kValues, 0.0);
-    const std::size_t row = static_cast<std::size_t>(kMonths + 2) * kValues;
-    for (auto _ : state) {
-        cells.erase(cells.begin(), cells.end() - static_cast<std::ptrdiff_t>(10 * row));
-        cells.resize(static_cast<std::size_t>(kRows + 2) * row, 0.0);
-        benchmark::DoNotOptimize(cells.data());
-    }
-}
-BENCHMARK(BM_PlainGridReshapeTo10RowsAndBack)->Unit(benchmark::kMillisecond);
 
 }  // namespace

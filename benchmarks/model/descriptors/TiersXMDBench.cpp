@@ -1,7 +1,11 @@
 // The cost of the tagged-text interchange for the group's 3,000 third parties through their
 // descriptor, with the group's directories and external ids: writing the set's block, reading it
-// into an empty set (every record added) and into the set it came from (every record rewritten).
+// into an empty set (every record added) and into the set it came from (every record rewritten),
+// each within 20 times the same lines written, or read back with their tags and values found,
+// plainly.
 
+#include "benchmarks/BenchFloor.h"
+#include "benchmarks/BenchXmdLines.h"
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/storage/interchange/CPXMDFile.h"
@@ -18,6 +22,8 @@
 namespace {
 
 constexpr OSType kType = FourCC("CLFO");
+constexpr const char* kWrittenFloor = "lines written";
+constexpr const char* kReadFloor = "lines read";
 constexpr int kRecords = 3000;
 constexpr std::int16_t kFirstID = 128;
 
@@ -93,14 +99,40 @@ void Import(TiersGroup& group, CPHandleStream& stream) {
         std::abort();
 }
 
+// The floors: the exported lines written, and read back, plainly.
+std::string& ExportedBytes() {
+    static std::string bytes = [] {
+        TiersGroup group;
+        Fill(group);
+        CPHandleStream stream(true, true);
+        Export(group, stream);
+        return bench::BytesOf(stream);
+    }();
+    return bytes;
+}
+
+void BM_PlainWritesOfTheSameLines(benchmark::State& state) {
+    bench::MeasurePlainWrites(state, ExportedBytes(), kWrittenFloor);
+}
+BENCHMARK(BM_PlainWritesOfTheSameLines)->Unit(benchmark::kMillisecond);
+
+void BM_PlainReadingOfTheSameLines(benchmark::State& state) {
+    bench::MeasurePlainReading(state, ExportedBytes(), kReadFloor);
+}
+BENCHMARK(BM_PlainReadingOfTheSameLines)->Unit(benchmark::kMillisecond);
+
 void BM_ExportTiers(benchmark::State& state) {
     TiersGroup group;
     Fill(group);
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         CPHandleStream stream(true, true);
         Export(group, stream);
         benchmark::DoNotOptimize(stream.GetSize());
+        clock.Stop();
     }
+    bench::ReportRatio(kWrittenFloor, state, clock, 20);
 }
 BENCHMARK(BM_ExportTiers)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -109,11 +141,15 @@ void BM_ImportTiersIntoEmptySet(benchmark::State& state) {
     Fill(source);
     CPHandleStream stream(true, true);
     Export(source, stream);
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         TiersGroup copy;
         Import(copy, stream);
         benchmark::DoNotOptimize(copy.tiersSet.CountResources());
+        clock.Stop();
     }
+    bench::ReportRatio(kReadFloor, state, clock, 20);
 }
 BENCHMARK(BM_ImportTiersIntoEmptySet)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -122,10 +158,14 @@ void BM_ImportTiersOverTheSameSet(benchmark::State& state) {
     Fill(group);
     CPHandleStream stream(true, true);
     Export(group, stream);
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         Import(group, stream);
         benchmark::DoNotOptimize(group.tiersSet.CountResources());
+        clock.Stop();
     }
+    bench::ReportRatio(kReadFloor, state, clock, 20);
 }
 BENCHMARK(BM_ImportTiersOverTheSameSet)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,5 +1,6 @@
 // Converting operations to and from the stored form is on the road of every list that is read.
 
+#include "benchmarks/BenchFloor.h"
 #include "model/records/OperationRecords.h"
 
 #include <benchmark/benchmark.h>
@@ -33,6 +34,8 @@ void ConvertAll(benchmark::State& state, const CPDataEncoding& encoding) {
         benchmark::DoNotOptimize(operations.data());
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
+    // Every list read goes through it: it keeps within a display's time.
+    bench::ReportDisplayAim(state);
 }
 
 void BM_OperationsThroughResourceFiles(benchmark::State& state) {

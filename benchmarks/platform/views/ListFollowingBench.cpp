@@ -4,6 +4,7 @@
 // QAbstractTableModel of the same rows doing the same, so that the cost of the framework's way
 // through the platform table shows. Run it with QT_QPA_PLATFORM=offscreen where there is no screen.
 
+#include "benchmarks/BenchFloor.h"
 #include "benchmarks/BenchViews.h"
 #include "framework/foundation/core/CPBroadcaster.h"
 #include "framework/foundation/text/CPPString.h"
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -164,34 +166,49 @@ const std::vector<Row>& Records() {
     return records;
 }
 
+// The plain table is each measure's floor: registered first, it records its time; the framework's
+// list reports its ratio to it.
+template <typename Side>
+void Report(const char* floor, benchmark::State& state, const bench::IterationClock& clock) {
+    bench::RecordOrReport(std::is_same_v<Side, PlainTable>, floor, state, clock, 3);
+}
+
 template <typename Side>
 void BM_BatchLoad(benchmark::State& state) {
     platform::EnsureApplication();
     Side side;
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         side.Load(Records());
         bench::SettleEvents();
+        clock.Stop();
     }
+    Report<Side>("list-load", state, clock);
 }
-BENCHMARK_TEMPLATE(BM_BatchLoad, FrameworkList)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_BatchLoad, PlainTable)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_BatchLoad, FrameworkList)->Unit(benchmark::kMillisecond);
 
 template <typename Side>
 void BM_InsertionsInTheMiddle(benchmark::State& state) {
     platform::EnsureApplication();
     Side side;
+    bench::IterationClock clock;
     for (auto _ : state) {
         state.PauseTiming();
         side.Load(Records());
         bench::SettleEvents();
         state.ResumeTiming();
+        clock.Start();
         for (int i = 0; i < kChanges; ++i)
             side.Insert(MakeRow(-i));
         bench::SettleEvents();
+        clock.Stop();
     }
+    Report<Side>("list-insert", state, clock);
 }
-BENCHMARK_TEMPLATE(BM_InsertionsInTheMiddle, FrameworkList)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_InsertionsInTheMiddle, PlainTable)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_InsertionsInTheMiddle, FrameworkList)->Unit(benchmark::kMillisecond);
 
 template <typename Side>
 void BM_RewritesOfOneRecord(benchmark::State& state) {
@@ -199,14 +216,18 @@ void BM_RewritesOfOneRecord(benchmark::State& state) {
     Side side;
     side.Load(Records());
     bench::SettleEvents();
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         for (int i = 0; i < kChanges; ++i)
             side.Rewrite(MakeRow(i));
         bench::SettleEvents();
+        clock.Stop();
     }
+    Report<Side>("list-rewrite", state, clock);
 }
-BENCHMARK_TEMPLATE(BM_RewritesOfOneRecord, FrameworkList)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_RewritesOfOneRecord, PlainTable)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_RewritesOfOneRecord, FrameworkList)->Unit(benchmark::kMillisecond);
 
 template <typename Side>
 void BM_ScrollDrawingTheVisibleLines(benchmark::State& state) {
@@ -214,10 +235,15 @@ void BM_ScrollDrawingTheVisibleLines(benchmark::State& state) {
     Side side;
     side.Load(Records());
     bench::SettleEvents();
-    for (auto _ : state)
+    bench::IterationClock clock;
+    for (auto _ : state) {
+        clock.Start();
         bench::ScrollThrough(side.Area());
+        clock.Stop();
+    }
+    Report<Side>("list-scroll", state, clock);
 }
-BENCHMARK_TEMPLATE(BM_ScrollDrawingTheVisibleLines, FrameworkList)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_ScrollDrawingTheVisibleLines, PlainTable)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ScrollDrawingTheVisibleLines, FrameworkList)->Unit(benchmark::kMillisecond);
 
 }  // namespace

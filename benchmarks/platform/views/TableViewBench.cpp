@@ -5,6 +5,7 @@
 // way through the platform table shows. Run it with QT_QPA_PLATFORM=offscreen where there is no
 // screen.
 
+#include "benchmarks/BenchFloor.h"
 #include "framework/lists/CPTable.h"
 #include "framework/lists/CPTableBuffer.h"
 #include "framework/lists/CPTableHeader.h"
@@ -24,6 +25,7 @@
 #include <QTableView>
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -155,16 +157,28 @@ private:
     QTableView mView;
 };
 
+// The plain table is each measure's floor: registered first, it records its time; the framework's
+// table reports its ratio to it.
+template <typename Side>
+void Report(const char* floor, benchmark::State& state, const bench::IterationClock& clock) {
+    bench::RecordOrReport(std::is_same_v<Side, PlainTable>, floor, state, clock, 3);
+}
+
 template <typename Side>
 void BM_DrawWhole(benchmark::State& state) {
     platform::EnsureApplication();
     Side side;
     QApplication::processEvents();
-    for (auto _ : state)
+    bench::IterationClock clock;
+    for (auto _ : state) {
+        clock.Start();
         benchmark::DoNotOptimize(side.Window()->grab());
+        clock.Stop();
+    }
+    Report<Side>("table-draw", state, clock);
 }
-BENCHMARK_TEMPLATE(BM_DrawWhole, FrameworkTable)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_DrawWhole, PlainTable)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_DrawWhole, FrameworkTable)->Unit(benchmark::kMillisecond);
 
 template <typename Side>
 void BM_ScrollStepByStep(benchmark::State& state) {
@@ -172,16 +186,20 @@ void BM_ScrollStepByStep(benchmark::State& state) {
     Side side;
     QApplication::processEvents();
     const int step = kHeight - 2 * kRowHeight;
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         for (int y = 0; y < side.ContentHeight(); y += step) {
             side.ScrollTo(y);
             side.Window()->repaint();
         }
         side.ScrollTo(0);
+        clock.Stop();
     }
+    Report<Side>("table-scroll", state, clock);
 }
-BENCHMARK_TEMPLATE(BM_ScrollStepByStep, FrameworkTable)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_ScrollStepByStep, PlainTable)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ScrollStepByStep, FrameworkTable)->Unit(benchmark::kMillisecond);
 
 template <typename Side>
 void BM_RefillAfterOneCell(benchmark::State& state) {
@@ -189,16 +207,20 @@ void BM_RefillAfterOneCell(benchmark::State& state) {
     Side side;
     QApplication::processEvents();
     int n = 0;
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         const int row = n % kRows;
         const int column = (n * 7) % kColumns;
         NumberAt(row, column) += 1.0;
         side.Changed(row, column);
         side.Window()->repaint();
         ++n;
+        clock.Stop();
     }
+    Report<Side>("table-refill", state, clock);
 }
-BENCHMARK_TEMPLATE(BM_RefillAfterOneCell, FrameworkTable)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_RefillAfterOneCell, PlainTable)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_RefillAfterOneCell, FrameworkTable)->Unit(benchmark::kMillisecond);
 
 }  // namespace

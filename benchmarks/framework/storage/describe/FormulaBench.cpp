@@ -1,6 +1,7 @@
 // 100,000 evaluations of the formulas users type in amounts and dates: a recalculated budget or a
 // run of generated operations evaluates that many.
 
+#include "benchmarks/BenchFloor.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/storage/describe/CPFormula.h"
 
@@ -28,6 +29,8 @@ void EvaluateAll(benchmark::State& state, CPFunctionsProvider& functions, const 
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * kEvaluations);
+    // The budget recalculated is shown again within a display's time.
+    bench::ReportDisplayAim(state);
 }
 
 void BM_AmountFormulas(benchmark::State& state) {

@@ -1,8 +1,11 @@
 // The cost of a set of 3,000 named records over the in-memory storage: adding them, finding a free
 // name when 99 numbered names are taken, rebuilding a sorted index, and keeping a sub-set current
 // under 1,000 changes of its parent; and reading every record by id in sets of 2,000 and 16,000,
-// whose time per record stays the same when a record is found without a walk.
+// whose time per record stays the same when a record is found without a walk. Filling and reading
+// the whole set are held to a display's 300 ms; a free name, the index rebuilt and the sub-set
+// kept current under the changes to an action's 100 ms.
 
+#include "benchmarks/BenchFloor.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/storage/sets/CPResourceIndex.h"
 #include "framework/storage/sets/CPSubResourceSet.h"
@@ -57,6 +60,7 @@ void BM_AddNamedRecords(benchmark::State& state) {
         Fill(set);
         benchmark::DoNotOptimize(set.CountResources());
     }
+    bench::ReportDisplayAim(state);
 }
 BENCHMARK(BM_AddNamedRecords)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -75,6 +79,7 @@ void BM_MakeUniqueNameWith99Taken(benchmark::State& state) {
         set.MakeUniqueName(name);
         benchmark::DoNotOptimize(name.Length());
     }
+    bench::ReportActionAim(state);
 }
 BENCHMARK(BM_MakeUniqueNameWith99Taken)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -87,6 +92,7 @@ void BM_SortedIndexRebuild(benchmark::State& state) {
         index.Rebuild();
         benchmark::DoNotOptimize(index.Count());
     }
+    bench::ReportActionAim(state);
 }
 BENCHMARK(BM_SortedIndexRebuild)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -107,6 +113,7 @@ void BM_SubSetUnderParentChanges(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sub.CountResources());
     }
+    bench::ReportActionAim(state);
 }
 BENCHMARK(BM_SubSetUnderParentChanges)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -133,6 +140,7 @@ void BM_ReadEveryRecordByID(benchmark::State& state) {
     state.counters["per_record"] =
         benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate |
                                                             benchmark::Counter::kInvert);
+    bench::ReportDisplayAim(state);
 }
 BENCHMARK(BM_ReadEveryRecordByID)->Arg(2000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
