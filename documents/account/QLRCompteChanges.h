@@ -18,6 +18,21 @@ public:
     virtual void SplitLineRemoved(const Operation& operation, const SousOperation& split) = 0;
 };
 
+// An operation or split-line message with its parameter.
+inline bool IsCompteLineChange(std::int32_t number, const void* parameter) {
+    switch (number) {
+    case qlr_compte_message::kOperationAdded:
+    case qlr_compte_message::kOperationChanged:
+    case qlr_compte_message::kOperationDeleted:
+    case qlr_compte_message::kSousOperationAdded:
+    case qlr_compte_message::kSousOperationChanged:
+    case qlr_compte_message::kSousOperationDeleted:
+        return parameter != nullptr;
+    default:
+        return false;
+    }
+}
+
 // False, nothing called, for another message or one without its parameter.
 inline bool VisitCompteChange(std::int32_t number, void* parameter, QLRCompteChangeVisitor& visitor) {
     if (parameter == nullptr)

@@ -3,6 +3,7 @@
 #include "documents/account/QLRCompteCopyMaker.h"
 
 #include "documents/account/QLR3Compte.h"
+#include "documents/account/QLRCompteTotaux.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "model/context/QLRCompteModuleLink.h"
 #include "framework/foundation/core/CPException.h"
@@ -408,6 +409,23 @@ void QLRCompteCopyMaker::CopyCollectedItems() {
         sorted.push_back(mItems[n]);
     mItems = std::move(sorted);
     Target().ExpectNewRecords(mItems.size());
+    // The copy's totals take each line once, when all are in.
+    QLRCompteTotaux* totaux = Target().GetTotaux();
+    if (totaux != nullptr)
+        totaux->HoldFollowing();
+    try {
+        CopyItemsInOrder();
+    } catch (...) {
+        // What was copied stays, and counts.
+        if (totaux != nullptr)
+            totaux->FollowAgain();
+        throw;
+    }
+    if (totaux != nullptr)
+        totaux->FollowAgain();
+}
+
+void QLRCompteCopyMaker::CopyItemsInOrder() {
     std::uint32_t operationID = 0;
     for (const CompteCopyDataItem& item : mItems) {
         if (item.splitKey == 0) {

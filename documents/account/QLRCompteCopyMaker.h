@@ -64,6 +64,8 @@ protected:
     virtual void AddSousOperationItem(CPDate date, std::uint32_t operationKey, std::uint32_t splitKey);
     // Sorted by day, operation key and split key, then copied in one batch of the target's changes.
     virtual void CopyCollectedItems();
+    // The sorted items into the target, each operation followed by its split lines.
+    void CopyItemsInOrder();
     // The target side: the new record's position.
     virtual void AddOperation(Operation& operation, std::uint32_t& newID);
     virtual void AddSousOperation(std::uint32_t operationID, SousOperation& split, std::uint32_t& newID);

@@ -1,11 +1,14 @@
 #include "documents/account/QLRCompteTotaux.h"
 
 #include "documents/account/QLRCompte.h"
+#include "documents/account/QLRCompteChanges.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/io/CPStream.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/storage/sets/CPResourceSet.h"
+
+#include <utility>
 
 namespace {
 
@@ -65,8 +68,22 @@ void QLRCompteTotaux::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, s
                                       void* parameter) {
     const bool fromAccount =
         &broadcaster == static_cast<CPBroadcaster*>(&mCompte) && kind == qlr_compte_message::kKind;
+    if (fromAccount && mFollowingHeld && IsCompteLineChange(number, parameter))
+        return;
     if (!fromAccount || !FollowCompteChange(mCompte, number, parameter, TotauxKinds()))
         QLRTotaux::ListenToMessage(broadcaster, kind, number, parameter);
+}
+
+void QLRCompteTotaux::HoldFollowing() {
+    Operation operation;
+    std::uint32_t position = 0;
+    mFollowingHeld = !mCompte.FirstOperation(operation, position);
+}
+
+void QLRCompteTotaux::FollowAgain() {
+    if (!std::exchange(mFollowingHeld, false))
+        return;
+    AddAccountLines(mCompte, TotauxKinds(), false, false);
 }
 
 void QLRCompteTotaux::RecomputeAll() {

@@ -26,6 +26,14 @@ public:
     // updates; everything else is the base's.
     void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;
 
+    // An empty account filled line by line (a copy) leaves its operation and split-line messages
+    // unheard while held; letting go adds each of its lines once, in the account's order, as
+    // their messages would have. Each split line added otherwise changes its operation, which
+    // takes the operation and all its split lines out of every total and puts them back. An
+    // account that already has operations is never held.
+    void HoldFollowing();
+    void FollowAgain();
+
     // The saved rows go too.
     void RecomputeAll() override;
     // The walk of the account's operations between the preparation and the end.
@@ -96,4 +104,5 @@ private:
     CPResourceSet* mTauxTVA = nullptr;
     CPEncodableArray_T<ListDataItem> mSavedRows{5};
     bool mHasSavedRows = false;
+    bool mFollowingHeld = false;
 };

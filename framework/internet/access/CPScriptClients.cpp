@@ -57,8 +57,11 @@ bool IsRateCharacter(unsigned char c) {
 }
 
 bool NamedAnyCase(ConstStringPtr name, const char* word) {
+    // Each parameter of each line is tried against the words in turn: no text built for them.
     Str255 pascal;
-    ToPascal(word, pascal);
+    const std::size_t length = std::min<std::size_t>(std::strlen(word), 255);
+    pascal[0] = static_cast<unsigned char>(length);
+    std::memcpy(pascal + 1, word, length);
     return EqualPStringsWithOptions(name, pascal, false, true);
 }
 

@@ -10,10 +10,13 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
 using Text = std::string;
+// Parameter names compared by length first: each command of a loop reads its parameters again.
+using namespace std::string_view_literals;
 
 Text WebText(ConstStringPtr s) {
     return Text(reinterpret_cast<const char*>(s + 1), s[0]);
@@ -242,15 +245,15 @@ bool CPWebAccess::OnError(std::uint64_t scriptId, CPSimpleScriptReader& reader, 
 bool CPWebAccess::DoDownload(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
     Text method, url, sessionName, pageName, onErrorRaw, onError;
     const bool end = ReadWebParameters(reader, hasParameters, [&](const Text& name, const Text& raw, const Text& value) {
-        if (name == "METHOD")
+        if (name == "METHOD"sv)
             method = value;
-        else if (name == "URL")
+        else if (name == "URL"sv)
             url = value;
-        else if (name == "SESSION")
+        else if (name == "SESSION"sv)
             sessionName = value;
-        else if (name == "PAGE")
+        else if (name == "PAGE"sv)
             pageName = value;
-        else if (name == "ONERROR") {
+        else if (name == "ONERROR"sv) {
             onErrorRaw = raw;
             onError = value;
         }
@@ -321,35 +324,35 @@ bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
     Text pageName, action, marker, target, level, test, itemName, itemValue, var, get, array, onErrorRaw, onError;
     std::int32_t index = 1, until = 0, arraySize = 255;
     const bool end = ReadWebParameters(reader, hasParameters, [&](const Text& name, const Text& raw, const Text& value) {
-        if (name == "PAGE")
+        if (name == "PAGE"sv)
             pageName = value;
-        else if (name == "ACTION")
+        else if (name == "ACTION"sv)
             action = value;
-        else if (name == "MARKER")
+        else if (name == "MARKER"sv)
             marker = value;
-        else if (name == "TARGET")
+        else if (name == "TARGET"sv)
             target = value;
-        else if (name == "LEVEL")
+        else if (name == "LEVEL"sv)
             level = value;
-        else if (name == "INDEX")
+        else if (name == "INDEX"sv)
             index = WebInteger(value);
-        else if (name == "TEST")
+        else if (name == "TEST"sv)
             test = value;
-        else if (name == "NAME")
+        else if (name == "NAME"sv)
             itemName = value;
-        else if (name == "VALUE")
+        else if (name == "VALUE"sv)
             itemValue = value;
-        else if (name == "VAR")
+        else if (name == "VAR"sv)
             var = value;
-        else if (name == "GET")
+        else if (name == "GET"sv)
             get = value;
-        else if (name == "ARRAY")
+        else if (name == "ARRAY"sv)
             array = value;
-        else if (name == "UNTIL")
+        else if (name == "UNTIL"sv)
             until = WebInteger(value);
-        else if (name == "ARRAYSIZE")
+        else if (name == "ARRAYSIZE"sv)
             arraySize = WebInteger(value);
-        else if (name == "ONERROR") {
+        else if (name == "ONERROR"sv) {
             onErrorRaw = raw;
             onError = value;
         }
@@ -435,9 +438,9 @@ bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
 bool CPWebAccess::DoGetMarker(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
     Text pageName, marker;
     const bool end = ReadWebParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
-        if (name == "PAGE")
+        if (name == "PAGE"sv)
             pageName = value;
-        else if (name == "MARKER")
+        else if (name == "MARKER"sv)
             marker = value;
     });
     const std::shared_ptr<CPHtmlWebPage> page = pageName.empty() ? nullptr : FindPage(PText(pageName));
@@ -452,9 +455,9 @@ bool CPWebAccess::DoGetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
 bool CPWebAccess::DoNewSession(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
     Text sessionName, pageName;
     const bool end = ReadWebParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
-        if (name == "NAME")
+        if (name == "NAME"sv)
             sessionName = value;
-        else if (name == "PAGE")
+        else if (name == "PAGE"sv)
             pageName = value;
     });
     const std::shared_ptr<CPHtmlWebPage> page = pageName.empty() ? nullptr : FindPage(PText(pageName));
@@ -469,9 +472,9 @@ bool CPWebAccess::DoSetInput(std::uint64_t, CPSimpleScriptReader& reader, bool h
     Text sessionName, inputName, value, from;
     std::int32_t x = 0, y = 0;
     const bool end = ReadWebParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& v) {
-        if (name == "SESSION")
+        if (name == "SESSION"sv)
             sessionName = v;
-        else if (name == "NAME")
+        else if (name == "NAME"sv)
             inputName = v.substr(0, 32);
         else if (SameWord(name, "VALUE"))
             value = v;
@@ -505,9 +508,9 @@ bool CPWebAccess::DoSetInput(std::uint64_t, CPSimpleScriptReader& reader, bool h
 bool CPWebAccess::DoGetInput(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
     Text sessionName, inputName, var;
     const bool end = ReadWebParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& v) {
-        if (name == "SESSION")
+        if (name == "SESSION"sv)
             sessionName = v;
-        else if (name == "NAME")
+        else if (name == "NAME"sv)
             inputName = v.substr(0, 32);
         else if (SameWord(name, "VAR"))
             var = v;
@@ -526,7 +529,7 @@ bool CPWebAccess::DoGetInput(std::uint64_t scriptId, CPSimpleScriptReader& reade
 bool CPWebAccess::DoBrowser(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
     Text url;
     const bool end = ReadWebParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
-        if (name == "URL")
+        if (name == "URL"sv)
             url = value;
     });
     if (!url.empty())

@@ -14,16 +14,26 @@ constexpr unsigned char kTab = 9;
 constexpr unsigned char kLF = 10;
 constexpr unsigned char kCR = 13;
 
-// Adds within 255 characters.
-void Add(std::string& text, unsigned char c) {
-    if (text.size() < 255)
-        text.push_back(static_cast<char>(c));
+// Adds within 255 characters: a Pascal string built in place, as each parameter of each command
+// of a script's loop is read again.
+void Add(StringPtr text, unsigned char c) {
+    if (text[0] < 255)
+        text[++text[0]] = c;
 }
 
-void Add(std::string& text, ConstStringPtr more) {
+void Add(StringPtr text, ConstStringPtr more) {
     for (int i = 1; i <= more[0]; ++i)
         Add(text, more[i]);
 }
+
+// A quoted text or a reference's name: never longer than the window it was read from.
+struct Run {
+    unsigned char bytes[kWindow];
+    std::uint32_t size = 0;
+    void Clear() { size = 0; }
+    void Push(unsigned char c) { bytes[size++] = c; }
+    bool EndsWithBackslash() const { return size > 0 && bytes[size - 1] == '\\'; }
+};
 
 }  // namespace
 
@@ -74,10 +84,10 @@ bool CPSimpleScriptReader::ReadParameter(StringPtr name, StringPtr rawValue, Str
     const std::uint32_t wanted = std::min(size > position ? size - position : 0u, kWindow);
     const std::uint32_t read = mStream->ReadData(window, wanted);
 
-    std::string theName;
-    std::string raw;
-    std::string expanded;
-    std::string run;
+    name[0] = 0;
+    rawValue[0] = 0;
+    expandedValue[0] = 0;
+    Run run;
     bool inName = true;
     bool quoted = false;
     bool reference = false;
@@ -95,18 +105,18 @@ bool CPSimpleScriptReader::ReadParameter(StringPtr name, StringPtr rawValue, Str
             if (c == '=')
                 inName = false;
             else if (c != ' ')
-                Add(theName, c);
+                Add(name, c);
             continue;
         }
-        Add(raw, c);
+        Add(rawValue, c);
         if (quoted) {
-            if (c == '"' && (run.empty() || run.back() != '\\')) {
+            if (c == '"' && !run.EndsWithBackslash()) {
                 quoted = false;
-                for (char k : run)
-                    Add(expanded, static_cast<unsigned char>(k));
-                afterBackslashRun = !run.empty() && run.back() == '\\';
+                for (std::uint32_t k = 0; k < run.size; ++k)
+                    Add(expandedValue, run.bytes[k]);
+                afterBackslashRun = run.EndsWithBackslash();
             } else {
-                run.push_back(static_cast<char>(c));
+                run.Push(c);
             }
             continue;
         }
@@ -114,14 +124,15 @@ bool CPSimpleScriptReader::ReadParameter(StringPtr name, StringPtr rawValue, Str
             if (c == '>') {
                 reference = false;
                 unsigned char variable[256];
-                ScriptTextToPascal(run, variable);
+                variable[0] = static_cast<unsigned char>(run.size);
+                std::memcpy(variable + 1, run.bytes, run.size);
                 std::uint64_t id = 0;
                 unsigned char value[256];
                 if (mRunner->GetVariable(variable, id, value, 0))
-                    Add(expanded, value);
-                afterBackslashRun = !run.empty() && run.back() == '\\';
+                    Add(expandedValue, value);
+                afterBackslashRun = run.EndsWithBackslash();
             } else {
-                run.push_back(static_cast<char>(c));
+                run.Push(c);
             }
             continue;
         }
@@ -129,17 +140,14 @@ bool CPSimpleScriptReader::ReadParameter(StringPtr name, StringPtr rawValue, Str
         afterBackslashRun = false;
         if (!plain && c == '"') {
             quoted = true;
-            run.clear();
+            run.Clear();
         } else if (!plain && c == '<') {
             reference = true;
-            run.clear();
+            run.Clear();
         } else {
-            Add(expanded, c);
+            Add(expandedValue, c);
         }
     }
-    ScriptTextToPascal(theName, name);
-    ScriptTextToPascal(raw, rawValue);
-    ScriptTextToPascal(expanded, expandedValue);
     if (mTrace != nullptr && name[0] > 0) {
         WriteTrace(reinterpret_cast<ConstStringPtr>("\x02, "));
         WriteTrace(name);

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -20,6 +21,8 @@ namespace {
 constexpr std::int32_t kScriptNotFound = -43;
 
 using Text = std::string;
+// Parameter names compared by length first: each command of a loop reads its parameters again.
+using namespace std::string_view_literals;
 
 Text Of(ConstStringPtr s) {
     return Text(reinterpret_cast<const char*>(s + 1), s[0]);
@@ -506,7 +509,7 @@ bool CPSimpleScriptRunner::JumpTo(std::uint64_t scriptId, CPSimpleScriptReader& 
 bool CPSimpleScriptRunner::DoLabel(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
     Text label;
     const bool end = ReadParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
-        if (name == "NAME")
+        if (name == "NAME"sv)
             label = value;
     });
     if (!label.empty())
@@ -518,7 +521,7 @@ bool CPSimpleScriptRunner::DoScript(std::uint64_t, CPSimpleScriptReader& reader,
     bool given = false;
     Text version;
     const bool end = ReadParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
-        if (name == "VERS") {
+        if (name == "VERS"sv) {
             given = true;
             version = value;
         }
@@ -531,7 +534,7 @@ bool CPSimpleScriptRunner::RunPlace(bool newId, std::uint64_t scriptId, CPSimple
     CPFolderRef place = mBasePlace;
     Text file;
     const bool end = ReadParameters(reader, hasParameters, [&](const Text& name, const Text& raw, const Text& value) {
-        if (name == "FOLDER") {
+        if (name == "FOLDER"sv) {
             CPFileSpec folder;
             if (GetFolder(P(raw), folder))
                 place = CPFolderRef::FromFileSpec(folder);
@@ -560,7 +563,7 @@ bool CPSimpleScriptRunner::DoSet(std::uint64_t scriptId, CPSimpleScriptReader& r
     Text target, value, index, from, to, left, right, length, shorten, as, increment, decrement;
     const bool end = ReadParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& v) {
         auto is = [&](const char* word) { return Same(name, word, false); };
-        if (name == "NAME")
+        if (name == "NAME"sv)
             target = v;
         else if (is("VALUE"))
             value = v;
@@ -633,7 +636,7 @@ bool CPSimpleScriptRunner::DoSet(std::uint64_t scriptId, CPSimpleScriptReader& r
 bool CPSimpleScriptRunner::DoWait(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
     Text time;
     const bool end = ReadParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
-        if (name == "TIME")
+        if (name == "TIME"sv)
             time = value;
     });
     const std::int32_t seconds = IntegerValue(time);
@@ -649,7 +652,7 @@ void CPSimpleScriptRunner::RunEventLoopFor(std::chrono::milliseconds duration) {
 bool CPSimpleScriptRunner::DoAlert(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
     Text message;
     const bool end = ReadParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
-        if (name == "MESSAGE")
+        if (name == "MESSAGE"sv)
             message = value;
     });
     if (!message.empty())
@@ -671,15 +674,15 @@ struct Question {
 Question ReadQuestion(CPSimpleScriptReader& reader, bool hasParameters, bool& end) {
     Question q;
     end = ReadParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
-        if (name == "MESSAGE")
+        if (name == "MESSAGE"sv)
             q.message = value;
-        else if (name == "OK")
+        else if (name == "OK"sv)
             q.ok = value;
-        else if (name == "CANCEL")
+        else if (name == "CANCEL"sv)
             q.cancel = value;
-        else if (name == "VAR")
+        else if (name == "VAR"sv)
             q.variable = value;
-        else if (name == "DEFAULT")
+        else if (name == "DEFAULT"sv)
             q.defaultText = value;
     });
     return q;
@@ -722,16 +725,16 @@ bool CPSimpleScriptRunner::DoGoto(std::uint64_t scriptId, CPSimpleScriptReader& 
     Text target, otherwise, test, one, two;
     bool tested = false;
     const bool end = ReadParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
-        if (name == "LABEL" || name == "TRUE")
+        if (name == "LABEL"sv || name == "TRUE"sv)
             target = value;
-        else if (name == "FALSE")
+        else if (name == "FALSE"sv)
             otherwise = value;
-        else if (name == "TEST") {
+        else if (name == "TEST"sv) {
             test = value;
             tested = true;
-        } else if (name == "VALUE1")
+        } else if (name == "VALUE1"sv)
             one = value;
-        else if (name == "VALUE2")
+        else if (name == "VALUE2"sv)
             two = value;
     });
     bool holds = true;
@@ -769,15 +772,16 @@ bool CPSimpleScriptRunner::DoGoto(std::uint64_t scriptId, CPSimpleScriptReader& 
 }
 
 bool CPSimpleScriptRunner::DoCallback(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
+    // Read straight into their places: a script walking a page calls back once a row.
     std::vector<CPSimpleScriptCallBackParam> parameters;
-    ReadParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
-        if (name.empty())
-            return;
+    parameters.reserve(8);
+    unsigned char raw[256];
+    for (bool more = hasParameters, end = false; more && !end;) {
         CPSimpleScriptCallBackParam parameter;
-        ScriptTextToPascal(name, parameter.name);
-        ScriptTextToPascal(value, parameter.value);
-        parameters.push_back(parameter);
-    });
+        end = reader.ReadParameter(parameter.name, raw, parameter.value, more);
+        if (parameter.name[0] != 0)
+            parameters.push_back(parameter);
+    }
     return Callback(parameters);
 }
 

@@ -3,6 +3,7 @@
 // takes, and a copy that fails.
 
 #include "documents/account/QLRCompteCopyMaker.h"
+#include "documents/account/QLRCompteTotaux.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/text/CPText.h"
 #include "model/context/QLRCompteModuleLink.h"
@@ -12,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 // Its own namespace: the test program compiles its files together, and their local names meet.
@@ -231,6 +235,44 @@ TEST_F(CopyMakerTest, OperationsOfOneDayComeInTheirOrderEachWithItsOwnSplitLines
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), qlr_compte_message::kBeginChanges), 1);
     EXPECT_EQ(std::find(numbers.begin(), begin, qlr_compte_message::kOperationAdded), begin);
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), qlr_compte_message::kEndChanges), 1);
+}
+
+// An operation split wholly into two other categories leaves its own category at exactly zero in
+// the copy, as the account's opening counts it: the copy's totals take each line once. Taking the
+// operation and its split lines out and back in at each split line left -1.1e-13 there.
+TEST_F(CopyMakerTest, ACopysCategoryTotalsTakeEachLineOnce) {
+    const CPDate limit = kNow - 10 * kDay;
+    const std::vector<std::pair<std::string, void (*)(QLR3Compte&, QLRCompte&, CPDate)>> copies = {
+        {"en memoire", [](QLR3Compte& from, QLRCompte& to, CPDate) { from.CopyIntoAccount(to, nullptr, 0, 0); }},
+        {"avec historique",
+         [](QLR3Compte& from, QLRCompte& to, CPDate date) {
+             QLR3CompteCopyMaker(from, nullptr).CopyWithHistoryDate(to, 0, date);
+         }},
+    };
+    for (const auto& [name, copy] : copies) {
+        auto source = New("Source " + name + ".cpt");
+        Operation operation = MakeOperation("Courses", -699.73, 1, kNow - 5 * kDay);
+        operation.categorie = 1;
+        std::uint32_t position = 0;
+        source->AddOperation(operation, position, false);
+        for (const auto& [label, montant, categorie] :
+             {std::tuple{"Pain", -249.83, 2}, std::tuple{"Viande", -449.90, 3}}) {
+            SousOperation split = MakeSplit(label, montant);
+            split.categorie = categorie;
+            std::uint32_t splitPosition = 0;
+            source->AddSousOperation(position, split, splitPosition);
+        }
+        auto target = New("Copie " + name + ".cpt");
+        copy(*source, *target, limit);
+
+        std::map<std::int16_t, double> engaged;
+        const auto& totals = target->GetTotaux()->GetCategoryTotals();
+        for (std::uint32_t i = 1; i <= totals.GetCount(); ++i) {
+            const CatTotalItem item = TotalAt(totals, i);
+            engaged[item.categorie] += item.montant.depense.engage;
+        }
+        EXPECT_EQ(engaged, (std::map<std::int16_t, double>{{1, 0.0}, {2, -249.83}, {3, -449.90}})) << name;
+    }
 }
 
 class ConversionTest : public CopyMakerTest {
