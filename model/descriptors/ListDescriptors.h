@@ -67,9 +67,16 @@ public:
         HoldRecord(record);
         mChanging = Held(IDOf(record)) != nullptr;
         mChanged = false;
+        if (mChanging)
+            std::memcpy(&mBefore, &*mHeld, sizeof(T));
     }
     void EndRecordChanges() override {
-        const bool write = mChanging && mChanged && mHeld;
+        // Fields set to what they held leave the record unwritten, unless it is stored shorter
+        // than it reads (the set would write it whole): a transfer file sets thousands of
+        // records most of which it finds as they are.
+        const bool write = mChanging && mChanged && mHeld &&
+                           (std::memcmp(&mBefore, &*mHeld, sizeof(T)) != 0 ||
+                            GetResourceSet()->GetResourceSize(mHeldId) != sizeof(T));
         mChanging = false;
         mChanged = false;
         if (write) {
@@ -207,6 +214,7 @@ private:
     }
 
     std::optional<T> mHeld;
+    T mBefore{};  // the held record as BeginRecordChanges found it
     std::int16_t mHeldId = 0;
     bool mChanging = false;  // between BeginRecordChanges and EndRecordChanges, the record held
     bool mChanged = false;   // a field was set meanwhile

@@ -382,6 +382,12 @@ void CPFileReadStream::Write(const void* buffer, std::uint32_t& length) {
     Check(platform::file_error::kWritePermission);
 }
 
+std::string_view CPFileReadStream::HeldAhead() {
+    if (!mLoaded || mPosition < mStart || mPosition >= mStart + mBytes.size())
+        return {};
+    return {reinterpret_cast<const char*>(mBytes.data()) + (mPosition - mStart), mStart + mBytes.size() - mPosition};
+}
+
 void CPFileReadStream::Read(void* buffer, std::uint32_t& length) {
     if (!mLoaded) {
         CPFileStream::Read(buffer, length);

@@ -126,6 +126,7 @@ public:
     std::uint32_t GetSize() override;
     void Write(const void* buffer, std::uint32_t& length) override;
     void Read(void* buffer, std::uint32_t& length) override;
+    std::string_view HeldAhead() override;
 
 private:
     // The window's bytes from the file's offset mStart; the whole file when mWindow is 0.

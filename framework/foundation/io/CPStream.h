@@ -35,6 +35,10 @@ public:
 
     // The bytes between the position and the end.
     std::uint32_t GetRemaining();
+    // The bytes from the position on that the stream already holds in memory, for a reader that
+    // looks at them in place and then moves the position past what it took; empty when the
+    // stream holds none (it must then be read).
+    virtual std::string_view HeldAhead() { return {}; }
 
     void WriteData(const void* buffer, std::uint32_t length);
     // Returns the count read (fewer at the end of the stream).

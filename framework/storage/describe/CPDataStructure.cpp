@@ -840,6 +840,10 @@ void CPResourceStructure::SetFieldData(void* record, std::int16_t n, const void*
     if (n == 1) {
         Str255 name;
         CopyPString(name, static_cast<ConstStringPtr>(data), 255);
+        // The name it has already: nothing to rename, nothing to write.
+        Str255 current;
+        if (mSet->Exists(id) && (mSet->GetName(id, current), std::memcmp(current, name, name[0] + 1u) == 0))
+            return;
         mSet->SetName(id, name);
         return;
     }

@@ -710,14 +710,25 @@ bool ReadXmdLine(CPStream& stream, std::int16_t charset, StringPtr tag, bool& ta
     value[0] = 0;
     tagOnly = false;
     closing = false;
-    if (stream.GetRemaining() == 0) {
-        atEnd = true;
-        return false;
+    // A line the stream holds whole is parsed where it lies; else it is read. The kept buffer
+    // serves from line to line: millions of lines are read without a buffer made for each.
+    thread_local std::string kept;
+    std::string_view bytes;
+    const std::string_view held = stream.HeldAhead();
+    const std::size_t cr = held.empty() ? 0 : FindCR(reinterpret_cast<const unsigned char*>(held.data()), held.size());
+    if (cr < held.size()) {
+        bytes = held.substr(0, cr);
+        stream.SetPosition(static_cast<std::int32_t>(cr + 1), CPStream::kFromMark);
+        atEnd = cr + 1 == held.size() && stream.GetRemaining() == 0;
+    } else {
+        if (stream.GetRemaining() == 0) {
+            atEnd = true;
+            return false;
+        }
+        ReadRawLine(stream, kept);
+        bytes = kept;
+        atEnd = stream.GetRemaining() == 0;
     }
-    // Kept from line to line: millions of lines are read without a buffer made for each.
-    thread_local std::string bytes;
-    ReadRawLine(stream, bytes);
-    atEnd = stream.GetRemaining() == 0;
     thread_local ParsedLine parsed;
     parsed.tag = {};
     parsed.value.clear();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Apart from the names of the tests compiled with it in one batch.
@@ -232,6 +233,52 @@ TEST_F(ListDescriptorsTest, AFieldIsReadFromTheStoredRecordAndSetWritesItBack) {
     testing_list_descriptors::SetText(expected.noCompte, "614");
     EXPECT_TRUE(SameBytes(Stored(compte.categories, 128), expected));
     EXPECT_EQ(listener.Take(), (std::vector<std::string>{"5:128", "5:128"}));
+}
+
+// Fields set while a record's changes are gathered write it once at their end; set each to what
+// it holds, its name too, and nothing is written.
+TEST_F(ListDescriptorsTest, GatheredChangesWriteTheRecordOnlyWhenItChanged) {
+    struct Case {
+        std::vector<std::pair<std::int16_t, std::string>> fields;
+        std::vector<std::string> messages;  // "5": the record written, "6": renamed
+        std::string name;
+        std::string noCompte;
+    };
+    const Case cases[] = {
+        {{{1, "Loyer"}, {4, "-450,25"}, {6, "613200"}}, {}, "Loyer", "613200"},
+        {{{1, "Loyer"}, {6, "614"}, {4, "-450,25"}}, {"5:128"}, "Loyer", "614"},
+        {{{6, "613000"}, {6, "613200"}}, {}, "Loyer", "613200"},
+        {{{1, "Loyers"}, {4, "-450,25"}}, {"6:128"}, "Loyers", "613200"},
+    };
+    for (const Case& c : cases) {
+        Categorie loyer;
+        loyer.objectif = -450.25;
+        testing_list_descriptors::SetText(loyer.noCompte, "613200");
+        if (compte.categories.Exists(128))
+            compte.categories.Remove(128);
+        AddNamed(compte.categories, 128, "Loyer", loyer);
+        QLRCategorieDataStructure structure(&compte.categories);
+        RecordingListener listener(compte.categories);
+        std::int16_t id = 128;
+        structure.BeginRecordChanges(&id);
+        for (const auto& [n, text] : c.fields)
+            SetText(structure, 128, n, text);
+        structure.EndRecordChanges();
+        EXPECT_EQ(listener.Take(), c.messages) << c.fields.size() << " fields, " << c.noCompte;
+        EXPECT_EQ(Text(structure, 128, 1), c.name);
+        EXPECT_EQ(Text(structure, 128, 6), c.noCompte);
+    }
+
+    // A record stored shorter than it reads is written whole, even with its fields as they were.
+    testing_sets::StoreBytes(compte.storage, FourCC("CHQS"), 130, "Ancien",
+                             std::string("\x02" "AB\0\0\0\0\0", 8) + testing_sets::BE32(500));
+    QLRChequierDataStructure chequiers(&compte.chequiers);
+    std::int16_t id = 130;
+    chequiers.BeginRecordChanges(&id);
+    SetText(chequiers, 130, 2, "AB");
+    chequiers.EndRecordChanges();
+    EXPECT_EQ(compte.chequiers.GetResourceSize(130), sizeof(Chequier));
+    EXPECT_EQ(Text(chequiers, 130, 3), "500");
 }
 
 TEST_F(ListDescriptorsTest, AShortStoredRecordReadsWithTheTypesDefaults) {

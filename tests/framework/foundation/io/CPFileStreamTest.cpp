@@ -416,8 +416,18 @@ TEST_P(CPFileReadStreamTest, ReadsAsTheFileDoes) {
             << move.offset << " from " << move.mode;
         EXPECT_EQ(whole.GetPosition(), plain.GetPosition()) << move.offset << " from " << move.mode;
     }
+    // What it holds from the position: the rest of a file read whole; within a window, its bytes
+    // up to the window's end (none when the position is out of it).
+    whole.SetPosition(3, CPStream::kFromStart);
+    const std::string_view ahead = whole.HeldAhead();
+    if (GetParam() == 0)
+        EXPECT_EQ(ahead, "c\r\nd");
+    else
+        EXPECT_TRUE(ahead.size() <= GetParam() && std::string_view("c\r\nd").starts_with(ahead)) << ahead;
+    EXPECT_EQ(whole.GetPosition(), 3u) << "looking moves nothing";
     char bytes[8] = {};
     EXPECT_EQ(whole.ReadData(bytes, 8), 4u) << "short at the end, as the file";
+    EXPECT_EQ(whole.HeldAhead(), "") << "nothing past the end";
     EXPECT_EQ(std::string(bytes, 4), "c\r\nd");
     EXPECT_NE(CodeOf([&] { whole.WriteData("x", 1); }), 0);
     EXPECT_NE(CodeOf([&] { whole.SetSize(1); }), 0);

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -99,6 +101,36 @@ LineRead ReadLine(CPStream& stream, std::int16_t charset = kXmdMac) {
     r.tag = Bytes(tag);
     r.value = Bytes(value);
     return r;
+}
+
+// Bytes held in memory, whole or a few at a time, as a file read whole or by windows holds them
+// for a reader that looks at them in place.
+class HeldStream final : public CPHandleStream {
+public:
+    HeldStream(const std::string& bytes, std::size_t window)
+        : CPHandleStream(Over(bytes)), mBytes(bytes), mWindow(window) {}
+
+    std::string_view HeldAhead() override {
+        const std::size_t at = GetPosition();
+        if (at >= mBytes.size())
+            return {};
+        const std::size_t end = mWindow == 0 ? mBytes.size() : std::min(mBytes.size(), (at / mWindow + 1) * mWindow);
+        return std::string_view(mBytes).substr(at, end - at);
+    }
+
+private:
+    std::string mBytes;
+    std::size_t mWindow;
+};
+
+// The same bytes through a stream that holds none, one that holds them whole, and one that holds
+// 4 at a time (lines cross its windows).
+std::vector<std::unique_ptr<CPStream>> EachStreamOver(const std::string& bytes) {
+    std::vector<std::unique_ptr<CPStream>> streams;
+    streams.push_back(std::make_unique<CPHandleStream>(Over(bytes)));
+    streams.push_back(std::make_unique<HeldStream>(bytes, 0));
+    streams.push_back(std::make_unique<HeldStream>(bytes, 4));
+    return streams;
 }
 
 class XmdFileTest : public testing_locale::ParisTest {
@@ -386,29 +418,31 @@ TEST_F(XmdFileTest, ReadingALine) {
         {"<" + std::string(300, 'a') + ">", false, false, false, "", ""},
     };
     for (const Case& c : cases) {
-        CPHandleStream stream = Over(c.line + "\r<NEXT>\r");
-        const LineRead r = ReadLine(stream);
-        EXPECT_EQ(r.ok, c.ok) << c.line;
-        EXPECT_FALSE(r.atEnd);
-        if (c.ok) {
-            EXPECT_EQ(r.tagOnly, c.tagOnly) << c.line;
-            EXPECT_EQ(r.closing, c.closing) << c.line;
-            EXPECT_EQ(r.tag, c.tag) << c.line;
-            EXPECT_EQ(r.value, c.value) << c.line;
+        for (const auto& stream : EachStreamOver(c.line + "\r<NEXT>\r")) {
+            const LineRead r = ReadLine(*stream);
+            EXPECT_EQ(r.ok, c.ok) << c.line;
+            EXPECT_FALSE(r.atEnd);
+            if (c.ok) {
+                EXPECT_EQ(r.tagOnly, c.tagOnly) << c.line;
+                EXPECT_EQ(r.closing, c.closing) << c.line;
+                EXPECT_EQ(r.tag, c.tag) << c.line;
+                EXPECT_EQ(r.value, c.value) << c.line;
+            }
+            const LineRead next = ReadLine(*stream);
+            EXPECT_TRUE(next.ok && next.atEnd) << "the stream is left after the CR of " << c.line;
+            EXPECT_EQ(next.tag, "NEXT");
         }
-        const LineRead next = ReadLine(stream);
-        EXPECT_TRUE(next.ok && next.atEnd) << "the stream is left after the CR of " << c.line;
-        EXPECT_EQ(next.tag, "NEXT");
     }
 
     // A character set the reader does not know gives neither tag nor value.
-    CPHandleStream stream = Over("<A>v</A>\r");
-    const LineRead unknown = ReadLine(stream, kXmdUTF8);
-    EXPECT_TRUE(unknown.ok);
-    EXPECT_EQ(unknown.tag + unknown.value, "");
-    const LineRead end = ReadLine(stream);
-    EXPECT_FALSE(end.ok);
-    EXPECT_TRUE(end.atEnd);
+    for (const auto& stream : EachStreamOver("<A>v</A>\r")) {
+        const LineRead unknown = ReadLine(*stream, kXmdUTF8);
+        EXPECT_TRUE(unknown.ok);
+        EXPECT_EQ(unknown.tag + unknown.value, "");
+        const LineRead end = ReadLine(*stream);
+        EXPECT_FALSE(end.ok);
+        EXPECT_TRUE(end.atEnd);
+    }
 }
 
 TEST_F(XmdFileTest, LongLinesAreReadWholeTheirValuesCut) {
@@ -416,30 +450,34 @@ TEST_F(XmdFileTest, LongLinesAreReadWholeTheirValuesCut) {
     const std::string longLine = "\t\t\t\t<Libell\x8E>" + value + "</Libell\x8E>";
     ASSERT_GT(longLine.size(), 255u);
 
-    CPHandleStream stream = Over(longLine + "\r" + "<A>" + std::string(200, 'w') + "</A>");
-    LineRead r = ReadLine(stream);
-    EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.value, value);
-    r = ReadLine(stream);  // the last line needs no CR when it is short enough
-    EXPECT_TRUE(r.ok && r.atEnd);
-    EXPECT_EQ(r.value, std::string(200, 'w'));
+    for (const auto& stream : EachStreamOver(longLine + "\r" + "<A>" + std::string(200, 'w') + "</A>")) {
+        LineRead r = ReadLine(*stream);
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.value, value);
+        r = ReadLine(*stream);  // the last line needs no CR when it is short enough
+        EXPECT_TRUE(r.ok && r.atEnd);
+        EXPECT_EQ(r.value, std::string(200, 'w'));
+    }
 
     // No CR within two pieces: the line is read whole, its value cut to 255 bytes, and the next
     // line is the one after its CR.
-    CPHandleStream longer = Over("<A>" + std::string(600, 'x') + "</A>\r" + std::string(600, 'y') + "\r<B>\r");
-    r = ReadLine(longer);
-    EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.value, std::string(255, 'x'));
-    EXPECT_FALSE(ReadLine(longer).ok) << "no element";
-    r = ReadLine(longer);
-    EXPECT_TRUE(r.ok && r.atEnd);
-    EXPECT_EQ(r.tag, "B");
+    for (const auto& longer :
+         EachStreamOver("<A>" + std::string(600, 'x') + "</A>\r" + std::string(600, 'y') + "\r<B>\r")) {
+        LineRead r = ReadLine(*longer);
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.value, std::string(255, 'x'));
+        EXPECT_FALSE(ReadLine(*longer).ok) << "no element";
+        r = ReadLine(*longer);
+        EXPECT_TRUE(r.ok && r.atEnd);
+        EXPECT_EQ(r.tag, "B");
+    }
 
     // A last line longer than a piece needs no CR either.
-    CPHandleStream last = Over("<A>" + std::string(300, 'w') + "</A>");
-    r = ReadLine(last);
-    EXPECT_TRUE(r.ok && r.atEnd);
-    EXPECT_EQ(r.value, std::string(255, 'w'));
+    for (const auto& last : EachStreamOver("<A>" + std::string(300, 'w') + "</A>")) {
+        const LineRead r = ReadLine(*last);
+        EXPECT_TRUE(r.ok && r.atEnd);
+        EXPECT_EQ(r.value, std::string(255, 'w'));
+    }
 }
 
 TEST_F(XmdFileTest, TheHeaderComesBack) {
