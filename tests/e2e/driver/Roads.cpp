@@ -175,6 +175,10 @@ std::function<QString()> AnsweringAlert(const QString& part, const QString& butt
     auto count = std::make_shared<int>(0);
     return [=]() -> QString {
         if (QMessageBox* alert = AlertSaying(part)) {
+            // Shown by Qt is not yet on the screen: a click before the X server maps it goes under it.
+            const QWindow* window = alert->windowHandle();
+            if (alert != *answered && (window == nullptr || !window->isExposed()))
+                return QStringLiteral("l'alerte « %1 » n'est pas encore à l'écran").arg(alert->text());
             if (alert != *answered) {
                 *answered = alert;
                 if (++*count > 1)
