@@ -1,11 +1,14 @@
 #include "framework/internet/html/CPHtmlParser.h"
 
+#include "framework/foundation/core/CPException.h"
 #include "framework/foundation/text/CPPString.h"
 #include "platform/system/Trace.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -31,20 +34,38 @@ std::uint8_t AsciiLower(std::uint8_t c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<std::uint8_t>(c + 32) : c;
 }
 
-// Ignoring case and diacritics; plain ASCII names, nearly all of them, need no platform compare.
-bool TagNameIs(ConstStringPtr name, const char* word, bool prefixOnly = false) {
-    const std::size_t length = std::strlen(word);
-    if (IsAsciiText(name)) {
-        if (prefixOnly ? name[0] < length : name[0] != length)
+// A tag's name as the words are compared with it: looked at once a tag, then against each word.
+// Plain ASCII names, nearly all of them, are lowered in place and need no platform compare.
+class TagName {
+public:
+    explicit TagName(ConstStringPtr name) : mName(name), mAscii(IsAsciiText(name)) {
+        if (mAscii)
+            for (int i = 1; i <= name[0]; ++i)
+                mLower[i - 1] = static_cast<char>(AsciiLower(name[i]));
+    }
+
+    // Ignoring case and diacritics.
+    bool Is(std::string_view word, bool prefixOnly = false) const {
+        if (!mAscii)
+            return IsFolded(word, prefixOnly);
+        if (prefixOnly ? mName[0] < word.size() : mName[0] != word.size())
             return false;
-        for (std::size_t i = 0; i < length; ++i)
-            if (AsciiLower(name[i + 1]) != static_cast<std::uint8_t>(word[i]))
+        for (std::size_t i = 0; i < word.size(); ++i)
+            if (mLower[i] != word[i])
                 return false;
         return true;
     }
-    const CPPString wanted = CPPString::FromCString(word);
-    return prefixOnly ? PStringBeginsWith(name, wanted, false) : EqualPStrings(name, wanted, false);
-}
+
+private:
+    [[gnu::noinline]] bool IsFolded(std::string_view word, bool prefixOnly) const {
+        const CPPString wanted = CPPString::FromCString(std::string(word).c_str());
+        return prefixOnly ? PStringBeginsWith(mName, wanted, false) : EqualPStrings(mName, wanted, false);
+    }
+
+    ConstStringPtr mName;
+    bool mAscii;
+    char mLower[255];
+};
 
 bool BytesAre(const std::uint8_t* bytes, const char* word) {
     for (std::size_t i = 0; word[i] != 0; ++i)
@@ -88,21 +109,22 @@ struct TagEffect {
     bool optionEnds = false;
 };
 
-TagEffect ReadPageTag(ConstStringPtr name, ConstStringPtr attributeText, CPHtmlParserItem& item) {
+TagEffect ReadPageTag(ConstStringPtr tagName, ConstStringPtr attributeText, CPHtmlParserItem& item) {
     static const struct {
-        const char* word;
+        std::string_view word;
         std::uint8_t kind;
     } kContainers[] = {{"html", kHtmlItemPage}, {"frameset", kHtmlItemFrameSet}, {"form", kHtmlItemForm},
                        {"table", kHtmlItemTable}, {"th", kHtmlItemHeader},       {"tr", kHtmlItemRow},
                        {"td", kHtmlItemData},     {"select", kHtmlItemSelect}};
-    static const char* const kClosers[] = {"/html", "/frameset", "/form", "/table", "/th",
-                                           "/tr",   "/td",       "/a",    "/select"};
+    static const std::string_view kClosers[] = {"/html", "/frameset", "/form", "/table", "/th",
+                                                "/tr",   "/td",       "/a",    "/select"};
     TagEffect effect;
-    if (name[0] == 0)
+    if (tagName[0] == 0)
         return effect;
+    const TagName name(tagName);
     CPArray_T<CPHtmlItemOption> attributes;
     for (const auto& container : kContainers) {
-        if (!TagNameIs(name, container.word))
+        if (!name.Is(container.word))
             continue;
         item.kind = container.kind;
         if (item.kind == kHtmlItemForm) {
@@ -119,24 +141,24 @@ TagEffect ReadPageTag(ConstStringPtr name, ConstStringPtr attributeText, CPHtmlP
         effect.levelChange = 1;
         return effect;
     }
-    for (const char* closer : kClosers)
-        if (TagNameIs(name, closer)) {
+    for (const std::string_view closer : kClosers)
+        if (name.Is(closer)) {
             effect.levelChange = -1;
             return effect;
         }
-    if (TagNameIs(name, "frame")) {
+    if (name.Is("frame")) {
         ParseHtmlAttributes(attributeText, attributes);
         item.kind = kHtmlItemFrame;
         Attribute(attributes, "name", item.text1);
         Attribute(attributes, "src", item.text2);
         effect.record = true;
-    } else if (TagNameIs(name, "img")) {
+    } else if (name.Is("img")) {
         ParseHtmlAttributes(attributeText, attributes);
         item.kind = kHtmlItemImage;
         Attribute(attributes, "src", item.text1);
         Attribute(attributes, "alt", item.text2);
         effect.record = true;
-    } else if (TagNameIs(name, "input")) {
+    } else if (name.Is("input")) {
         ParseHtmlAttributes(attributeText, attributes);
         item.kind = kHtmlItemInput;
         Attribute(attributes, "name", item.text1);
@@ -144,7 +166,7 @@ TagEffect ReadPageTag(ConstStringPtr name, ConstStringPtr attributeText, CPHtmlP
         Attribute(attributes, "value", item.text3);
         item.flag = HasHtmlAttribute(attributes, CPPString::FromCString("checked")) ? 1 : 0;
         effect.record = true;
-    } else if (TagNameIs(name, "a")) {
+    } else if (name.Is("a")) {
         // Every a tag nests, a link or not; only one with an href is an item.
         effect.levelChange = 1;
         if (FindTextInString(attributeText, CPPString::FromCString("href="), false) > 0) {
@@ -155,7 +177,7 @@ TagEffect ReadPageTag(ConstStringPtr name, ConstStringPtr attributeText, CPHtmlP
             Attribute(attributes, "onclick", item.text3);
             effect.record = true;
         }
-    } else if (TagNameIs(name, "option", true)) {
+    } else if (name.Is("option", true)) {
         ParseHtmlAttributes(attributeText, attributes);
         item.kind = kHtmlItemOption;
         Attribute(attributes, "value", item.text2);
@@ -163,7 +185,7 @@ TagEffect ReadPageTag(ConstStringPtr name, ConstStringPtr attributeText, CPHtmlP
         effect.record = true;
         effect.levelChange = 1;
         effect.optionStarts = true;
-    } else if (TagNameIs(name, "/option")) {
+    } else if (name.Is("/option")) {
         effect.levelChange = -1;
         effect.optionEnds = true;
     }
@@ -232,6 +254,50 @@ void TakeDataOption(CPArray_T<CPHtmlDataOption>& attributes, const std::uint8_t*
 
 }  // namespace
 
+void CPHtmlItemList::RemoveAll() {
+    mRows.clear();
+    mTexts.clear();
+}
+
+void CPHtmlItemList::AddItem(const CPHtmlParserItem& item) {
+    Row row{item.kind, item.flag, item.level, item.position, kNoTexts};
+    if (item.text1[0] != 0 || item.text2[0] != 0 || item.text3[0] != 0 || item.text4[0] != 0) {
+        row.texts = static_cast<std::uint32_t>(mTexts.size());
+        for (ConstStringPtr text : {item.text1, item.text2, item.text3, item.text4})
+            mTexts.insert(mTexts.end(), text, text + text[0] + 1);
+    }
+    mRows.push_back(row);
+}
+
+void CPHtmlItemList::GetItem(std::uint32_t index, CPHtmlParserItem& item) const {
+    if (index == 0 || index > mRows.size())
+        throw CPException::FromCode(cp_error::kBadIndex);
+    const Row& row = mRows[index - 1];
+    item = CPHtmlParserItem{};
+    item.kind = row.kind;
+    item.flag = row.flag;
+    item.level = row.level;
+    item.position = row.position;
+    if (row.texts == kNoTexts)
+        return;
+    const std::uint8_t* at = mTexts.data() + row.texts;
+    for (StringPtr text : {item.text1, item.text2, item.text3, item.text4}) {
+        std::memcpy(text, at, at[0] + 1u);
+        at += at[0] + 1u;
+    }
+}
+
+void CPHtmlItemList::SetLastText1(ConstStringPtr text) {
+    CPHtmlParserItem last;
+    GetItem(GetCount(), last);
+    std::memcpy(last.text1, text, text[0] + 1u);
+    // The last item's texts, when it has any, are the last ones kept: they are made again.
+    if (mRows.back().texts != kNoTexts)
+        mTexts.resize(mRows.back().texts);
+    mRows.pop_back();
+    AddItem(last);
+}
+
 void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemList& items) {
     items.RemoveAll();
     bool inComment = false;
@@ -244,6 +310,9 @@ void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemLi
     Str255 name = {0};
     Str255 attributeText = {0};
     Str255 optionText = {0};
+    // The tag's texts are made with their lengths aside, written once the tag ends.
+    unsigned nameLength = 0;
+    unsigned attributeLength = 0;
     std::uint32_t commentBegin = 0;
     std::uint32_t scriptBegin = 0;
     for (std::uint32_t i = 0; i < length; ++i) {
@@ -275,8 +344,8 @@ void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemLi
         if (c == '<') {
             inTag = true;
             readingName = true;
-            name[0] = 0;
-            attributeText[0] = 0;
+            nameLength = 0;
+            attributeLength = 0;
             continue;
         }
         if (!inTag) {
@@ -287,12 +356,19 @@ void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemLi
         if (c != '>') {
             if (readingName && (c == ' ' || c == '\r' || c == '\n'))
                 readingName = false;
-            else
-                AppendHtmlChar(readingName ? name : attributeText, c);
+            else if (readingName ? nameLength < 255 : attributeLength < 255)
+                (readingName ? name[++nameLength] : attributeText[++attributeLength]) = c;
             continue;
         }
         inTag = false;
-        CPHtmlParserItem item{};
+        name[0] = static_cast<std::uint8_t>(nameLength);
+        attributeText[0] = static_cast<std::uint8_t>(attributeLength);
+        // Only the texts' lengths are cleared: the list keeps no byte past them, and clearing
+        // a kilobyte for each tag of a long page costs more than reading it.
+        CPHtmlParserItem item;
+        item.kind = 0;
+        item.flag = 0;
+        item.text1[0] = item.text2[0] = item.text3[0] = item.text4[0] = 0;
         item.level = StoredLevel(level);
         item.position = i + 1;
         const TagEffect effect = ReadPageTag(name, attributeText, item);
@@ -311,14 +387,8 @@ void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemLi
         }
         if (effect.optionEnds) {
             const std::uint32_t count = items.GetCount();
-            if (count > 0) {
-                CPHtmlParserItem last;
-                items.GetItem(count, last);
-                if (last.kind == kHtmlItemOption) {
-                    std::memcpy(last.text1, optionText, sizeof(Str255));
-                    items.SetItem(count, last);
-                }
-            }
+            if (count > 0 && items.Kind(count) == kHtmlItemOption)
+                items.SetLastText1(optionText);
             collectingOption = false;
         }
     }
@@ -387,15 +457,16 @@ std::uint32_t ParseHtmlTextRuns(std::uint32_t start, const std::uint8_t* source,
         run.level = StoredLevel(level);
         run.position = start + i + 1;
         static const struct {
-            const char* word;
+            std::string_view word;
             std::uint8_t kind;
         } kRunTags[] = {{"span", kHtmlRunSpan}, {"font", kHtmlRunFont}, {"b", kHtmlRunBold},
                         {"i", kHtmlRunItalic},  {"li", kHtmlRunList}};
-        static const char* const kRunClosers[] = {"/span", "/font", "/b", "/i", "/li"};
+        static const std::string_view kRunClosers[] = {"/span", "/font", "/b", "/i", "/li"};
+        const TagName tag(name);
         bool known = false;
-        for (const auto& tag : kRunTags)
-            if (TagNameIs(name, tag.word)) {
-                run.kind = tag.kind;
+        for (const auto& runTag : kRunTags)
+            if (tag.Is(runTag.word)) {
+                run.kind = runTag.kind;
                 if (run.kind == kHtmlRunFont) {
                     CPArray_T<CPHtmlDataOption> attributes;
                     ParseHtmlDataAttributes(attributeText, attributes);
@@ -410,15 +481,15 @@ std::uint32_t ParseHtmlTextRuns(std::uint32_t start, const std::uint8_t* source,
             }
         if (known)
             continue;
-        for (const char* closer : kRunClosers)
-            if (TagNameIs(name, closer)) {
+        for (const std::string_view closer : kRunClosers)
+            if (tag.Is(closer)) {
                 --level;
                 known = true;
                 break;
             }
         if (known)
             continue;
-        if (TagNameIs(name, "frame")) {
+        if (tag.Is("frame")) {
             CPArray_T<CPHtmlDataOption> attributes;
             ParseHtmlDataAttributes(attributeText, attributes);
             run.kind = kHtmlRunFrame;

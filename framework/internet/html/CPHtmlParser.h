@@ -8,6 +8,7 @@
 #include "framework/foundation/text/CPTypes.h"
 
 #include <cstdint>
+#include <vector>
 
 // Item kinds of a page.
 enum : std::uint8_t {
@@ -75,7 +76,36 @@ struct CPHtmlDataOption {
     Str255 value[4];
 };
 
-using CPHtmlItemList = CPArray_T<CPHtmlParserItem>;
+// A page's items as its walks read them: kind, flag, level and position in 12 bytes each, and the
+// texts only of the items that carry any, kept end to end. A page of table rows, whose items have
+// no text, takes no room for four empty texts an item; the whole item is made on request.
+class CPHtmlItemList {
+public:
+    std::uint32_t GetCount() const { return static_cast<std::uint32_t>(mRows.size()); }
+    void RemoveAll();
+    void AddItem(const CPHtmlParserItem& item);
+    // 1-based; out of range throws the bad index error.
+    void GetItem(std::uint32_t index, CPHtmlParserItem& item) const;
+    // The last item's first text replaced: an option's text is known at its closing tag.
+    void SetLastText1(ConstStringPtr text);
+    // 1-based, unchecked: for walks within the count.
+    std::uint8_t Kind(std::uint32_t index) const { return mRows[index - 1].kind; }
+    std::int16_t Level(std::uint32_t index) const { return mRows[index - 1].level; }
+    std::uint32_t Position(std::uint32_t index) const { return mRows[index - 1].position; }
+
+private:
+    static constexpr std::uint32_t kNoTexts = UINT32_MAX;
+    struct Row {
+        std::uint8_t kind;
+        std::uint8_t flag;
+        std::int16_t level;
+        std::uint32_t position;
+        // Offset of the item's four Pascal strings in mTexts, or kNoTexts.
+        std::uint32_t texts;
+    };
+    std::vector<Row> mRows;
+    std::vector<std::uint8_t> mTexts;
+};
 using CPHtmlRunList = CPArray_T<CPHtmlDataItem>;
 
 // Empties the list, then appends the page's items.

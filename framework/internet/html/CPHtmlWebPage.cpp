@@ -62,23 +62,14 @@ std::int16_t WalkHtmlScope(std::int16_t count, std::int16_t marker, std::int16_t
 }
 
 // The occurrence-th item of the kind in the scope, or 0.
-template <typename List, typename Record>
-std::int16_t FindHtmlOccurrence(const List& list, std::int16_t marker, std::uint8_t kind, std::int16_t occurrence,
-                                std::int16_t scope) {
+template <typename LevelAt, typename KindAt>
+std::int16_t FindHtmlOccurrence(std::int16_t count, std::int16_t marker, std::uint8_t kind, std::int16_t occurrence,
+                                std::int16_t scope, LevelAt levelAt, KindAt kindAt) {
     if (occurrence < 1)
         return 0;
     std::int16_t seen = 0;
-    Record record;
-    return WalkHtmlScope(
-        static_cast<std::int16_t>(list.GetCount()), marker, scope,
-        [&](std::int16_t i) {
-            list.GetItem(static_cast<std::uint32_t>(i), record);
-            return record.level;
-        },
-        [&](std::int16_t i) {
-            list.GetItem(static_cast<std::uint32_t>(i), record);
-            return record.kind == kind && ++seen == occurrence;
-        });
+    return WalkHtmlScope(count, marker, scope, levelAt,
+                         [&](std::int16_t i) { return kindAt(i) == kind && ++seen == occurrence; });
 }
 
 void WriteNumberField(CPTabCrStream& stream, std::int32_t n) {
@@ -205,6 +196,12 @@ void CPHtmlWebPage::GetItem(std::int16_t index, CPHtmlParserItem& item) const {
     mItems.GetItem(static_cast<std::uint32_t>(index), item);
 }
 
+std::uint32_t CPHtmlWebPage::GetItemPosition(std::int16_t index) const {
+    if (index < 1 || static_cast<std::uint32_t>(index) > mItems.GetCount())
+        throw CPException::FromCode(kHtmlBadIndex);
+    return mItems.Position(static_cast<std::uint32_t>(index));
+}
+
 bool CPHtmlWebPage::ItemMatches(std::int16_t index, const CPHtmlParserItem& item, std::int16_t mode,
                                 ConstStringPtr text, std::int16_t field) const {
     Str255 itemText = {0};
@@ -234,8 +231,10 @@ bool CPHtmlWebPage::ItemMatches(std::int16_t index, const CPHtmlParserItem& item
 }
 
 bool CPHtmlWebPage::FindItem(std::uint8_t kind, std::int16_t occurrence, std::int16_t scope) {
-    const std::int16_t found =
-        FindHtmlOccurrence<CPHtmlItemList, CPHtmlParserItem>(mItems, mMarker, kind, occurrence, scope);
+    // Kinds and levels read in place: a walk steps over many items to find one.
+    const std::int16_t found = FindHtmlOccurrence(
+        CountItems(), mMarker, kind, occurrence, scope, [&](std::int16_t i) { return mItems.Level(i); },
+        [&](std::int16_t i) { return mItems.Kind(i); });
     if (found == 0)
         return false;
     mMarker = found;
@@ -246,14 +245,12 @@ bool CPHtmlWebPage::FindMatchingItem(std::uint8_t kind, std::int16_t mode, Const
                                      std::int16_t scope) {
     CPHtmlParserItem item;
     const std::int16_t found = WalkHtmlScope(
-        CountItems(), mMarker, scope,
+        CountItems(), mMarker, scope, [&](std::int16_t i) { return mItems.Level(i); },
         [&](std::int16_t i) {
+            if (mItems.Kind(i) != kind)
+                return false;
             GetItem(i, item);
-            return item.level;
-        },
-        [&](std::int16_t i) {
-            GetItem(i, item);
-            return item.kind == kind && ItemMatches(i, item, mode, text, field);
+            return ItemMatches(i, item, mode, text, field);
         });
     if (found == 0)
         return false;
@@ -386,19 +383,14 @@ CPHtmlWebData::CPHtmlWebData(const CPHtmlWebPage& page, std::int16_t itemIndex, 
     if (source == nullptr)
         return;
     const std::uint32_t size = platform::GetHandleSize(source);
-    CPHtmlParserItem item;
-    page.GetItem(itemIndex, item);
-    mStart = item.position < size ? item.position : size;
+    const std::uint32_t position = page.GetItemPosition(itemIndex);
+    mStart = position < size ? position : size;
     std::uint32_t end = size;
     const std::int16_t count = page.CountItems();
-    CPHtmlParserItem other;
-    if (endIndex >= 1 && endIndex <= count) {
-        page.GetItem(endIndex, other);
-        end = other.position;
-    } else if (endIndex == 0 && itemIndex < count) {
-        page.GetItem(static_cast<std::int16_t>(itemIndex + 1), other);
-        end = other.position;
-    }
+    if (endIndex >= 1 && endIndex <= count)
+        end = page.GetItemPosition(endIndex);
+    else if (endIndex == 0 && itemIndex < count)
+        end = page.GetItemPosition(static_cast<std::int16_t>(itemIndex + 1));
     // An end before the item leaves an empty range.
     end = end < size ? end : size;
     mLength = end > mStart ? end - mStart : 0;
@@ -424,8 +416,14 @@ void CPHtmlWebData::GetItem(std::int16_t index, CPHtmlDataItem& item) const {
 }
 
 bool CPHtmlWebData::FindItem(std::uint8_t kind, std::int16_t occurrence, std::int16_t scope) {
-    const std::int16_t found =
-        FindHtmlOccurrence<CPHtmlRunList, CPHtmlDataItem>(mRuns, mMarker, kind, occurrence, scope);
+    CPHtmlDataItem run;
+    auto read = [&](std::int16_t i) -> const CPHtmlDataItem& {
+        mRuns.GetItem(static_cast<std::uint32_t>(i), run);
+        return run;
+    };
+    const std::int16_t found = FindHtmlOccurrence(
+        CountItems(), mMarker, kind, occurrence, scope, [&](std::int16_t i) { return read(i).level; },
+        [&](std::int16_t i) { return read(i).kind; });
     if (found == 0)
         return false;
     mMarker = found;

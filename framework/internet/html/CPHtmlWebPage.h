@@ -48,6 +48,8 @@ public:
     virtual bool Parse();
     virtual std::int16_t CountItems() const;
     virtual void GetItem(std::int16_t index, CPHtmlParserItem& item) const;
+    // Where the item's tag ends, without making the whole item; out of range throws as GetItem.
+    std::uint32_t GetItemPosition(std::int16_t index) const;
     // field 0 compares the item's value (a cell's text), any other its name.
     virtual bool ItemMatches(std::int16_t index, const CPHtmlParserItem& item, std::int16_t mode, ConstStringPtr text,
                              std::int16_t field) const;

@@ -67,6 +67,11 @@ TEST(HtmlParser, ItemsOfTheScanner) {
         {"<select name=s><option value=1 selected>One</option></select><td>",
          {"Select:0 s", "Option:1 One|1 *", "Data:0"}},
         {"<select><option>A<option>B</select><td>", {"Select:0", "Option:1", "Option:2", "Data:2"}},
+        // An option's text comes at its closing tag, after the texts of the items before it.
+        {"<form name=f><option>Trois</option><option></option><td>",
+         {"Form:0 f", "Option:1 Trois", "Option:1", "Data:1"}},
+        // Names are compared without case and diacritics: 0x88 is an a with a grave accent.
+        {"<t\x88" "ble><TD>", {"Table:0", "Data:1"}},
         {"<!-- <td> --><tr>", {"Row:0"}},
         {"<script>var f = '<form>';</script><form name=f>", {"Form:0 f"}},
         {"<SCRIPT language=js>x</Script><tr>", {"Row:0"}},
