@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -30,16 +31,22 @@ void ToPascal(const ClientText& text, StringPtr out, std::size_t most = 255) {
     std::memcpy(out + 1, text.data(), length);
 }
 
-// Only the characters kept, then trimmed of blanks.
-ClientText KeepOnly(ConstStringPtr value, bool (*keep)(unsigned char)) {
-    ClientText text;
-    for (unsigned char c : ClientBytes(value))
-        if (keep(c))
-            text += static_cast<char>(c);
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == ClientText::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+// Only the characters kept, then trimmed of blanks, cut at `most`: made in place, as each
+// parameter of each line of a statement is read.
+void KeepOnly(ConstStringPtr value, bool (*keep)(unsigned char), StringPtr out, std::size_t most = 255) {
+    unsigned char kept[255];
+    std::size_t count = 0;
+    for (int i = 1; i <= value[0]; ++i)
+        if (keep(value[i]))
+            kept[count++] = value[i];
+    std::size_t first = 0;
+    while (first < count && kept[first] == ' ')
+        ++first;
+    while (count > first && kept[count - 1] == ' ')
+        --count;
+    const std::size_t length = std::min(count - first, most);
+    out[0] = static_cast<unsigned char>(length);
+    std::memcpy(out + 1, kept + first, length);
 }
 
 bool IsTextCharacter(unsigned char c) {
@@ -56,12 +63,27 @@ bool IsRateCharacter(unsigned char c) {
     return (c >= '0' && c <= '9') || c == ',' || c == '.';
 }
 
-bool NamedAnyCase(ConstStringPtr name, const char* word) {
-    // Each parameter of each line is tried against the words in turn: no text built for them.
+bool NamedAnyCase(ConstStringPtr name, std::string_view word) {
+    // Each parameter of each line is tried against the words in turn. A plain ASCII name, as
+    // scripts write them, is told apart without the platform's folding.
+    bool ascii = true;
+    for (int i = 1; i <= name[0] && ascii; ++i)
+        ascii = name[i] != 0 && name[i] < 0x80;
+    if (ascii) {
+        if (name[0] != word.size())
+            return false;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            const unsigned char c = name[i + 1];
+            const unsigned char upper = c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
+            if (upper != static_cast<unsigned char>(word[i]))
+                return false;
+        }
+        return true;
+    }
     Str255 pascal;
-    const std::size_t length = std::min<std::size_t>(std::strlen(word), 255);
+    const std::size_t length = std::min<std::size_t>(word.size(), 255);
     pascal[0] = static_cast<unsigned char>(length);
-    std::memcpy(pascal + 1, word, length);
+    std::memcpy(pascal + 1, word.data(), length);
     return EqualPStringsWithOptions(name, pascal, false, true);
 }
 
@@ -138,7 +160,7 @@ bool CachedPath(const CPScriptRun& run, ClientText& path) {
 }  // namespace
 
 void CleanCallbackText(ConstStringPtr value, StringPtr text) {
-    ToPascal(KeepOnly(value, IsTextCharacter), text);
+    KeepOnly(value, IsTextCharacter, text);
 }
 
 CPFolderRef FetchThroughCache(const CPScriptRun& run) {
@@ -248,50 +270,67 @@ CPAccountAccess::CPAccountAccess(const CPFolderRef& place, CPAccountLineCallback
 
 CPAccountAccess::~CPAccountAccess() = default;
 
+bool CPAccountAccess::ReadDate(ConstStringPtr text, CPDate& date) {
+    const CPDate minute = GetCurrentCPDate() / 60;
+    if (minute != mDatesMinute) {
+        mDatesRead.clear();
+        mDatesMinute = minute;
+    }
+    const auto [at, made] = mDatesRead.try_emplace(ClientBytes(text));
+    if (made) {
+        CPDate read = 0;
+        at->second = {TextToCPDate(text, read, false), read};
+    }
+    if (at->second.first)
+        date = at->second.second;
+    return at->second.first;
+}
+
 bool CPAccountAccess::Callback(const std::vector<CPSimpleScriptCallBackParam>& parameters) {
     CPComptaReleveItem line;
-    ClientText action;
+    Str255 action = {0};
     Str255 message = {0};
     std::int32_t errorCode = 0;
+    // Each value is cleaned only as its name reads it.
     for (const CPSimpleScriptCallBackParam& p : parameters) {
-        const ClientText text = KeepOnly(p.value, IsTextCharacter);
         if (NamedAnyCase(p.name, "ACTION")) {
-            action = text;
+            KeepOnly(p.value, IsTextCharacter, action);
         } else if (NamedAnyCase(p.name, "DATE")) {
             Str255 dateText;
-            ToPascal(KeepOnly(p.value, IsDateCharacter), dateText);
+            KeepOnly(p.value, IsDateCharacter, dateText);
             CPDate date = 0;
-            if (TextToCPDate(dateText, date, false)) {
+            if (ReadDate(dateText, date)) {
                 // A day to come is last year's: statements show no future.
                 if (date > GetCurrentCPDate())
                     date = ChangeCPDateYear(date, static_cast<std::uint16_t>(GetCPDateYear(date) - 1));
                 line.date = date;
             }
         } else if (NamedAnyCase(p.name, "LIBELLE")) {
-            ToPascal(text, line.libelle);
+            KeepOnly(p.value, IsTextCharacter, line.libelle);
         } else if (NamedAnyCase(p.name, "DEVISE")) {
-            ToPascal(text, line.devise, 3);
+            KeepOnly(p.value, IsTextCharacter, line.devise, 3);
         } else if (NamedAnyCase(p.name, "MONTANT") || NamedAnyCase(p.name, "EURO")) {
             Str255 number;
-            ToPascal(KeepOnly(p.value, IsNumberCharacter), number);
+            KeepOnly(p.value, IsNumberCharacter, number);
             double amount = 0;
             if (PStringToDouble(number, amount))
                 (NamedAnyCase(p.name, "EURO") ? line.solde : line.montant) = amount;
         } else if (NamedAnyCase(p.name, "NOPIECE")) {
-            ToPascal(text, line.numero, 14);
+            KeepOnly(p.value, IsTextCharacter, line.numero, 14);
         } else if (NamedAnyCase(p.name, "ERREUR")) {
             errorCode = PStringToNum(p.value);
         } else if (NamedAnyCase(p.name, "MESSAGE")) {
             CopyPString(message, p.value, 255);
         }
     }
-    if (action == "SOLD")
+    const std::string_view what(reinterpret_cast<const char*>(action + 1), action[0]);
+    if (what == "SOLD")
         line.type = CPComptaReleveItem::kBalance;
-    else if (action == "OPER")
+    else if (what == "OPER")
         line.type = CPComptaReleveItem::kOperation;
-    else if (action == "ECCB")
+    else if (what == "ECCB")
         line.type = CPComptaReleveItem::kPendingCard;
-    if (action == "ERREUR") {
+    if (what == "ERREUR") {
         ReportScriptError(mErrorMessage, errorCode, message);
         return true;
     }
@@ -350,7 +389,7 @@ bool GetStockQuote(const CPScriptRun& run, bool firstQuote, ConstStringPtr code,
         Str255 value;
         if (ReadVariable(access, "RATE", value)) {
             Str255 number;
-            ToPascal(KeepOnly(value, IsRateCharacter), number);
+            KeepOnly(value, IsRateCharacter, number);
             // Unreadable, the rate stays as it was.
             PStringToDouble(number, rate);
             return true;

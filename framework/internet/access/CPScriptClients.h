@@ -7,6 +7,8 @@
 #include "framework/internet/access/CPWebAccess.h"
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,9 +38,15 @@ public:
     bool Callback(const std::vector<CPSimpleScriptCallBackParam>& parameters) override;
 
 private:
+    // TextToCPDate, each text read once a minute: a statement's lines repeat their days and the
+    // reading goes through the locale; a text without its year takes it from the clock.
+    bool ReadDate(ConstStringPtr text, CPDate& date);
+
     CPAccountLineCallback mCallback;
     void* mContext;
     StringPtr mErrorMessage;
+    std::unordered_map<std::string, std::pair<bool, CPDate>> mDatesRead;
+    CPDate mDatesMinute = 0;
 };
 
 class CPStockExchangeAccess : public CPWebAccess {

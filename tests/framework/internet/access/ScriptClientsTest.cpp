@@ -231,6 +231,49 @@ TEST_F(ScriptClientsTest, AccountLinesAreBuiltFromTheirParameters) {
     EXPECT_EQ(Bytes(message), "Acc\x8As refus\x8E") << "an account's message as given";
 }
 
+TEST_F(ScriptClientsTest, AScriptWalkingAStatementPageReadsEachRowsCells) {
+    // Header cells, a comment, a link and a form between the rows, bold text and capitals: the
+    // walk stops on data cells only and reads their text without tags.
+    server.Answer("/releve.html",
+                  ScriptedAnswer{200, {},
+                                 "<html><body><form name=f action=\"/filtre\"><select name=mois>"
+                                 "<option value=2>Fevrier</option></select></form><table>\n"
+                                 "<tr><th>Date</th><th>Libelle</th><th>Montant</th></tr>\n"
+                                 "<tr><td>02/03/2024</td><td>Paiement <b>carte</b> 12</td><td>-12,50</td></tr>\n"
+                                 "<!-- <tr><td>09/09/2024</td></tr> -->\n"
+                                 "<tr><td class=\"d\">02/03/2024</td><td>Virement</td><td>1 500,00</td></tr>\n"
+                                 "<a href=\"suite.html\">suite</a>\n"
+                                 "<TR><TD>15/02/2024</TD><TD>Retrait</TD><TD>-40</TD></TR>\n"
+                                 "</table></body></html>",
+                                 0, "", {}});
+    Serve("releve.txt", "DOWNLOAD\tURL=" + server.Url("/releve.html") +
+                            ",PAGE=p\r"
+                            "LABEL\tNAME=ligne\r"
+                            "SETMARKER\tPAGE=p,ACTION=FINDNEXT,TARGET=TABLEDATA,VAR=D,ONERROR=RETURN\r"
+                            "SETMARKER\tPAGE=p,ACTION=FINDNEXT,TARGET=TABLEDATA,VAR=L\r"
+                            "SETMARKER\tPAGE=p,ACTION=FINDNEXT,TARGET=TABLEDATA,VAR=M\r"
+                            "CALLBACK\tACTION=OPER,DATE=<D>,Libelle=<L>,MONTANT=<M>\r"
+                            "GOTO\tLABEL=ligne\r");
+    std::vector<CPComptaReleveItem> lines;
+    EXPECT_TRUE(RunAccountScript(Run("releve.txt"), {}, KeepLine, &lines, nullptr));
+    const struct {
+        CPDate date;
+        const char* label;
+        double amount;
+    } expected[] = {
+        {MakeCPDate(2, 3, 2024), "Paiement carte 12", -12.5},
+        {MakeCPDate(2, 3, 2024), "Virement", 1500},
+        {MakeCPDate(15, 2, 2024), "Retrait", -40},
+    };
+    ASSERT_EQ(lines.size(), std::size(expected));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].type, CPComptaReleveItem::kOperation) << i;
+        EXPECT_EQ(lines[i].date, expected[i].date) << i;
+        EXPECT_EQ(Bytes(lines[i].libelle), expected[i].label) << i;
+        EXPECT_DOUBLE_EQ(lines[i].montant, expected[i].amount) << i;
+    }
+}
+
 TEST_F(ScriptClientsTest, APresetPasswordNeverReachesTheTrace) {
     server.Answer("/connexion.html",
                   ScriptedAnswer{200, {}, "<form action=\"/entrer\" method=\"post\"><input type=\"password\" name=\"mdp\"></form>", 0, "", {}});
