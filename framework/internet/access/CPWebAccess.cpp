@@ -22,9 +22,17 @@ Text WebText(ConstStringPtr s) {
     return Text(reinterpret_cast<const char*>(s + 1), s[0]);
 }
 
+// A parameter's name or value as a command reads it: a view of the reader's text.
+using Param = std::string_view;
+
+// A view of the Pascal string's bytes, valid while it is.
+std::string_view WebView(ConstStringPtr s) {
+    return std::string_view(reinterpret_cast<const char*>(s + 1), s[0]);
+}
+
 // A Pascal string of the text, cut at `most` characters.
 struct PText {
-    explicit PText(const Text& text, std::size_t most = 255) {
+    explicit PText(std::string_view text, std::size_t most = 255) {
         const std::size_t length = std::min(text.size(), most);
         bytes[0] = static_cast<unsigned char>(length);
         std::memcpy(bytes + 1, text.data(), length);
@@ -33,11 +41,12 @@ struct PText {
     unsigned char bytes[256];
 };
 
-bool SameWord(const Text& a, const char* b) {
+bool SameWord(std::string_view a, const char* b) {
     return EqualPStringsWithOptions(PText(a), PText(b), false, true);
 }
 
-// The command's parameters, read in the runner's loop; `take` sees each (name, raw, expanded).
+// The command's parameters, read in the runner's loop; `take` sees each (name, raw, expanded),
+// views valid for the call only.
 template <typename Take>
 bool ReadWebParameters(CPSimpleScriptReader& reader, bool hasParameters, Take take) {
     if (!hasParameters)
@@ -49,19 +58,19 @@ bool ReadWebParameters(CPSimpleScriptReader& reader, bool hasParameters, Take ta
     bool more = true;
     while (more && !end) {
         end = reader.ReadParameter(name, raw, expanded, more);
-        take(WebText(name), WebText(raw), WebText(expanded));
+        take(WebView(name), WebView(raw), WebView(expanded));
     }
     return end;
 }
 
 // A decimal value as the runner reads integers: the number the text begins with.
-std::int32_t WebInteger(const Text& text) {
+std::int32_t WebInteger(std::string_view text) {
     return PStringToNum(PText(text));
 }
 
 std::uint8_t TargetKind(const Text& word) {
     static const struct {
-        const char* word;
+        std::string_view word;
         std::uint8_t kind;
     } kinds[] = {{"PAGE", kHtmlItemPage},     {"FRAMESET", kHtmlItemFrameSet}, {"FRAME", kHtmlItemFrame},
                  {"FORM", kHtmlItemForm},     {"TABLE", kHtmlItemTable},       {"TABLEHEADER", kHtmlItemHeader},
@@ -75,21 +84,21 @@ std::uint8_t TargetKind(const Text& word) {
 }
 
 std::int16_t Scope(const Text& word) {
-    if (word == "SAME")
+    if (word == "SAME"sv)
         return kHtmlScopeSiblings;
-    if (word == "SUB")
+    if (word == "SUB"sv)
         return kHtmlScopeChildren;
-    if (word == "ALLSUB")
+    if (word == "ALLSUB"sv)
         return kHtmlScopeDescendants;
     return kHtmlScopeAfter;
 }
 
 std::int16_t MatchMode(const Text& word) {
-    if (word == "NOTEQUAL")
+    if (word == "NOTEQUAL"sv)
         return kHtmlMatchNotEqual;
-    if (word == "BEGINSWITH")
+    if (word == "BEGINSWITH"sv)
         return kHtmlMatchBeginsWith;
-    if (word == "CONTAINS")
+    if (word == "CONTAINS"sv)
         return kHtmlMatchContains;
     return kHtmlMatchEqual;
 }
@@ -130,19 +139,19 @@ CPWebAccess::~CPWebAccess() {
 bool CPWebAccess::HandleCommand(std::uint64_t scriptId, CPSimpleScriptReader& reader, ConstStringPtr command,
                                 bool hasParameters, bool& stop) {
     const Text word = WebText(command);
-    if (word == "DOWNLOAD")
+    if (word == "DOWNLOAD"sv)
         stop = DoDownload(scriptId, reader, hasParameters);
-    else if (word == "SETMARKER")
+    else if (word == "SETMARKER"sv)
         stop = DoSetMarker(scriptId, reader, hasParameters);
-    else if (word == "GETMARKER")
+    else if (word == "GETMARKER"sv)
         stop = DoGetMarker(scriptId, reader, hasParameters);
-    else if (word == "NEWSESSION")
+    else if (word == "NEWSESSION"sv)
         stop = DoNewSession(scriptId, reader, hasParameters);
-    else if (word == "SETINPUT")
+    else if (word == "SETINPUT"sv)
         stop = DoSetInput(scriptId, reader, hasParameters);
-    else if (word == "GETINPUT")
+    else if (word == "GETINPUT"sv)
         stop = DoGetInput(scriptId, reader, hasParameters);
-    else if (word == "BROWSER")
+    else if (word == "BROWSER"sv)
         stop = DoBrowser(scriptId, reader, hasParameters);
     else
         return false;
@@ -230,7 +239,7 @@ void CPWebAccess::DeleteSessions(std::uint64_t scriptId) {
 }
 
 bool CPWebAccess::OnError(std::uint64_t scriptId, CPSimpleScriptReader& reader, ConstStringPtr onError, bool& stop) {
-    if (WebText(onError) == "RETURN") {
+    if (WebText(onError) == "RETURN"sv) {
         ForgetScript(scriptId);
         stop = true;
         return true;
@@ -244,7 +253,7 @@ bool CPWebAccess::OnError(std::uint64_t scriptId, CPSimpleScriptReader& reader, 
 
 bool CPWebAccess::DoDownload(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
     Text method, url, sessionName, pageName, onErrorRaw, onError;
-    const bool end = ReadWebParameters(reader, hasParameters, [&](const Text& name, const Text& raw, const Text& value) {
+    const bool end = ReadWebParameters(reader, hasParameters, [&](Param name, Param raw, Param value) {
         if (name == "METHOD"sv)
             method = value;
         else if (name == "URL"sv)
@@ -299,7 +308,7 @@ bool CPWebAccess::DoDownload(std::uint64_t scriptId, CPSimpleScriptReader& reade
     }
     if (failed) {
         bool stop = end;
-        OnError(scriptId, reader, PText(onErrorRaw == "RETURN" ? onErrorRaw : onError), stop);
+        OnError(scriptId, reader, PText(onErrorRaw == "RETURN"sv ? onErrorRaw : onError), stop);
         return stop;
     }
     if (trace != nullptr) {
@@ -323,7 +332,7 @@ bool CPWebAccess::DoDownload(std::uint64_t scriptId, CPSimpleScriptReader& reade
 bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
     Text pageName, action, marker, target, level, test, itemName, itemValue, var, get, array, onErrorRaw, onError;
     std::int32_t index = 1, until = 0, arraySize = 255;
-    const bool end = ReadWebParameters(reader, hasParameters, [&](const Text& name, const Text& raw, const Text& value) {
+    const bool end = ReadWebParameters(reader, hasParameters, [&](Param name, Param raw, Param value) {
         if (name == "PAGE"sv)
             pageName = value;
         else if (name == "ACTION"sv)
@@ -369,7 +378,7 @@ bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
         WriteTrace(PText("\rRESULT: Marker="));
         WriteTrace(number);
     };
-    if (action == "SET") {
+    if (action == "SET"sv) {
         unsigned char value[256];
         std::uint64_t owner = 0;
         if (!marker.empty() && GetVariable(PText(marker), owner, value, 0)) {
@@ -378,7 +387,7 @@ bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
         }
         return end;
     }
-    if (action != "FINDNEXT")
+    if (action != "FINDNEXT"sv)
         return end;
 
     const std::uint8_t kind = TargetKind(target);
@@ -393,7 +402,7 @@ bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
         found = page->FindItem(kind, static_cast<std::int16_t>(std::min<std::int32_t>(index, INT16_MAX)), scope);
     if (!found) {
         bool stop = end;
-        OnError(scriptId, reader, PText(onErrorRaw == "RETURN" ? onErrorRaw : onError), stop);
+        OnError(scriptId, reader, PText(onErrorRaw == "RETURN"sv ? onErrorRaw : onError), stop);
         return stop;
     }
     traceMarker();
@@ -402,15 +411,15 @@ bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
     if (!var.empty()) {
         Str255 text = {0};
         bool have = false;
-        if (get != "TEXT" && get != "SOURCE" && kind >= kHtmlItemLink && kind <= kHtmlItemOption) {
+        if (get != "TEXT"sv && get != "SOURCE"sv && kind >= kHtmlItemLink && kind <= kHtmlItemOption) {
             CPHtmlParserItem item{};
             page->GetItem(at, item);
-            GetHtmlItemValue(item, text, get == "ONCLICK" ? 1 : 0);
+            GetHtmlItemValue(item, text, get == "ONCLICK"sv ? 1 : 0);
             have = true;
         } else {
             CPHtmlWebData data(*page, at);
             if (data.Parse()) {
-                data.GetText(0, text, get == "SOURCE");
+                data.GetText(0, text, get == "SOURCE"sv);
                 have = true;
             }
         }
@@ -420,7 +429,7 @@ bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
     if (!array.empty()) {
         CPHtmlWebData data(*page, at, static_cast<std::int16_t>(std::clamp<std::int32_t>(until, 0, INT16_MAX)));
         if (data.Parse()) {
-            Handle text = data.GetTextHandle(0, get == "SOURCE");
+            Handle text = data.GetTextHandle(0, get == "SOURCE"sv);
             // A size below 1 takes the longest element.
             const std::int32_t chunk = arraySize < 1 ? 255 : std::min(arraySize, 255);
             try {
@@ -437,7 +446,7 @@ bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
 
 bool CPWebAccess::DoGetMarker(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
     Text pageName, marker;
-    const bool end = ReadWebParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
+    const bool end = ReadWebParameters(reader, hasParameters, [&](Param name, Param, Param value) {
         if (name == "PAGE"sv)
             pageName = value;
         else if (name == "MARKER"sv)
@@ -454,7 +463,7 @@ bool CPWebAccess::DoGetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
 
 bool CPWebAccess::DoNewSession(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
     Text sessionName, pageName;
-    const bool end = ReadWebParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
+    const bool end = ReadWebParameters(reader, hasParameters, [&](Param name, Param, Param value) {
         if (name == "NAME"sv)
             sessionName = value;
         else if (name == "PAGE"sv)
@@ -471,7 +480,7 @@ bool CPWebAccess::DoNewSession(std::uint64_t scriptId, CPSimpleScriptReader& rea
 bool CPWebAccess::DoSetInput(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
     Text sessionName, inputName, value, from;
     std::int32_t x = 0, y = 0;
-    const bool end = ReadWebParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& v) {
+    const bool end = ReadWebParameters(reader, hasParameters, [&](Param name, Param, Param v) {
         if (name == "SESSION"sv)
             sessionName = v;
         else if (name == "NAME"sv)
@@ -507,7 +516,7 @@ bool CPWebAccess::DoSetInput(std::uint64_t, CPSimpleScriptReader& reader, bool h
 
 bool CPWebAccess::DoGetInput(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
     Text sessionName, inputName, var;
-    const bool end = ReadWebParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& v) {
+    const bool end = ReadWebParameters(reader, hasParameters, [&](Param name, Param, Param v) {
         if (name == "SESSION"sv)
             sessionName = v;
         else if (name == "NAME"sv)
@@ -528,7 +537,7 @@ bool CPWebAccess::DoGetInput(std::uint64_t scriptId, CPSimpleScriptReader& reade
 
 bool CPWebAccess::DoBrowser(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
     Text url;
-    const bool end = ReadWebParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
+    const bool end = ReadWebParameters(reader, hasParameters, [&](Param name, Param, Param value) {
         if (name == "URL"sv)
             url = value;
     });

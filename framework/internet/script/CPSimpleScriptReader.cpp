@@ -4,27 +4,48 @@
 #include "framework/internet/script/CPSimpleScriptRunner.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
 namespace {
 
 constexpr std::uint32_t kWindow = 255;
+constexpr std::uint32_t kPiece = 64;
 constexpr unsigned char kTab = 9;
 constexpr unsigned char kLF = 10;
 constexpr unsigned char kCR = 13;
 
-// Adds within 255 characters: a Pascal string built in place, as each parameter of each command
-// of a script's loop is read again.
-void Add(StringPtr text, unsigned char c) {
-    if (text[0] < 255)
-        text[++text[0]] = c;
-}
+// What ends a stretch of plain characters in a value: a separator, a quote or a reference.
+constexpr auto kSpecial = [] {
+    std::array<bool, 256> special{};
+    for (unsigned char c : {kTab, kLF, kCR, static_cast<unsigned char>(','), static_cast<unsigned char>('"'),
+                            static_cast<unsigned char>('<')})
+        special[c] = true;
+    return special;
+}();
 
-void Add(StringPtr text, ConstStringPtr more) {
-    for (int i = 1; i <= more[0]; ++i)
-        Add(text, more[i]);
-}
+// A Pascal string made a character at a time within 255, as each parameter of each command of a
+// script's loop is read again; its length is kept aside until the end: writing the length byte
+// for each character chains every step on the one before.
+class PascalBuilder {
+public:
+    explicit PascalBuilder(StringPtr text) : mText(text) {}
+    ~PascalBuilder() { mText[0] = static_cast<unsigned char>(mLength); }
+    PascalBuilder(const PascalBuilder&) = delete;
+    PascalBuilder& operator=(const PascalBuilder&) = delete;
+    void Add(unsigned char c) {
+        if (mLength < 255)
+            mText[++mLength] = c;
+    }
+    void Add(const unsigned char* bytes, std::uint32_t count) {
+        for (std::uint32_t i = 0; i < count; ++i)
+            Add(bytes[i]);
+    }
+private:
+    StringPtr mText;
+    std::uint32_t mLength = 0;
+};
 
 // A quoted text or a reference's name: never longer than the window it was read from.
 struct Run {
@@ -82,11 +103,21 @@ bool CPSimpleScriptReader::ReadParameter(StringPtr name, StringPtr rawValue, Str
     const std::uint32_t position = mStream->GetPosition();
     unsigned char window[kWindow];
     const std::uint32_t wanted = std::min(size > position ? size - position : 0u, kWindow);
-    const std::uint32_t read = mStream->ReadData(window, wanted);
+    // The window is read a piece at a time, as far as the parameter goes: most are short.
+    std::uint32_t read = 0;
+    bool whole = wanted == 0;
+    const auto readTo = [&](std::uint32_t i) {
+        if (i < read)
+            return true;
+        while (i >= read && !whole) {
+            const std::uint32_t piece = std::min(wanted - read, kPiece);
+            const std::uint32_t got = mStream->ReadData(window + read, piece);
+            read += got;
+            whole = got < piece || read == wanted;
+        }
+        return i < read;
+    };
 
-    name[0] = 0;
-    rawValue[0] = 0;
-    expandedValue[0] = 0;
     Run run;
     bool inName = true;
     bool quoted = false;
@@ -94,58 +125,72 @@ bool CPSimpleScriptReader::ReadParameter(StringPtr name, StringPtr rawValue, Str
     // The run just ended with a backslash: a quote or < that follows is plain.
     bool afterBackslashRun = false;
     more = false;
-    for (std::uint32_t i = 0; i < read; ++i) {
-        const unsigned char c = window[i];
-        if (!quoted && !reference && (c == kTab || c == ',' || c == kCR || c == kLF)) {
-            more = c == kTab || c == ',';
-            mStream->SetPosition(static_cast<std::int32_t>(position + i + 1), CPStream::kFromStart);
-            break;
-        }
-        if (inName) {
-            if (c == '=')
-                inName = false;
-            else if (c != ' ')
-                Add(name, c);
-            continue;
-        }
-        Add(rawValue, c);
-        if (quoted) {
-            if (c == '"' && !run.EndsWithBackslash()) {
-                quoted = false;
-                for (std::uint32_t k = 0; k < run.size; ++k)
-                    Add(expandedValue, run.bytes[k]);
-                afterBackslashRun = run.EndsWithBackslash();
-            } else {
-                run.Push(c);
+    {
+        PascalBuilder nameText(name);
+        PascalBuilder raw(rawValue);
+        PascalBuilder expanded(expandedValue);
+        for (std::uint32_t i = 0; readTo(i); ++i) {
+            const unsigned char c = window[i];
+            if (!inName && !quoted && !reference && !afterBackslashRun && !kSpecial[c]) {
+                // A stretch of plain characters goes to both values at once.
+                std::uint32_t end = i + 1;
+                while (end < read && !kSpecial[window[end]])
+                    ++end;
+                raw.Add(window + i, end - i);
+                expanded.Add(window + i, end - i);
+                i = end - 1;
+                continue;
             }
-            continue;
-        }
-        if (reference) {
-            if (c == '>') {
-                reference = false;
-                unsigned char variable[256];
-                variable[0] = static_cast<unsigned char>(run.size);
-                std::memcpy(variable + 1, run.bytes, run.size);
-                std::uint64_t id = 0;
-                unsigned char value[256];
-                if (mRunner->GetVariable(variable, id, value, 0))
-                    Add(expandedValue, value);
-                afterBackslashRun = run.EndsWithBackslash();
-            } else {
-                run.Push(c);
+            if (!quoted && !reference && (c == kTab || c == ',' || c == kCR || c == kLF)) {
+                more = c == kTab || c == ',';
+                mStream->SetPosition(static_cast<std::int32_t>(position + i + 1), CPStream::kFromStart);
+                break;
             }
-            continue;
-        }
-        const bool plain = afterBackslashRun;
-        afterBackslashRun = false;
-        if (!plain && c == '"') {
-            quoted = true;
-            run.Clear();
-        } else if (!plain && c == '<') {
-            reference = true;
-            run.Clear();
-        } else {
-            Add(expandedValue, c);
+            if (inName) {
+                if (c == '=')
+                    inName = false;
+                else if (c != ' ')
+                    nameText.Add(c);
+                continue;
+            }
+            raw.Add(c);
+            if (quoted) {
+                if (c == '"' && !run.EndsWithBackslash()) {
+                    quoted = false;
+                    expanded.Add(run.bytes, run.size);
+                    afterBackslashRun = run.EndsWithBackslash();
+                } else {
+                    run.Push(c);
+                }
+                continue;
+            }
+            if (reference) {
+                if (c == '>') {
+                    reference = false;
+                    unsigned char variable[256];
+                    variable[0] = static_cast<unsigned char>(run.size);
+                    std::memcpy(variable + 1, run.bytes, run.size);
+                    std::uint64_t id = 0;
+                    unsigned char value[256];
+                    if (mRunner->GetVariable(variable, id, value, 0))
+                        expanded.Add(value + 1, value[0]);
+                    afterBackslashRun = run.EndsWithBackslash();
+                } else {
+                    run.Push(c);
+                }
+                continue;
+            }
+            const bool plain = afterBackslashRun;
+            afterBackslashRun = false;
+            if (!plain && c == '"') {
+                quoted = true;
+                run.Clear();
+            } else if (!plain && c == '<') {
+                reference = true;
+                run.Clear();
+            } else {
+                expanded.Add(c);
+            }
         }
     }
     if (mTrace != nullptr && name[0] > 0) {

@@ -77,6 +77,11 @@ Split SplitName(const Text& name) {
     return split;
 }
 
+// BASE;FIRST[;SECOND]: looked for in place, as a script's loop sets and reads plain names.
+bool NamesElement(ConstStringPtr name) {
+    return std::memchr(name + 1, ';', name[0]) != nullptr;
+}
+
 Text Cut(Text text) {
     if (text.size() > 255)
         text.resize(255);
@@ -133,9 +138,8 @@ bool CPSimpleScriptRunner::AnyOfName(ConstStringPtr name) const {
 
 bool CPSimpleScriptRunner::SetVariable(std::uint64_t scriptId, ConstStringPtr name, ConstStringPtr value,
                                        std::int64_t index) {
-    const Text whole = Of(name);
-    if (index == 0 && whole.find(';') != Text::npos) {
-        Split split = SplitName(whole);
+    if (index == 0 && NamesElement(name)) {
+        Split split = SplitName(Of(name));
         unsigned char found[256];
         std::uint64_t ignored = 0;
         if (!split.first.empty() && GetVariable(P(split.first), ignored, found, 0))
@@ -175,9 +179,8 @@ bool CPSimpleScriptRunner::SetVariable(std::uint64_t scriptId, ConstStringPtr na
 
 bool CPSimpleScriptRunner::GetVariable(ConstStringPtr name, std::uint64_t& scriptId, StringPtr value,
                                        std::int64_t index) {
-    const Text whole = Of(name);
-    if (index == 0 && whole.find(';') != Text::npos) {
-        Split split = SplitName(whole);
+    if (index == 0 && NamesElement(name)) {
+        Split split = SplitName(Of(name));
         unsigned char found[256];
         std::uint64_t ignored = 0;
         if (!split.first.empty() && GetVariable(P(split.first), ignored, found, 0))
@@ -436,31 +439,31 @@ bool CPSimpleScriptRunner::Run(CPStream* stream, std::uint64_t scriptId) {
         bool result = atEnd;
         if (HandleCommand(scriptId, reader, command, hasParameters, result)) {
             // handled by the subclass
-        } else if (word == "SCRIPT") {
+        } else if (word == "SCRIPT"sv) {
             result = DoScript(scriptId, reader, hasParameters);
-        } else if (word == "BEEP") {
+        } else if (word == "BEEP"sv) {
             Beep();
-        } else if (word == "BREAK") {
+        } else if (word == "BREAK"sv) {
             // No debugger to hand over to.
-        } else if (word == "INCLUDE") {
+        } else if (word == "INCLUDE"sv) {
             result = DoInclude(scriptId, reader, hasParameters);
-        } else if (word == "DO") {
+        } else if (word == "DO"sv) {
             result = DoDo(scriptId, reader, hasParameters);
-        } else if (word == "SET") {
+        } else if (word == "SET"sv) {
             result = DoSet(scriptId, reader, hasParameters);
-        } else if (word == "WAIT") {
+        } else if (word == "WAIT"sv) {
             result = DoWait(scriptId, reader, hasParameters);
-        } else if (word == "ALERT") {
+        } else if (word == "ALERT"sv) {
             result = DoAlert(scriptId, reader, hasParameters);
-        } else if (word == "CONFIRM") {
+        } else if (word == "CONFIRM"sv) {
             result = DoConfirm(scriptId, reader, hasParameters);
-        } else if (word == "YESORNOT") {
+        } else if (word == "YESORNOT"sv) {
             result = DoYesOrNot(scriptId, reader, hasParameters);
-        } else if (word == "ASK") {
+        } else if (word == "ASK"sv) {
             result = DoAsk(scriptId, reader, hasParameters);
-        } else if (word == "GOTO") {
+        } else if (word == "GOTO"sv) {
             result = DoGoto(scriptId, reader, hasParameters);
-        } else if (word == "CALLBACK") {
+        } else if (word == "CALLBACK"sv) {
             result = DoCallback(scriptId, reader, hasParameters);
         } else if (hasParameters) {
             // REM, LABEL and unknown commands: their parameters are dropped.
@@ -743,27 +746,27 @@ bool CPSimpleScriptRunner::DoGoto(std::uint64_t scriptId, CPSimpleScriptReader& 
         const P b(two);
         const std::int32_t x = IntegerValue(one);
         const std::int32_t y = IntegerValue(two);
-        if (test == "NOTEQUAL")
+        if (test == "NOTEQUAL"sv)
             holds = !EqualPStrings(a, b, false);
-        else if (test == "BEGINSWITH")
+        else if (test == "BEGINSWITH"sv)
             holds = PStringBeginsWith(a, b, false);
-        else if (test == "DOESNTBEGINWITH")
+        else if (test == "DOESNTBEGINWITH"sv)
             holds = !PStringBeginsWith(a, b, false);
-        else if (test == "ENDSWITH")
+        else if (test == "ENDSWITH"sv)
             holds = PStringEndsWith(a, b, false);
-        else if (test == "DOESNTENDWITH")
+        else if (test == "DOESNTENDWITH"sv)
             holds = !PStringEndsWith(a, b, false);
-        else if (test == "CONTAINS")
+        else if (test == "CONTAINS"sv)
             holds = FindPString(a, b, false) != 0;
-        else if (test == "DOESNTCONTAIN")
+        else if (test == "DOESNTCONTAIN"sv)
             holds = FindPString(a, b, false) == 0;
-        else if (test == "INF")
+        else if (test == "INF"sv)
             holds = x < y;
-        else if (test == "INFEQUAL")
+        else if (test == "INFEQUAL"sv)
             holds = x <= y;
-        else if (test == "SUP")
+        else if (test == "SUP"sv)
             holds = x > y;
-        else if (test == "SUPEQUAL")
+        else if (test == "SUPEQUAL"sv)
             holds = x >= y;
         else
             holds = EqualPStrings(a, b, false);
@@ -777,10 +780,10 @@ bool CPSimpleScriptRunner::DoCallback(std::uint64_t, CPSimpleScriptReader& reade
     parameters.reserve(8);
     unsigned char raw[256];
     for (bool more = hasParameters, end = false; more && !end;) {
-        CPSimpleScriptCallBackParam parameter;
+        CPSimpleScriptCallBackParam& parameter = parameters.emplace_back();
         end = reader.ReadParameter(parameter.name, raw, parameter.value, more);
-        if (parameter.name[0] != 0)
-            parameters.push_back(parameter);
+        if (parameter.name[0] == 0)
+            parameters.pop_back();
     }
     return Callback(parameters);
 }
@@ -791,15 +794,15 @@ bool CPSimpleScriptRunner::Callback(const std::vector<CPSimpleScriptCallBackPara
 
 bool CPSimpleScriptRunner::GetFolder(ConstStringPtr keyword, CPFileSpec& folder) {
     const Text word = Of(keyword);
-    if (word == "APPFOLDER")
+    if (word == "APPFOLDER"sv)
         return GetBundleFolderSpec(folder);
-    if (word == "CACHE")
+    if (word == "CACHE"sv)
         return GetCachesFolderSpec(folder);
-    if (word == "DESKTOP")
+    if (word == "DESKTOP"sv)
         return GetDesktopFolderSpec(folder);
-    if (word == "USER")
+    if (word == "USER"sv)
         return GetHomeFolderSpec(folder);
-    if (word == "DOCUMENT" || word == "DOCUMENTS")
+    if (word == "DOCUMENT"sv || word == "DOCUMENTS"sv)
         return GetDocumentsFolderSpec(folder);
     return false;
 }
