@@ -349,8 +349,14 @@ void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemLi
             continue;
         }
         if (!inTag) {
-            if (collectingOption)
+            if (collectingOption) {
                 AppendHtmlChar(optionText, c);
+            } else {
+                // Text between tags counts for nothing: on to the next tag at once.
+                const void* next = std::memchr(text + i + 1, '<', length - i - 1);
+                i = next != nullptr ? static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(next) - text) - 1
+                                    : length - 1;
+            }
             continue;
         }
         if (c != '>') {
@@ -443,8 +449,13 @@ std::uint32_t ParseHtmlTextRuns(std::uint32_t start, const std::uint8_t* source,
             attributeText[0] = 0;
             continue;
         }
-        if (!inTag)
+        if (!inTag) {
+            // A cell's text between its tags counts for nothing: on to the next tag at once.
+            const void* next = std::memchr(text + i + 1, '<', length - i - 1);
+            i = next != nullptr ? static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(next) - text) - 1
+                                : length - 1;
             continue;
+        }
         if (c != '>') {
             if (readingName && c == ' ')
                 readingName = false;

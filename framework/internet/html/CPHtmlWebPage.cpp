@@ -8,6 +8,7 @@
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/text/CPPString.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -490,13 +491,25 @@ void CPHtmlWebData::CopyRunBytes(std::int16_t run, Copy copy) const {
     const std::uint32_t size = platform::GetHandleSize(source);
     end = end < size ? end : size;
     CPStackHandleLock lock(source);
+    const std::uint8_t* bytes = lock.GetPtr();
     for (std::uint32_t i = begin; i < end; ++i)
-        if (!copy(lock.GetPtr()[i]))
+        if (!copy(bytes[i]))
             return;
 }
 
 void CPHtmlWebData::GetText(std::int16_t run, StringPtr text, bool keepTags) const {
     text[0] = 0;
+    const Handle source = mPage->GetSource();
+    if (run == 0 && source != nullptr && mLength > 0 &&
+        std::uint64_t{mStart} + mLength <= platform::GetHandleSize(source)) {
+        // A cell's whole text without tags, as most cells are, is copied at once.
+        const std::uint8_t* bytes = platform::HandleData(source) + mStart;
+        if (keepTags || std::memchr(bytes, '<', mLength) == nullptr) {
+            text[0] = static_cast<unsigned char>(std::min<std::uint32_t>(mLength, 255));
+            std::memcpy(text + 1, bytes, text[0]);
+            return;
+        }
+    }
     bool inTag = false;
     CopyRunBytes(run, [&](std::uint8_t c) {
         if (!keepTags) {
