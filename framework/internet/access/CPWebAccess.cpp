@@ -114,6 +114,9 @@ bool IsWebAddress(ConstStringPtr url) {
 
 template <typename Record>
 bool SameName(const Record& record, ConstStringPtr name) {
+    // A script names its page alike on every line: the same bytes need no folding.
+    if (record.name[0] == name[0] && std::memcmp(record.name + 1, name + 1, name[0]) == 0)
+        return true;
     return EqualPStrings(record.name, name, false);
 }
 

@@ -39,8 +39,9 @@ public:
             mText[++mLength] = c;
     }
     void Add(const unsigned char* bytes, std::uint32_t count) {
-        for (std::uint32_t i = 0; i < count; ++i)
-            Add(bytes[i]);
+        const std::uint32_t kept = std::min(count, 255 - mLength);
+        std::memcpy(mText + mLength + 1, bytes, kept);
+        mLength += kept;
     }
 private:
     StringPtr mText;
@@ -101,6 +102,16 @@ bool CPSimpleScriptReader::ReadCommand(StringPtr command, bool& hasParameters) {
 bool CPSimpleScriptReader::ReadParameter(StringPtr name, StringPtr rawValue, StringPtr expandedValue, bool& more) {
     const std::uint32_t size = mStream->GetSize();
     const std::uint32_t position = mStream->GetPosition();
+    if (const auto known = mPlainParameters.find(position); known != mPlainParameters.end()) {
+        const PlainParameter& parameter = known->second;
+        std::memcpy(name, parameter.name, parameter.name[0] + 1u);
+        std::memcpy(rawValue, parameter.value, parameter.value[0] + 1u);
+        std::memcpy(expandedValue, parameter.value, parameter.value[0] + 1u);
+        more = parameter.more;
+        mStream->SetPosition(static_cast<std::int32_t>(parameter.next), CPStream::kFromStart);
+        TraceParameter(name, rawValue, expandedValue);
+        return AtEnd();
+    }
     unsigned char window[kWindow];
     const std::uint32_t wanted = std::min(size > position ? size - position : 0u, kWindow);
     // The window is read a piece at a time, as far as the parameter goes: most are short.
@@ -118,81 +129,163 @@ bool CPSimpleScriptReader::ReadParameter(StringPtr name, StringPtr rawValue, Str
         return i < read;
     };
 
-    Run run;
-    bool inName = true;
-    bool quoted = false;
-    bool reference = false;
-    // The run just ended with a backslash: a quote or < that follows is plain.
-    bool afterBackslashRun = false;
     more = false;
-    {
-        PascalBuilder nameText(name);
-        PascalBuilder raw(rawValue);
-        PascalBuilder expanded(expandedValue);
-        for (std::uint32_t i = 0; readTo(i); ++i) {
-            const unsigned char c = window[i];
-            if (!inName && !quoted && !reference && !afterBackslashRun && !kSpecial[c]) {
-                // A stretch of plain characters goes to both values at once.
-                std::uint32_t end = i + 1;
-                while (end < read && !kSpecial[window[end]])
-                    ++end;
-                raw.Add(window + i, end - i);
-                expanded.Add(window + i, end - i);
-                i = end - 1;
-                continue;
-            }
-            if (!quoted && !reference && (c == kTab || c == ',' || c == kCR || c == kLF)) {
-                more = c == kTab || c == ',';
-                mStream->SetPosition(static_cast<std::int32_t>(position + i + 1), CPStream::kFromStart);
+    // Most parameters are NAME=value without quotes, or with whole <references> only: one look
+    // over the bytes finds where the name and the parameter end, then they are copied whole and
+    // the references looked up. The others are read a character at a time.
+    std::uint32_t equal = kWindow;
+    std::uint32_t end = 0;
+    bool plain = true;
+    bool referring = false;
+    bool separated = false;
+    for (; readTo(end); ++end) {
+        const unsigned char c = window[end];
+        if (c == kTab || c == ',' || c == kCR || c == kLF) {
+            separated = true;
+            break;
+        }
+        if (equal == kWindow) {
+            if (c == '=')
+                equal = end;
+        } else if (c == '"') {
+            plain = false;
+            break;
+        } else if (c == '<') {
+            // Up to its '>', separators included; one ending with a backslash makes what
+            // follows plain: read below.
+            std::uint32_t close = end + 1;
+            while (readTo(close) && window[close] != '>')
+                ++close;
+            if (close >= read || window[close - 1] == '\\') {
+                plain = false;
                 break;
             }
-            if (inName) {
-                if (c == '=')
-                    inName = false;
-                else if (c != ' ')
-                    nameText.Add(c);
-                continue;
-            }
-            raw.Add(c);
-            if (quoted) {
-                if (c == '"' && !run.EndsWithBackslash()) {
-                    quoted = false;
-                    expanded.Add(run.bytes, run.size);
-                    afterBackslashRun = run.EndsWithBackslash();
-                } else {
-                    run.Push(c);
+            referring = true;
+            end = close;
+        }
+    }
+    if (plain) {
+        if (separated) {
+            more = window[end] == kTab || window[end] == ',';
+            mStream->SetPosition(static_cast<std::int32_t>(position + end + 1), CPStream::kFromStart);
+        }
+        const std::uint32_t nameEnd = std::min(equal, end);
+        std::uint32_t length = 0;
+        for (std::uint32_t i = 0; i < nameEnd; ++i)
+            if (window[i] != ' ')
+                name[++length] = window[i];
+        name[0] = static_cast<unsigned char>(length);
+        const std::uint32_t valueStart = std::min(equal + 1, end);
+        rawValue[0] = static_cast<unsigned char>(end - valueStart);
+        std::memcpy(rawValue + 1, window + valueStart, end - valueStart);
+        if (referring) {
+            PascalBuilder expanded(expandedValue);
+            for (std::uint32_t i = valueStart; i < end; ++i) {
+                if (window[i] != '<') {
+                    expanded.Add(window[i]);
+                    continue;
                 }
-                continue;
+                const std::uint32_t close = static_cast<std::uint32_t>(
+                    static_cast<const unsigned char*>(std::memchr(window + i, '>', end - i)) - window);
+                unsigned char variable[256];
+                variable[0] = static_cast<unsigned char>(close - i - 1);
+                std::memcpy(variable + 1, window + i + 1, variable[0]);
+                std::uint64_t id = 0;
+                unsigned char value[256];
+                if (mRunner->GetVariable(variable, id, value, 0))
+                    expanded.Add(value + 1, value[0]);
+                i = close;
             }
-            if (reference) {
-                if (c == '>') {
-                    reference = false;
-                    unsigned char variable[256];
-                    variable[0] = static_cast<unsigned char>(run.size);
-                    std::memcpy(variable + 1, run.bytes, run.size);
-                    std::uint64_t id = 0;
-                    unsigned char value[256];
-                    if (mRunner->GetVariable(variable, id, value, 0))
-                        expanded.Add(value + 1, value[0]);
-                    afterBackslashRun = run.EndsWithBackslash();
-                } else {
-                    run.Push(c);
+        } else {
+            std::memcpy(expandedValue, rawValue, rawValue[0] + 1u);
+            // What a reference gives may change; a plain parameter never does.
+            PlainParameter& parameter = mPlainParameters[position];
+            parameter.next = mStream->GetPosition();
+            parameter.more = more;
+            std::memcpy(parameter.name, name, name[0] + 1u);
+            std::memcpy(parameter.value, rawValue, rawValue[0] + 1u);
+        }
+    } else {
+        Run run;
+        bool inName = true;
+        bool quoted = false;
+        bool reference = false;
+        // The run just ended with a backslash: a quote or < that follows is plain.
+        bool afterBackslashRun = false;
+        {
+            PascalBuilder nameText(name);
+            PascalBuilder raw(rawValue);
+            PascalBuilder expanded(expandedValue);
+            for (std::uint32_t i = 0; readTo(i); ++i) {
+                const unsigned char c = window[i];
+                if (!inName && !quoted && !reference && !afterBackslashRun && !kSpecial[c]) {
+                    // A stretch of plain characters goes to both values at once.
+                    std::uint32_t stretchEnd = i + 1;
+                    while (stretchEnd < read && !kSpecial[window[stretchEnd]])
+                        ++stretchEnd;
+                    raw.Add(window + i, stretchEnd - i);
+                    expanded.Add(window + i, stretchEnd - i);
+                    i = stretchEnd - 1;
+                    continue;
                 }
-                continue;
-            }
-            const bool plain = afterBackslashRun;
-            afterBackslashRun = false;
-            if (!plain && c == '"') {
-                quoted = true;
-                run.Clear();
-            } else if (!plain && c == '<') {
-                reference = true;
-                run.Clear();
-            } else {
-                expanded.Add(c);
+                if (!quoted && !reference && (c == kTab || c == ',' || c == kCR || c == kLF)) {
+                    more = c == kTab || c == ',';
+                    mStream->SetPosition(static_cast<std::int32_t>(position + i + 1), CPStream::kFromStart);
+                    break;
+                }
+                if (inName) {
+                    if (c == '=')
+                        inName = false;
+                    else if (c != ' ')
+                        nameText.Add(c);
+                    continue;
+                }
+                raw.Add(c);
+                if (quoted) {
+                    if (c == '"' && !run.EndsWithBackslash()) {
+                        quoted = false;
+                        expanded.Add(run.bytes, run.size);
+                        afterBackslashRun = run.EndsWithBackslash();
+                    } else {
+                        run.Push(c);
+                    }
+                    continue;
+                }
+                if (reference) {
+                    if (c == '>') {
+                        reference = false;
+                        unsigned char variable[256];
+                        variable[0] = static_cast<unsigned char>(run.size);
+                        std::memcpy(variable + 1, run.bytes, run.size);
+                        std::uint64_t id = 0;
+                        unsigned char value[256];
+                        if (mRunner->GetVariable(variable, id, value, 0))
+                            expanded.Add(value + 1, value[0]);
+                        afterBackslashRun = run.EndsWithBackslash();
+                    } else {
+                        run.Push(c);
+                    }
+                    continue;
+                }
+                const bool literal = afterBackslashRun;
+                afterBackslashRun = false;
+                if (!literal && c == '"') {
+                    quoted = true;
+                    run.Clear();
+                } else if (!literal && c == '<') {
+                    reference = true;
+                    run.Clear();
+                } else {
+                    expanded.Add(c);
+                }
             }
         }
     }
+    TraceParameter(name, rawValue, expandedValue);
+    return AtEnd();
+}
+
+void CPSimpleScriptReader::TraceParameter(ConstStringPtr name, ConstStringPtr rawValue, ConstStringPtr expandedValue) {
     if (mTrace != nullptr && name[0] > 0) {
         WriteTrace(reinterpret_cast<ConstStringPtr>("\x02, "));
         WriteTrace(name);
@@ -202,7 +295,6 @@ bool CPSimpleScriptReader::ReadParameter(StringPtr name, StringPtr rawValue, Str
         WriteTrace(expandedValue);
         WriteTrace(reinterpret_cast<ConstStringPtr>("\x01]"));
     }
-    return AtEnd();
 }
 
 bool CPSimpleScriptReader::Seek(std::uint64_t position) {

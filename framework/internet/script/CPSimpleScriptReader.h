@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 class CPSimpleScriptRunner;
 class CPStream;
@@ -34,9 +35,21 @@ public:
     bool AtEnd();
 
 private:
+    void TraceParameter(ConstStringPtr name, ConstStringPtr rawValue, ConstStringPtr expandedValue);
+
+    // A parameter without quotes or references, as read from one position of the stream: a
+    // script's loop reads the same lines again and again, and a script does not change while it
+    // runs.
+    struct PlainParameter {
+        std::uint32_t next;
+        bool more;
+        Str255 name;
+        Str255 value;
+    };
 
     CPSimpleScriptRunner* mRunner;
     CPStream* mStream;
     std::uint64_t mLineStart = 0;
     CPStream* mTrace = nullptr;
+    std::unordered_map<std::uint32_t, PlainParameter> mPlainParameters;
 };
