@@ -73,6 +73,8 @@ public:
     // Pages laid out and not yet rendered.
     bool IsRenderingPages() const { return mRendering != nullptr; }
     std::int16_t CountRenderedPages() const { return mRendered; }
+    // Pages asked for and still to come from the run loop.
+    bool IsAwaitingPages() const { return mTimer != nullptr; }
     virtual void BeginDocument(CPPrintDoc* document);
     virtual void EndDocument();
     virtual void RenderPage(CPPrintSession* session, CPPrintDoc* document, CPPrintPage* page);

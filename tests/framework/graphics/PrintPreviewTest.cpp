@@ -95,6 +95,14 @@ public:
     std::unique_ptr<CPPrintPreviewView> view;
 };
 
+// The run loop turned until the preview has drawn and rendered the pages its view shows.
+void AwaitShownPages(CPPrintPreview& preview) {
+    platform::RunEventLoopFor(std::chrono::milliseconds(50));
+    for (int turn = 0; turn < 500 && preview.IsAwaitingPages(); ++turn)
+        platform::RunEventLoopFor(std::chrono::milliseconds(10));
+    platform::RunEventLoopFor(std::chrono::milliseconds(50));
+}
+
 // Counts the preview's broadcasts by number.
 class PreviewListener : public CPListener {
 public:
@@ -267,7 +275,7 @@ TEST_F(PrintPreviewTest, RendersItsFirstPageAtOnceAndTheOthersAsTheyShow) {
     // At 100 % the window shows the first row of the 5 x 5 grid, a sheet of each column it is
     // wide enough for (pages 1, 6, 11...): the pages up to the last of them come from the run
     // loop, no further.
-    platform::RunEventLoopFor(std::chrono::milliseconds(200));
+    AwaitShownPages(preview);
     const std::int16_t shown = preview.CountRenderedPages();
     EXPECT_GT(shown, 1);
     EXPECT_LT(shown, 21);
@@ -277,13 +285,12 @@ TEST_F(PrintPreviewTest, RendersItsFirstPageAtOnceAndTheOthersAsTheyShow) {
     EXPECT_TRUE(preview.IsRenderingPages());
     // At a third, more sheets show.
     preview.SetZoom(-1);
-    platform::RunEventLoopFor(std::chrono::milliseconds(200));
+    AwaitShownPages(preview);
     EXPECT_GT(preview.CountRenderedPages(), shown);
 
     // The last page brings every page, each once and in order, from one layout.
     preview.ProcessCommand(preview_command::kLastPage);
-    for (int turn = 0; turn < 50 && preview.IsRenderingPages(); ++turn)
-        platform::RunEventLoopFor(std::chrono::milliseconds(20));
+    AwaitShownPages(preview);
     EXPECT_FALSE(preview.IsRenderingPages());
     ASSERT_EQ(pages.places.size(), 25u);
     for (std::size_t n = 0; n < pages.places.size(); ++n)
@@ -307,7 +314,7 @@ TEST_F(PrintPreviewTest, SavesTheSameDocumentWhetherItsPagesCameAtOnceOrAsTheySh
     NumberedPages shownPages(1, 25, false);
     WindowedPreview shown(&shownPages, format);
     shown.Open(nullptr, nullptr, true);
-    platform::RunEventLoopFor(std::chrono::milliseconds(200));
+    AwaitShownPages(shown);
     ASSERT_TRUE(shown.IsRenderingPages());
     const std::string paged = folder / "au-fil.pdf";
     {
