@@ -48,16 +48,18 @@ public:
     std::uint16_t pages = 3;
 };
 
-class SampleReportDisplay : public QLRMainWindowGroupePrintPreviewDisplay_T<NumberedPages> {
+// A display of a test report, rendered by its "Réglages".
+template <typename Report>
+class TestReportDisplay : public QLRMainWindowGroupePrintPreviewDisplay_T<Report> {
 public:
-    SampleReportDisplay(QLRMainWindow* owner, std::int16_t itemId, std::int16_t displayId, CPContainerView* container,
-                        QLRUserPreferences&)
-        : QLRMainWindowGroupePrintPreviewDisplay_T<NumberedPages>(
+    TestReportDisplay(QLRMainWindow* owner, std::int16_t itemId, std::int16_t displayId, CPContainerView* container,
+                      QLRUserPreferences&)
+        : QLRMainWindowGroupePrintPreviewDisplay_T<Report>(
               owner, itemId, displayId, container, Mac("Essai").GetPtr(),
-              [](CPPrintFormat* format) { return std::make_unique<NumberedPages>(format); }) {}
+              [](CPPrintFormat* format) { return std::make_unique<Report>(format); }) {}
     void ShowReportSettings() override {
         ++settingsShown;
-        Render();
+        this->Render();
     }
     int settingsShown = 0;
 };
@@ -81,15 +83,8 @@ public:
     int next = 1;
 };
 
-class InOrderReportDisplay : public QLRMainWindowGroupePrintPreviewDisplay_T<InOrderPages> {
-public:
-    InOrderReportDisplay(QLRMainWindow* owner, std::int16_t itemId, std::int16_t displayId, CPContainerView* container,
-                         QLRUserPreferences&)
-        : QLRMainWindowGroupePrintPreviewDisplay_T<InOrderPages>(
-              owner, itemId, displayId, container, Mac("Essai").GetPtr(),
-              [](CPPrintFormat* format) { return std::make_unique<InOrderPages>(format); }) {}
-    void ShowReportSettings() override { Render(); }
-};
+using SampleReportDisplay = TestReportDisplay<NumberedPages>;
+using InOrderReportDisplay = TestReportDisplay<InOrderPages>;
 
 class ReportDisplaysTest : public GroupSettingsFixture {
 protected:
