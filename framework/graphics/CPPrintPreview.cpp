@@ -7,13 +7,16 @@
 #include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "framework/graphics/GraphicFunctions.h"
 #include "platform/graphics/PdfDocument.h"
+#include "platform/graphics/TeeGraphicsContext.h"
 #include "platform/graphics/PrintPanels.h"
 #include "platform/views/CocoaScrollerViewController.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -105,10 +108,30 @@ void CPPrintPreview::Open(CPWindow* hostWindow, CPPane*, bool build) {
         BuildPages();
 }
 
+// The job's objects while pages are still to render.
+struct CPPrintPreview::Rendering {
+    Rendering(CPPrintPreview* preview, std::int16_t across, std::int16_t down, std::int16_t count)
+        : session(preview, &preview->mFormat, true),
+          document(&session, &preview->mFormat, across, down, 1, count),
+          documentSession(preview, &session, &document, &preview->mFormat) {}
+
+    CPPrintSession session;
+    CPPrintDoc document;
+    CPPrintDocSession documentSession;
+};
+
 void CPPrintPreview::BuildPages() {
     PushCursorKind(2);
     {
-        CPPrintSession session(this, &mFormat, true);
+        // The pages still to come of a previous build are left with their document, which is
+        // no failed build's to show again.
+        mTimer.reset();
+        if (mRendering)
+            mWriter.reset();
+        mRendering.reset();
+        mSheetPages.clear();
+        mRendered = 0;
+        mWanted = 0;
         mPageRect = mFormat.GetPageRect();
         std::uint16_t across = 1;
         std::uint16_t down = 1;
@@ -121,9 +144,8 @@ void CPPrintPreview::BuildPages() {
         mPaperRect = mFormat.GetPaperRect();
         if (mPageCount >= 1) {
             try {
-                CPPrintDoc document(&session, &mFormat, mAcross, mDown, 1, mPageCount);
-                CPPrintDocSession documentSession(this, &session, &document, &mFormat);
-                BeginDocument(&document);
+                auto rendering = std::make_unique<Rendering>(this, mAcross, mDown, mPageCount);
+                BeginDocument(&rendering->document);
                 // A long strip is laid out as a near square.
                 if ((mAcross == 1 && mDown > 10) || (mAcross > 10 && mDown == 1)) {
                     const std::int32_t n = mPageCount;
@@ -136,15 +158,9 @@ void CPPrintPreview::BuildPages() {
                     mAcross = static_cast<std::int16_t>(mAcrossFirst ? s : q);
                     mDown = static_cast<std::int16_t>(mAcrossFirst ? q : s);
                 }
-                for (std::int16_t number = 1; number <= mPageCount; ++number) {
-                    std::int16_t column = 1;
-                    std::int16_t row = 1;
-                    GetPageGridPosition(number, mAcross, mDown, mAcrossFirst, column, row);
-                    CPPrintPage page(&session, &document, &mFormat, number, column, row);
-                    CPPrintPageSession pageSession(this, &session, &document, &page, &mFormat);
-                    RenderPage(&session, &document, &page);
-                }
-                EndDocument();
+                mRendering = std::move(rendering);
+                mSheetPages.resize(static_cast<std::size_t>(mPageCount));
+                RenderPages(1, true);
             } catch (...) {
                 // The previous document stays shown.
             }
@@ -154,6 +170,79 @@ void CPPrintPreview::BuildPages() {
         GoToPage(1);
         PopCursor();
     }
+}
+
+void CPPrintPreview::RenderPages(std::int16_t last, bool sheets) {
+    if (!mRendering)
+        return;
+    if (last < 1 || last > mPageCount)
+        last = mPageCount;
+    const bool kept = mSheets;
+    mSheets = sheets;
+    try {
+        while (mRendering && mRendered < last) {
+            const auto number = static_cast<std::int16_t>(mRendered + 1);
+            std::int16_t column = 1;
+            std::int16_t row = 1;
+            GetPageGridPosition(number, mAcross, mDown, mAcrossFirst, column, row);
+            CPPrintPage page(&mRendering->session, &mRendering->document, &mFormat, number, column, row);
+            CPPrintPageSession pageSession(this, &mRendering->session, &mRendering->document, &page, &mFormat);
+            RenderPage(&mRendering->session, &mRendering->document, &page);
+            mRendered = number;
+        }
+        if (mRendering && mRendered >= mPageCount) {
+            EndDocument();
+            mRendering.reset();
+            mSheetPages.clear();
+            mTimer.reset();
+        }
+    } catch (...) {
+        // The previous document comes back, as after a failure while building.
+        mRendering.reset();
+        mSheetPages.clear();
+        mTimer.reset();
+        BroadcastMessage(kPreviewMessage, 1, nullptr);
+    }
+    mSheets = kept;
+}
+
+void CPPrintPreview::RenderPagesTo(std::int16_t last) {
+    if (!mRendering)
+        return;
+    PushCursorKind(2);
+    RenderPages(last, false);
+    PopCursor();
+}
+
+void CPPrintPreview::WantPagesTo(std::int16_t last) {
+    if (!mRendering)
+        return;
+    mWanted = std::max(mWanted, std::min(last, mPageCount));
+    if (mRendered < mWanted && !mTimer)
+        mTimer = std::make_unique<platform::RunLoopTimer>(mTicker, std::chrono::milliseconds(0), true);
+}
+
+void CPPrintPreview::PageTicker::SpendIdleTime() {
+    // A turn renders pages for a few hundredths of a second, at least one, so that the run loop
+    // goes on answering.
+    CPPrintPreview& preview = mPreview;
+    const auto start = std::chrono::steady_clock::now();
+    do {
+        preview.RenderPages(static_cast<std::int16_t>(preview.mRendered + 1), true);
+    } while (preview.mRendering && preview.mRendered < preview.mWanted &&
+             std::chrono::steady_clock::now() - start < std::chrono::milliseconds(30));
+    if (!preview.mRendering || preview.mRendered >= preview.mWanted)
+        preview.mTimer.reset();
+    if (preview.mView != nullptr)
+        preview.mView->Invalidate();
+}
+
+bool CPPrintPreview::HasPage(std::int16_t page) const {
+    if (page < 1)
+        return false;
+    if (mRendering)
+        return page <= static_cast<std::int16_t>(mSheetPages.size()) && mSheetPages[page - 1] != nullptr;
+    return mDocument != nullptr && page <= mDocument->PageCount();
 }
 
 void CPPrintPreview::BeginDocument(CPPrintDoc* document) {
@@ -198,20 +287,42 @@ void CPPrintPreview::RenderPage(CPPrintSession*, CPPrintDoc* document, CPPrintPa
             writer.EndPage();
         }
     };
-    CPQuartzPrintGraphicEnv env(context, paperRect);
-    PageEnd end{*mWriter, page};
-    page->SetGraphicEnv(&env);
-    mPrintable->PrintPage(document, page, &env, mPageRect);
+    // The page shown before the document is whole: the same drawing into a sheet of its own.
+    const std::int16_t number = page->GetPageNumber();
+    std::unique_ptr<platform::PdfFileWriter> sheet;
+    std::optional<platform::TeeGraphicsContext> both;
+    if (mSheets && mRendering && number >= 1 && number <= static_cast<std::int16_t>(mSheetPages.size())) {
+        const Rect sheetPaper = document->GetFormat()->GetPaperRect();
+        sheet = std::make_unique<platform::PdfFileWriter>(sheetPaper.right - sheetPaper.left,
+                                                          sheetPaper.bottom - sheetPaper.top);
+        if (platform::GraphicsContext* sheetContext = sheet->BeginPage())
+            context = &both.emplace(*context, *sheetContext);
+        else
+            sheet.reset();
+    }
+    {
+        CPQuartzPrintGraphicEnv env(context, paperRect);
+        PageEnd end{*mWriter, page};
+        page->SetGraphicEnv(&env);
+        mPrintable->PrintPage(document, page, &env, mPageRect);
+    }
+    if (sheet && sheet->Finish())
+        mSheetPages[number - 1] = platform::PdfDocument::OpenData(sheet->GetData());
 }
 
 void CPPrintPreview::DrawPdfPage(CPGraphicEnv* env, std::int16_t page, std::int16_t left, std::int16_t top,
                                  std::int16_t width, std::int16_t height) {
-    env->DrawPDFPage(mDocument.get(),
-                     Rect{top, left, static_cast<std::int16_t>(top + height), static_cast<std::int16_t>(left + width)},
-                     page);
+    const Rect rect{top, left, static_cast<std::int16_t>(top + height), static_cast<std::int16_t>(left + width)};
+    if (!mRendering) {
+        env->DrawPDFPage(mDocument.get(), rect, page);
+    } else if (HasPage(page)) {
+        env->DrawPDFPage(mSheetPages[page - 1].get(), rect, 1);
+    }
 }
 
 std::int16_t CPPrintPreview::CountPages() {
+    if (mRendering)
+        return mPageCount;
     return mDocument ? static_cast<std::int16_t>(mDocument->PageCount()) : 0;
 }
 
@@ -264,6 +375,7 @@ void CPPrintPreview::DoSave() {
     bool replace = true;
     if (!ChooseSaveFile(Pascal(""), Pascal(""), nullptr, 0x50444620 /* 'PDF ' */, chosen, replace, 0))
         return;
+    RenderPagesTo(0);
     if (!mDocument)
         return;
     const std::vector<std::uint8_t>& bytes = mPdfData;
@@ -273,7 +385,14 @@ void CPPrintPreview::DoSave() {
         throw CPException::FromCode(-36);
 }
 
+void CPPrintPreview::DoPrint() {
+    RenderPagesTo(0);
+    if (CountPages() > 0)
+        Print(true);
+}
+
 void CPPrintPreview::GetPageRange(const Rect&, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) {
+    RenderPagesTo(0);
     across = 1;
     down = static_cast<std::uint16_t>(std::max<std::int16_t>(0, CountPages()));
     acrossFirst = mAcrossFirst;
@@ -333,7 +452,7 @@ bool CPPrintPreview::ObeyCommand(std::int32_t command) {
         DoPageSetup();
         return true;
     case kPrint:
-        Print(true);
+        DoPrint();
         return true;
     case kPrintPreview:
         return true;
@@ -451,21 +570,22 @@ void CPPrintPreviewView::ShowPage(std::int16_t page) {
                       static_cast<std::int32_t>(std::trunc(y) / std::max<std::int64_t>(1, unitV)), true);
 }
 
+CPPrintPreviewView::ShownPlace CPPrintPreviewView::GetShownPlace() {
+    ShownPlace place;
+    GetScrollPosition(place.h, place.v);
+    GetScrollUnit(place.unitH, place.unitV);
+    // What shows of the view: the scroller's viewport when it has one.
+    if (mPreview->mScroller != nullptr)
+        mPreview->mScroller->GetViewportBounds(place.frame);
+    else
+        GetFrame(place.frame);
+    return place;
+}
+
 std::int16_t CPPrintPreviewView::GetCurrentPage() {
     const double s = mPreview->GetScale();
     const Rect& paper = mPreview->mPaperRect;
-    std::int64_t h = 0;
-    std::int64_t v = 0;
-    GetScrollPosition(h, v);
-    std::int64_t unitH = 1;
-    std::int64_t unitV = 1;
-    GetScrollUnit(unitH, unitV);
-    // What shows of the view: the scroller's viewport when it has one.
-    PaneRect frame{};
-    if (mPreview->mScroller != nullptr)
-        mPreview->mScroller->GetViewportBounds(frame);
-    else
-        GetFrame(frame);
+    const auto [h, v, unitH, unitV, frame] = GetShownPlace();
     std::int64_t imageWidth = 0;
     std::int64_t imageHeight = 0;
     GetImageSize(imageWidth, imageHeight);
@@ -507,14 +627,21 @@ void CPPrintPreviewView::Draw(CPGraphicEnv* env, const PaneRect&, const PaneRect
     }
     const std::int32_t ho = (static_cast<std::int32_t>(sw) + 10 - (qw + page.left) + 10) / 2 + centre;
     const std::int32_t vo = (static_cast<std::int32_t>(sh) + 10 - (qh + page.top) + 10) / 2;
+    // Only the sheets that show are drawn; those whose page is still to render stay blank and
+    // are asked for.
+    const Rect shown = GetShownArea();
+    std::int16_t wanted = 0;
     for (std::int32_t c = 0; c < mPreview->mAcross; ++c) {
         for (std::int32_t r = 0; r < mPreview->mDown; ++r) {
             const std::int32_t n = mPreview->mAcrossFirst ? c + 1 + r * mPreview->mAcross : r + 1 + c * mPreview->mDown;
             if (n > count)
                 continue;
-            env->Reset();
             const Rect sheet{Trunc(r * rowPitch + 10), Trunc(c * columnPitch + 10 + centre),
                              Trunc(r * rowPitch + sh + 10), Trunc(c * columnPitch + sw + 10 + centre)};
+            if (sheet.bottom <= shown.top || sheet.top >= shown.bottom || sheet.right <= shown.left ||
+                sheet.left >= shown.right)
+                continue;
+            env->Reset();
             env->ClipRect(sheet);
             env->EraseRect(sheet);
             env->FrameRect(sheet);
@@ -523,10 +650,26 @@ void CPPrintPreviewView::Draw(CPGraphicEnv* env, const PaneRect&, const PaneRect
             const Rect onScreen{Trunc(top), Trunc(left), Trunc(r * rowPitch + vo - page.top + 10 + qh),
                                 Trunc(c * columnPitch + ho - page.left + 10 + qw)};
             env->ClipRect(onScreen);
+            if (!mPreview->HasPage(static_cast<std::int16_t>(n))) {
+                wanted = std::max(wanted, static_cast<std::int16_t>(n));
+                continue;
+            }
             mPreview->DrawPdfPage(env, static_cast<std::int16_t>(n), Trunc(left), Trunc(top), Trunc(qw - page.left),
                                   Trunc(qh - page.top));
         }
     }
+    if (wanted > 0)
+        mPreview->WantPagesTo(wanted);
+}
+
+Rect CPPrintPreviewView::GetShownArea() {
+    const auto [h, v, unitH, unitV, frame] = GetShownPlace();
+    const std::int64_t left = h * unitH;
+    const std::int64_t top = v * unitV;
+    const auto clamp = [](std::int64_t value) {
+        return static_cast<std::int16_t>(std::clamp<std::int64_t>(value, -32768, 32767));
+    };
+    return Rect{clamp(top), clamp(left), clamp(top + frame.bottom - frame.top), clamp(left + frame.right - frame.left)};
 }
 
 void CPPrintPreviewView::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void*) {

@@ -1,8 +1,11 @@
 #pragma once
 // The print preview: the printable rendered once into a PDF document in memory, one PDF page per
-// printed page, through the same job objects as a print; then only PDF pages are drawn. The
-// preview is a printable itself, so printing from it prints the PDF pages. It broadcasts 'PRVV':
-// 1 after a page change, 2 after a zoom, 4 after a page setup.
+// printed page, through the same job objects as a print; then only PDF pages are drawn. The pages
+// are rendered in order and only as far as they are wanted: a build renders the first, the view
+// asks for those it shows, rendered a few at a time from the run loop; each page rendered so also
+// goes into a sheet of its own, shown until the document is whole. Printing or saving first
+// renders the rest. The preview is a printable itself, so printing from it prints the PDF pages.
+// It broadcasts 'PRVV': 1 after a page change, 2 after a zoom, 4 after a page setup.
 
 #include "framework/foundation/core/CPBroadcaster.h"
 #include "framework/foundation/text/CPPString.h"
@@ -11,6 +14,7 @@
 #include "framework/views/CPScrollerView.h"
 #include "framework/views/CPView.h"
 #include "framework/views/CPWindow.h"
+#include "platform/time/Timer.h"
 
 #include <cstdint>
 #include <memory>
@@ -56,8 +60,21 @@ public:
     // Without a host window, sets up the preview's own (made by the subclass): title, toolbar,
     // saved place, zoomed and shown. With build, renders the pages.
     void Open(CPWindow* hostWindow, CPPane* hostPane, bool build) override;
-    // Renders every page anew; a failure keeps the previous document (none after a first build).
+    // Lays the pages out anew and renders the first; the others follow as they are wanted. A
+    // failure, then or later, keeps the previous document (none after a first build).
     virtual void BuildPages();
+    // Renders the pages up to that one (all with 0) now; nothing once every page is rendered.
+    void RenderPagesTo(std::int16_t last);
+    // Renders the pages up to that one from the run loop, a few at a time, the view drawn anew
+    // after each turn.
+    void WantPagesTo(std::int16_t last);
+    // Whether the page is rendered and can be shown.
+    bool HasPage(std::int16_t page) const;
+    // Pages laid out and not yet rendered.
+    bool IsRenderingPages() const { return mRendering != nullptr; }
+    std::int16_t CountRenderedPages() const { return mRendered; }
+    // Pages asked for and still to come from the run loop.
+    bool IsAwaitingPages() const { return mTimer != nullptr; }
     virtual void BeginDocument(CPPrintDoc* document);
     virtual void EndDocument();
     virtual void RenderPage(CPPrintSession* session, CPPrintDoc* document, CPPrintPage* page);
@@ -78,6 +95,9 @@ public:
     void GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) override;
     void DrawPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) override;
 
+    // Renders every page, then prints the PDF pages.
+    void DoPrint();
+
     // The scale of a zoom level.
     static double ZoomScale(std::int16_t level);
     double GetScale() const { return ZoomScale(mZoom); }
@@ -95,6 +115,19 @@ public:
 private:
     friend class CPPrintPreviewView;
     friend class CPPrintPreviewScrollerView;
+    struct Rendering;
+
+    // Renders from the run loop.
+    class PageTicker final : public platform::TimerTarget {
+    public:
+        explicit PageTicker(CPPrintPreview& preview) : mPreview(preview) {}
+        void SpendIdleTime() override;
+
+    private:
+        CPPrintPreview& mPreview;
+    };
+
+    void RenderPages(std::int16_t last, bool sheets);
 
     CPPrintable* mPrintable;
     CPPrintFormat mFormat;
@@ -111,6 +144,14 @@ private:
     std::unique_ptr<platform::PdfFileWriter> mWriter;
     std::unique_ptr<platform::PdfDocument> mDocument;
     std::vector<std::uint8_t> mPdfData;
+    // While pages are still to render: the job's objects, the pages rendered, each one's sheet.
+    std::unique_ptr<Rendering> mRendering;
+    std::int16_t mRendered = 0;
+    std::int16_t mWanted = 0;
+    bool mSheets = false;
+    std::vector<std::unique_ptr<platform::PdfDocument>> mSheetPages;
+    PageTicker mTicker{*this};
+    std::unique_ptr<platform::RunLoopTimer> mTimer;
 };
 
 // The sheets on a grey ground, each showing its PDF page.
@@ -130,9 +171,21 @@ public:
     virtual void ShowPage(std::int16_t page);
     virtual std::int16_t GetCurrentPage();
     virtual void UpdateSize();
+    // What shows of the view's image.
+    Rect GetShownArea();
     void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;
 
 private:
+    // The scroll position and unit, and the frame of what shows.
+    struct ShownPlace {
+        std::int64_t h = 0;
+        std::int64_t v = 0;
+        std::int64_t unitH = 1;
+        std::int64_t unitV = 1;
+        PaneRect frame{};
+    };
+    ShownPlace GetShownPlace();
+
     CPPrintPreview* mPreview;
 };
 

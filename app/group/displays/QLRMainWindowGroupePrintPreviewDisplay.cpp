@@ -125,8 +125,16 @@ bool QLRMainWindowGroupePrintPreviewDisplay::ProcessCommand(std::int32_t command
     // The report itself goes to the printer, not the preview's pictures of its pages: a PDF
     // printed so keeps its text.
     if (auto* handler = dynamic_cast<CPPrintHandler*>(mPrinted); command == kPrintCommand && handler != nullptr) {
-        if (GetPreview().CountPages() > 0)
+        if (GetPreview().CountPages() > 0) {
             handler->Print(true);
+            // The printer took the report's pages from the start: the preview's pages still to
+            // render would go on from where the printer left the report.
+            if (GetPreview().IsRenderingPages()) {
+                const std::int16_t page = GetPreview().GetCurrentPage();
+                Render();
+                GetPreview().GoToPage(page);
+            }
+        }
         return true;
     }
     return QLRMainWindowPrintPreviewDisplay::ProcessCommand(command);

@@ -1,4 +1,4 @@
-// A printable of 30,000 lines previewed (its pages rendered into the preview's PDF) and printed to
+// A printable of 30,000 lines previewed (every page rendered into the preview's PDF) and printed to
 // a PDF file through the print handler, beside the same texts written straight through the PDF
 // writer.
 
@@ -104,6 +104,7 @@ void PreviewBuildPages(benchmark::State& state) {
         clock.Start();
         CPPrintPreview preview(nullptr, &lines, format, reinterpret_cast<ConstStringPtr>("\x07" "Lignes"));
         preview.BuildPages();
+        preview.RenderPagesTo(0);
         benchmark::DoNotOptimize(preview.CountPages());
         clock.Stop();
     }

@@ -19,6 +19,9 @@
 #include <QToolBar>
 #include <QWidget>
 
+#include <chrono>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +95,14 @@ public:
     std::unique_ptr<CPPrintPreviewView> view;
 };
 
+// The run loop turned until the preview has drawn and rendered the pages its view shows.
+void AwaitShownPages(CPPrintPreview& preview) {
+    platform::RunEventLoopFor(std::chrono::milliseconds(50));
+    for (int turn = 0; turn < 500 && preview.IsAwaitingPages(); ++turn)
+        platform::RunEventLoopFor(std::chrono::milliseconds(10));
+    platform::RunEventLoopFor(std::chrono::milliseconds(50));
+}
+
 // Counts the preview's broadcasts by number.
 class PreviewListener : public CPListener {
 public:
@@ -138,6 +149,7 @@ TEST_F(PrintPreviewTest, ALongStripIsLaidOutAsANearSquare) {
     NumberedPages strip(1, 25, false);
     CPPrintPreview preview(nullptr, &strip, format, P("Aper\x8Du"));
     preview.BuildPages();
+    preview.RenderPagesTo(6);
     ASSERT_GE(strip.places.size(), 6u);
     EXPECT_EQ(strip.places[5], (std::vector<int>{6, 2, 1})) << "page 6: second column, first row";
 }
@@ -224,6 +236,7 @@ TEST_F(PrintPreviewTest, PrintsAndSavesItsPdfPages) {
     NumberedPages pages(1, 7, false);
     WindowedPreview preview(&pages, format);
     preview.BuildPages();
+    EXPECT_EQ(pages.places.size(), 1u) << "the first page only, until the others are wanted";
     const std::string printed = folder / "imprime.pdf";
     testing_print::ScriptedPrintPanels panels;
     panels.ExpectPrint(printed);
@@ -234,6 +247,7 @@ TEST_F(PrintPreviewTest, PrintsAndSavesItsPdfPages) {
     const std::vector<testing_print::PdfPageReadBack> back = testing_print::ReadBackPdf(printed);
     ASSERT_EQ(back.size(), 7u);
     EXPECT_NEAR(back[0].width, 100, 1);
+    EXPECT_EQ(pages.places.size(), 7u);
     EXPECT_EQ(pages.asked, 1) << "printing from the preview prints its PDF pages";
 
     const std::string saved = folder / "aper\xC3\xA7u.pdf";
@@ -247,15 +261,117 @@ TEST_F(PrintPreviewTest, PrintsAndSavesItsPdfPages) {
     EXPECT_EQ(texts[6], "Page7");
 }
 
+TEST_F(PrintPreviewTest, RendersItsFirstPageAtOnceAndTheOthersAsTheyShow) {
+    NumberedPages pages(1, 25, false);
+    WindowedPreview preview(&pages, format);
+    preview.Open(nullptr, nullptr, true);
+    // Laid out and counted; only the first page rendered.
+    EXPECT_EQ(preview.CountPages(), 25);
+    EXPECT_EQ(pages.places.size(), 1u);
+    EXPECT_TRUE(preview.HasPage(1));
+    EXPECT_FALSE(preview.HasPage(2));
+    EXPECT_TRUE(preview.Enabled(preview_command::kLastPage));
+
+    // At 100 % the window shows the first row of the 5 x 5 grid, a sheet of each column it is
+    // wide enough for (pages 1, 6, 11...): the pages up to the last of them come from the run
+    // loop, no further.
+    AwaitShownPages(preview);
+    const std::int16_t shown = preview.CountRenderedPages();
+    EXPECT_GT(shown, 1);
+    EXPECT_LT(shown, 21);
+    EXPECT_EQ(shown % 5, 1) << shown;
+    EXPECT_TRUE(preview.HasPage(shown));
+    EXPECT_FALSE(preview.HasPage(static_cast<std::int16_t>(shown + 1)));
+    EXPECT_TRUE(preview.IsRenderingPages());
+    // At a third, more sheets show.
+    preview.SetZoom(-1);
+    AwaitShownPages(preview);
+    EXPECT_GT(preview.CountRenderedPages(), shown);
+
+    // The last page brings every page, each once and in order, from one layout.
+    preview.ProcessCommand(preview_command::kLastPage);
+    AwaitShownPages(preview);
+    EXPECT_FALSE(preview.IsRenderingPages());
+    ASSERT_EQ(pages.places.size(), 25u);
+    for (std::size_t n = 0; n < pages.places.size(); ++n)
+        EXPECT_EQ(pages.places[n][0], static_cast<int>(n + 1));
+    EXPECT_EQ(pages.asked, 1);
+    EXPECT_EQ(preview.CountPages(), 25);
+}
+
+// A PDF file's bytes, the second of its making left out.
+std::string PdfBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+    const std::string date = "/CreationDate (D:";
+    if (const std::size_t at = bytes.find(date); at != std::string::npos)
+        bytes.replace(at + date.size(), 14, 14, '0');
+    return bytes;
+}
+
+TEST_F(PrintPreviewTest, SavesTheSameDocumentWhetherItsPagesCameAtOnceOrAsTheyShowed) {
+    // Some pages rendered as they showed, each also into its own sheet, the rest for the save.
+    NumberedPages shownPages(1, 25, false);
+    WindowedPreview shown(&shownPages, format);
+    shown.Open(nullptr, nullptr, true);
+    AwaitShownPages(shown);
+    ASSERT_TRUE(shown.IsRenderingPages());
+    const std::string paged = folder / "au-fil.pdf";
+    {
+        testing_prompts::ScriptedPrompts prompts;
+        prompts.ExpectSaveFile(paged);
+        shown.ProcessCommand(6);
+    }
+    EXPECT_FALSE(shown.IsRenderingPages());
+    EXPECT_EQ(shownPages.places.size(), 25u);
+
+    // Every page at once, as a build did before showing anything.
+    NumberedPages allPages(1, 25, false);
+    WindowedPreview all(&allPages, format);
+    all.BuildPages();
+    all.RenderPagesTo(0);
+    const std::string whole = folder / "d-un-coup.pdf";
+    {
+        testing_prompts::ScriptedPrompts prompts;
+        prompts.ExpectSaveFile(whole);
+        all.ProcessCommand(6);
+    }
+    const std::vector<std::string> texts = testing_print::PdfPageTexts(paged);
+    ASSERT_EQ(texts.size(), 25u);
+    EXPECT_EQ(texts[24], "Page25");
+    const std::string pagedBytes = PdfBytes(paged);
+    const std::string wholeBytes = PdfBytes(whole);
+    EXPECT_GT(pagedBytes.size(), 1000u);
+    EXPECT_TRUE(pagedBytes == wholeBytes) << pagedBytes.size() << " and " << wholeBytes.size() << " bytes";
+}
+
 TEST_F(PrintPreviewTest, APrintableThatFailsLeavesNoPages) {
     NumberedPages pages(1, 5, false);
     pages.throwAt = 3;
     WindowedPreview preview(&pages, format);
     EXPECT_NO_THROW(preview.BuildPages());
+    // The failure comes with the third page, rendered only when it is wanted.
+    EXPECT_EQ(preview.CountPages(), 5);
+    EXPECT_NO_THROW(preview.RenderPagesTo(0));
     EXPECT_EQ(preview.CountPages(), 0);
+    EXPECT_FALSE(preview.IsRenderingPages());
     EXPECT_FALSE(preview.Enabled(9));
     EXPECT_FALSE(preview.Enabled(preview_command::kNextPage));
     EXPECT_FALSE(preview.Enabled(preview_command::kLastPage));
+
+    // Once a build has rendered its pages, a later build that fails leaves them shown.
+    NumberedPages again(1, 4, false);
+    CPPrintPreview kept(nullptr, &again, format, P("Aper\x8Du"));
+    kept.BuildPages();
+    kept.RenderPagesTo(0);
+    again.throwAt = 2;
+    again.places.clear();
+    kept.BuildPages();
+    kept.RenderPagesTo(0);
+    EXPECT_EQ(again.places.size(), 2u);
+    EXPECT_FALSE(kept.IsRenderingPages());
+    EXPECT_EQ(kept.CountPages(), 4);
+    EXPECT_TRUE(kept.HasPage(4));
 }
 
 TEST_F(PrintPreviewTest, ItsOwnWindowHasTheTitleAndSevenButtons) {

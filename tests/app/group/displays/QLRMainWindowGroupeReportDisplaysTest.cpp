@@ -22,12 +22,14 @@
 #include "platform/graphics/PrintPanels.h"
 #include "tests/testing/PdfReadBack.h"
 #include "tests/testing/ScriptedPrintPanels.h"
+#include "tests/testing/ScriptedPrompts.h"
 
 namespace {
 
 using namespace testing_group_settings;
 
 constexpr std::int16_t kSampleReport = 4101;
+constexpr std::int16_t kInOrderReport = 4102;
 
 // A report of a few numbered pages.
 class NumberedPages : public CPPrintable {
@@ -46,19 +48,43 @@ public:
     std::uint16_t pages = 3;
 };
 
-class SampleReportDisplay : public QLRMainWindowGroupePrintPreviewDisplay_T<NumberedPages> {
+// A display of a test report, rendered by its "Réglages".
+template <typename Report>
+class TestReportDisplay : public QLRMainWindowGroupePrintPreviewDisplay_T<Report> {
 public:
-    SampleReportDisplay(QLRMainWindow* owner, std::int16_t itemId, std::int16_t displayId, CPContainerView* container,
-                        QLRUserPreferences&)
-        : QLRMainWindowGroupePrintPreviewDisplay_T<NumberedPages>(
+    TestReportDisplay(QLRMainWindow* owner, std::int16_t itemId, std::int16_t displayId, CPContainerView* container,
+                      QLRUserPreferences&)
+        : QLRMainWindowGroupePrintPreviewDisplay_T<Report>(
               owner, itemId, displayId, container, Mac("Essai").GetPtr(),
-              [](CPPrintFormat* format) { return std::make_unique<NumberedPages>(format); }) {}
+              [](CPPrintFormat* format) { return std::make_unique<Report>(format); }) {}
     void ShowReportSettings() override {
         ++settingsShown;
-        Render();
+        this->Render();
     }
     int settingsShown = 0;
 };
+
+// A report whose pages are drawn in order, each numbered from the one before, as the block
+// reports carry their totals; it prints itself.
+class InOrderPages : public CPPrintable, public CPPrintHandler {
+public:
+    explicit InOrderPages(CPPrintFormat* format) : CPPrintHandler(this, format) {}
+    void GetPageRange(const Rect&, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) override {
+        across = 1;
+        down = 4;
+        acrossFirst = false;
+        next = 1;
+    }
+    void DrawPage(CPPrintDoc*, CPPrintPage*, CPGraphicEnv* env, const Rect& rect) override {
+        env->SetTextAttributes(0, 12, 0, 1);
+        env->DrawText(static_cast<std::int16_t>(rect.left + 30), static_cast<std::int16_t>(rect.top + 40),
+                      Mac("Page " + std::to_string(next++)).GetPtr());
+    }
+    int next = 1;
+};
+
+using SampleReportDisplay = TestReportDisplay<NumberedPages>;
+using InOrderReportDisplay = TestReportDisplay<InOrderPages>;
 
 class ReportDisplaysTest : public GroupSettingsFixture {
 protected:
@@ -67,6 +93,7 @@ protected:
         layout.left = layout.right = layout.top = layout.bottom = 28;
         EXPECT_TRUE(platform::SetPageLayout(layout));
         GetDisplayRegistry().Register(kSampleReport, testing_group_displays::Builder<SampleReportDisplay>());
+        GetDisplayRegistry().Register(kInOrderReport, testing_group_displays::Builder<InOrderReportDisplay>());
     }
 
     template <typename Display = QLRMainWindowGroupePrintPreviewDisplay>
@@ -197,6 +224,30 @@ TEST_F(ReportDisplaysTest, TheTemplatesToolbarMenusAndStatuses) {
 
     Leave();
     EXPECT_FALSE(InBar("Aperçu"));
+}
+
+TEST_F(ReportDisplaysTest, PrintingTheReportLeavesThePreviewsPagesToComeRight) {
+    OpenJoinery();
+    Window().ShowDisplay(kInOrderReport, false);
+    auto* display = Current();
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(Window().ObeyCommand(941));
+    ASSERT_TRUE(display->GetPreview().IsRenderingPages()) << "pages still to render when the report prints";
+
+    testing_print::ScriptedPrintPanels panels;
+    const std::string printed = (temp.Path() / "imprime.pdf").string();
+    panels.ExpectPrint(printed);
+    EXPECT_TRUE(Window().ObeyCommand(9));
+    const std::vector<std::string> expected{"Page1", "Page2", "Page3", "Page4"};
+    EXPECT_EQ(testing_print::PdfPageTexts(printed), expected);
+
+    // The preview's pages, rendered after the printer's, number on from its own first page.
+    const std::string saved = (temp.Path() / "apercu.pdf").string();
+    testing_prompts::ScriptedPrompts prompts;
+    prompts.ExpectSaveFile(saved);
+    EXPECT_TRUE(Window().ObeyCommand(6));
+    EXPECT_EQ(testing_print::PdfPageTexts(saved), expected);
+    Leave();
 }
 
 TEST_F(ReportDisplaysTest, TheStatementAsksForItsThirdPartyOrTakesTheListsOne) {
