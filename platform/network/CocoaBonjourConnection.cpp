@@ -13,7 +13,7 @@ namespace platform {
 namespace {
 
 // The output has space while fewer bytes than this wait in the socket.
-constexpr qint64 kBonjourSendWindow = 4096;
+constexpr qint64 kBonjourSendWindow = 65536;
 // The most one read takes before the delegate is told.
 constexpr qint64 kBonjourReadChunk = 1024;
 
@@ -225,29 +225,37 @@ void CocoaBonjourConnection::StreamEndEncountered() {
 void CocoaBonjourConnection::Send(const std::vector<std::uint8_t>& bytes) {
     if (!mOutData.has_value())
         mOutData.emplace();
+    // What went already leaves the buffer here, once, rather than at every write.
+    mOutData->erase(mOutData->begin(), mOutData->begin() + static_cast<std::ptrdiff_t>(mOutSent));
+    mOutSent = 0;
     mOutData->insert(mOutData->end(), bytes.begin(), bytes.end());
     SendData();
 }
 
 void CocoaBonjourConnection::SendData() {
-    if (!mOutData.has_value() || mOutData->empty())
+    if (!mOutData.has_value() || mOutSent >= mOutData->size())
         return;
-    const std::string sent = mIsServer ? "Server sent Data " : "Client send Data ";
-    const std::string waiting = ServiceText() + " " + ByteCountText(mOutData->size());
+    const std::size_t waiting = mOutData->size() - mOutSent;
     QTcpSocket* socket = mStreams != nullptr ? mStreams->GetImpl().socket : nullptr;
     if (socket == nullptr || socket->state() != QAbstractSocket::ConnectedState ||
         socket->bytesToWrite() >= kBonjourSendWindow) {
-        WriteSystemLog(std::string(Side()) + " cant send Data " + waiting);
+        WriteSystemLog(std::string(Side()) + " cant send Data " + ServiceText() + " " + ByteCountText(waiting));
         return;
     }
-    const qint64 room = std::min<qint64>(kBonjourSendWindow - socket->bytesToWrite(), qint64(mOutData->size()));
-    const qint64 written = socket->write(reinterpret_cast<const char*>(mOutData->data()), room);
+    const qint64 room = std::min<qint64>(kBonjourSendWindow - socket->bytesToWrite(), qint64(waiting));
+    const qint64 written = socket->write(reinterpret_cast<const char*>(mOutData->data() + mOutSent), room);
     if (written < 0) {
-        WriteSystemLog(std::string(Side()) + " failed sending data to peer " + waiting);
+        WriteSystemLog(std::string(Side()) + " failed sending data to peer " + ServiceText() + " " +
+                       ByteCountText(waiting));
         return;
     }
-    mOutData->erase(mOutData->begin(), mOutData->begin() + written);
-    WriteSystemLog(sent + ServiceText() + " " + ByteCountText(std::size_t(written)));
+    mOutSent += static_cast<std::size_t>(written);
+    if (mOutSent == mOutData->size()) {
+        mOutData->clear();
+        mOutSent = 0;
+    }
+    WriteSystemLog(std::string(mIsServer ? "Server sent Data " : "Client send Data ") + ServiceText() + " " +
+                   ByteCountText(std::size_t(written)));
 }
 
 std::optional<std::vector<std::uint8_t>> CocoaBonjourConnection::Receive() {

@@ -9,6 +9,7 @@
 #include "platform/network/ServiceDiscovery.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -121,6 +122,8 @@ private:
     std::unique_ptr<SocketStreamPair> mStreams;
     std::optional<std::vector<std::uint8_t>> mInData;
     std::optional<std::vector<std::uint8_t>> mOutData;
+    // The bytes of mOutData written already.
+    std::size_t mOutSent = 0;
     std::shared_ptr<void> mUserData;
     CocoaBonjourConnectionDelegate* mDelegate = nullptr;
     CocoaBonjourResolveDelegate* mResolveDelegate = nullptr;

@@ -235,6 +235,28 @@ void CPSubResourceSetArray::Renumber() {
     }
 }
 
+void CPSubResourceSetArray::InsertByParentPosition(std::int16_t id) {
+    try {
+        const auto parentPosition = static_cast<std::int16_t>(mParent->IndexOf(id));
+        // The held items stand in the parent's order: the first one after the record's place.
+        std::uint32_t low = 1;
+        std::uint32_t high = GetCount() + 1;
+        while (low < high) {
+            const std::uint32_t middle = low + (high - low) / 2;
+            CPSubResourceItem item{};
+            GetItem(middle, item);
+            if (item.parentPosition < parentPosition)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        InsertItemAt(low, CPSubResourceItem{id, parentPosition});
+    } catch (...) {
+        // The parent could not place the record: build again when next asked.
+        Invalidate();
+    }
+}
+
 void CPSubResourceSetArray::Refresh() {
     if (!mBuilt)
         return;
@@ -300,8 +322,7 @@ void CPSubResourceSetArray::PassOn(CPBroadcaster& to, std::int32_t number, void*
             auto former = static_cast<std::int16_t>(position);
             send(kRemoved, &former);
         } else if (accepted) {
-            AddItem(CPSubResourceItem{id, 0});
-            Renumber();
+            InsertByParentPosition(id);
             send(kAdded, &id);
         }
         break;

@@ -104,6 +104,9 @@ private:
     std::int32_t FindPosition(bool byParentPosition, std::int32_t value, CPSubResourceItem& found);
     // The held ids get the positions the parent gives them now, in its order.
     void Renumber();
+    // A record that a write or a rename brought into the filter, at its place: neither moves the
+    // parent's records, so the held positions stand.
+    void InsertByParentPosition(std::int16_t id);
     // Builds again at once when built, so that the list stays current.
     void Refresh();
 

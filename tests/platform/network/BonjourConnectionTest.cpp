@@ -217,21 +217,23 @@ TEST_F(BonjourLinkTest, OnlyTheFirstPeerOfAListeningConnectionIsTaken) {
 
 TEST_F(BonjourLinkTest, LargeSendGoesInWindowedWritesAndArrivesWhole) {
     Connect();
-    std::vector<std::uint8_t> bytes(10000);
+    // Two windows of 64 KiB and the rest, the second part given while the first one waits.
+    std::vector<std::uint8_t> bytes(150000);
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
-    client->Send(bytes);
+    client->Send(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 100000));
+    client->Send(std::vector<std::uint8_t>(bytes.begin() + 100000, bytes.end()));
     std::vector<std::uint8_t> arrived;
     ASSERT_TRUE(RunEventsUntil([&] {
         int total = 0;
         for (int count : LoggedByteCounts(log, "Server received Data "))
             total += count;
-        return total >= 10000;
+        return total >= 150000;
     }));
-    EXPECT_EQ(LoggedByteCounts(log, "Client send Data "), (std::vector<int>{4096, 4096, 1808}));
+    EXPECT_EQ(LoggedByteCounts(log, "Client send Data "), (std::vector<int>{65536, 65536, 18928}));
     for (int count : LoggedByteCounts(log, "Server received Data "))
         EXPECT_LE(count, 1024);
-    EXPECT_GE(serverStreams.dataEvents, 10);
+    EXPECT_GE(serverStreams.dataEvents, 147);
     const auto received = server->Receive();
     ASSERT_TRUE(received.has_value());
     EXPECT_EQ(*received, bytes);

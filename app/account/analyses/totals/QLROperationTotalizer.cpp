@@ -38,8 +38,7 @@ void QLROperationTotalizer::SetWithVAT(bool flag) {
     if ((mWithVAT != 0) == flag)
         return;
     mWithVAT = flag ? 1 : 0;
-    Reset();
-    Compute();
+    Recompute();
 }
 
 bool QLROperationTotalizer::AcceptOperation(QLRCompte&, const Operation&) {
@@ -69,7 +68,8 @@ bool QLROperationTotalizer::AcceptAccount(QLRCompte&) {
 
 void QLROperationTotalizer::Recompute() {
     Reset();
-    Compute();
+    if (!CountsNothing())
+        Compute();
 }
 
 void QLROperationTotalizer::AddAccountOperations(QLRCompte& compte, bool quiet) {
@@ -362,8 +362,7 @@ void QLROperation2ResTotalizer::SetResourceSets(CPResourceSet* setA, CPResourceS
     for (CPResourceSet* set : {mSetA, mSetB})
         if (set != nullptr)
             set->AddListener(this);
-    Reset();
-    Compute();
+    Recompute();
 }
 
 void QLROperation2ResTotalizer::SetPeriod(std::uint16_t firstMonth, std::uint16_t firstYear, std::uint16_t lastMonth,
@@ -374,8 +373,7 @@ void QLROperation2ResTotalizer::SetPeriod(std::uint16_t firstMonth, std::uint16_
     mFirstYear = firstYear;
     mLastMonth = lastMonth;
     mLastYear = lastYear;
-    Reset();
-    Compute();
+    Recompute();
 }
 
 void QLROperation2ResTotalizer::Add2ResTotal(std::int16_t status, std::int16_t resourceA, std::int16_t resourceB,

@@ -50,7 +50,11 @@ public:
     // The group's bindings ask it before walking an account.
     virtual bool AcceptAccount(QLRCompte& compte);
 
+    // Empties the cells and computes them again; only empties them while nothing can count.
     void Recompute();
+    // Whether no operation can count yet (a period not given): a computation would walk every
+    // account for nothing.
+    virtual bool CountsNothing() const { return false; }
     // Every operation then its split lines, in the account's order, each without a message of its
     // own; 'TOTO' 20 at the end unless quiet.
     void AddAccountOperations(QLRCompte& compte, bool quiet);
@@ -143,6 +147,8 @@ public:
 
     void SetResourceSets(CPResourceSet* setA, CPResourceSet* setB);
     void SetPeriod(std::uint16_t firstMonth, std::uint16_t firstYear, std::uint16_t lastMonth, std::uint16_t lastYear);
+    // No operation is in the period before one is given.
+    bool CountsNothing() const override { return mFirstYear == 0; }
     void Add2ResTotal(std::int16_t status, std::int16_t resourceA, std::int16_t resourceB, bool isIncome, bool quiet,
                       double amount);
     void Get2ResTotal(std::int16_t resourceA, std::int16_t resourceB, ExtMontantSet& cell) const;

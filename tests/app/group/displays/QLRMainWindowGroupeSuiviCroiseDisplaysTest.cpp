@@ -10,12 +10,16 @@
 
 #include "tests/app/account/analyses/AnalysisTesting.h"
 
+#include "app/account/analyses/QLRGraph.h"
+#include "app/displays/QLRMainWindowCellViewer.h"
 #include "app/displays/QLRSplitPrefs.h"
 #include "app/group/displays/QLRMainWindowGroupeSuiviCroiseDisplays.h"
 #include "app/shell/mainwindow/QLRMainWindowViews.h"
 #include "app/shell/mainwindow/QLRToolbarControls.h"
 #include "framework/foundation/text/DateText.h"
+#include "framework/lists/CPTable.h"
 #include "framework/lists/CPTableDisplayInfos.h"
+#include "framework/lists/CPTableHeader.h"
 #include "framework/lists/CPTableSelection.h"
 #include "platform/input/KeyModifiers.h"
 
@@ -203,6 +207,37 @@ TEST_F(GroupeSuiviCroiseDisplaysTest, TheLowerPaneFollowsTheSelection) {
     EXPECT_EQ(LowerText(display), Croise::kHelpText) << "until the selection changes";
     selection.SelectLeftEntry(2, 0);
     EXPECT_EQ(display.GetSubDisplayMode(), 3);
+}
+
+TEST_F(GroupeSuiviCroiseDisplaysTest, TheTotalRowsChartShowsTheTotalRowsFiguresInEveryLineMode) {
+    OpenYear();
+    Croise& display = ShowTable(3085);
+    CPTable& table = *display.GetTableView()->GetTable();
+    CPTableHeader& rows = *table.GetRowHeader();
+    // One line, then the period and the two years before it.
+    for (const std::int32_t mode : {9100, 9104}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(Window().ObeyCommand(mode));
+        Selection(display).SelectLeftEntry(static_cast<std::int16_t>(rows.CountEntries()), 0);
+        auto* chart = dynamic_cast<QLRMainWindowGraphSubDisplay*>(display.GetSubDisplay());
+        ASSERT_NE(chart, nullptr);
+        QLRGraph& graph = *chart->GetGraph();
+        ASSERT_EQ(graph.CountSeries(), display.GetTableView()->GetLineCount());
+        const std::int16_t clients = graph.GetItemCount();
+        ASSERT_GT(clients, 0);
+        for (std::int16_t line = 1; line <= graph.CountSeries(); ++line) {
+            for (std::int16_t client = 1; client <= clients; ++client) {
+                RGBColor color;
+                std::uint8_t style = 0;
+                std::uint8_t justification = 0;
+                double value = 0.0;
+                ASSERT_TRUE(graph.GetValue(line, client, value, color));
+                EXPECT_DOUBLE_EQ(value, table.GetRowTotal(client, line, color, style, justification))
+                    << "line " << line << ", client " << client;
+            }
+        }
+        EXPECT_NE(graph.GetSeriesTotal(1, true), 0.0) << "the period's receipts, as bars";
+    }
 }
 
 TEST_F(GroupeSuiviCroiseDisplaysTest, ThePeriodCommandsMoveAndResizeThePeriod) {

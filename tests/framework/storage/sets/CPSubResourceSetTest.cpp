@@ -96,6 +96,26 @@ TEST_F(SubSet, WritesThatBringARecordInOrTakeItOutSendFourAndEight) {
     EXPECT_EQ(listener.Take(), (Messages{"6:" + Text(c)}));
 }
 
+TEST_F(SubSet, RecordsWrittenInTakeTheirPlaceInTheParentsOrderAndLeaveByIt) {
+    const std::int16_t a = Add("a", 2);
+    const std::int16_t b = Add("b", 2);
+    const std::int16_t c = Add("c", 1);
+    const std::int16_t d = Add("d", 2);
+    const std::int16_t e = Add("e", 2);
+    TypedKindOne sub(&parent);
+    EXPECT_EQ(IDsInOrder(sub), (IDs{c}));
+    // Last, first, between two, before the first.
+    for (const std::int16_t id : {e, b, d, a})
+        Write(id, 1);
+    EXPECT_EQ(IDsInOrder(sub), (IDs{a, b, c, d, e}));
+    RecordingListener listener(sub);
+    // A removal finds the record by its place in the parent.
+    parent.Remove(d);
+    parent.Remove(a);
+    EXPECT_EQ(listener.Take(), (Messages{"8:4", "8:1"}));
+    EXPECT_EQ(IDsInOrder(sub), (IDs{b, c, e}));
+}
+
 TEST_F(SubSet, WritesSendFourAndEightAlsoWhenTheListWasNotBuilt) {
     const std::int16_t a = Add("a", 1);
     const std::int16_t b = Add("b", 2);

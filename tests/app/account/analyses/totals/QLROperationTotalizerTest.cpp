@@ -177,6 +177,30 @@ TEST_F(TotalizerTest, TheTwoResourceTotalizerCountsTheMonthsOfItsPeriod) {
     EXPECT_EQ(sum.depense.engage, -70.0);
 }
 
+TEST_F(TotalizerTest, TheTwoResourceTotalizerWalksTheAccountOnlyOnceItHasAPeriod) {
+    Add(InCategory(2, -10.0));
+    // The operations the totalizer is given.
+    class Counting : public CategoryByTiers {
+    public:
+        using CategoryByTiers::CategoryByTiers;
+        void AddOperation(QLRCompte& compte, const Operation& operation, bool quiet) override {
+            ++given;
+            CategoryByTiers::AddOperation(compte, operation, quiet);
+        }
+        int given = 0;
+    } totalizer(*compte);
+    totalizer.SetResourceSets(compte->GetCategoriesSet(), compte->GetAffectationsSet());
+    totalizer.SetWithVAT(false);
+    totalizer.Recompute();
+    EXPECT_EQ(totalizer.given, 0) << "no operation is in a period not given";
+    EXPECT_EQ(totalizer.GetCells().GetCount(), 0u);
+    totalizer.SetPeriod(3, 2024, 2, 2025);
+    EXPECT_EQ(totalizer.given, 1);
+    ExtMontantSet cell;
+    totalizer.Get2ResTotal(2, 0, cell);
+    EXPECT_EQ(cell.depense.engage, -10.0);
+}
+
 // A seeded run of changes: both totalizers following the account equal fresh ones.
 TEST_F(TotalizerTest, FollowingEqualsComputing) {
     std::mt19937 random(1234);
