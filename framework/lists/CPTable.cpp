@@ -398,14 +398,29 @@ void CPTable::EndFill(const Shape& shape) {
                   shape.columnCumul);
 }
 
+void CPTable::FillRowValues(std::int16_t row, std::int16_t columnCount) {
+    RGBColor color;
+    std::uint8_t style = 0;
+    std::uint8_t justification = 0;
+    const std::int16_t valueCount = mBuffer->CountValues();
+    // The row's elements lie side by side, and no computing reshapes the buffer while it is being
+    // filled: each value goes in place as soon as computed, the next one's computing may read it.
+    auto* element = static_cast<std::uint8_t*>(mBuffer->CellElement(row, 1));
+    if (element == nullptr)
+        return;
+    const std::size_t elementSize = mBuffer->GetElementSize();
+    for (std::int16_t c = 1; c <= columnCount; ++c, element += elementSize)
+        for (std::int16_t v = 1; v <= valueCount; ++v)
+            mBuffer->SetElementValue(element, v, ComputeCell(row, c, v, color, style, justification));
+}
+
 void CPTable::FillBuffer() {
     Shape shape;
     if (!BeginFill(shape))
         return;
     for (std::int16_t r = 1; r <= shape.rowDataCount; ++r) {
         PrepareRow(r);
-        for (std::int16_t c = 1; c <= shape.columnDataCount; ++c)
-            FillValues(r, c);
+        FillRowValues(r, shape.columnDataCount);
         FinishRow(r);
     }
     EndFill(shape);
@@ -417,8 +432,7 @@ void CPTable::FillRow(std::int16_t row) {
     if (!BeginFill(shape))
         return;
     PrepareRow(row);
-    for (std::int16_t c = 1; c <= shape.columnDataCount; ++c)
-        FillValues(row, c);
+    FillRowValues(row, shape.columnDataCount);
     FinishRow(row);
     EndFill(shape);
 }
