@@ -122,7 +122,8 @@ std::int32_t CPListView::RemoveLines(std::int32_t count, std::int32_t position) 
 }
 
 void CPListView::LineChanged(std::int32_t index) {
-    RedrawLine(index);
+    // The source counts from 1, the lines from 0.
+    RedrawLine(index - 1);
 }
 
 void CPListView::RefreshAllLines() {

@@ -3,6 +3,9 @@
 #include "framework/foundation/text/NumberText.h"
 #include "framework/lists/CPTableHeader.h"
 
+#include <algorithm>
+#include <vector>
+
 CPTable::CPTable(CPTableBuffer* buffer) : mBuffer(buffer) {}
 
 void CPTable::SetRowHeader(CPTableHeader* header) {
@@ -304,51 +307,66 @@ void CPTable::ComputeTotals(std::int16_t rowDataCount, bool rowTotal, bool rowCu
     const std::int16_t valueCount = mBuffer->CountValues();
     if (valueCount < 1)
         return;
-    const std::int32_t rows = rowDataCount;
-    const std::int32_t columns = columnDataCount;
-    auto cell = [](std::int32_t row, std::int32_t column) {
-        return SetTableCell(static_cast<std::int16_t>(row), static_cast<std::int16_t>(column));
-    };
-    if (rowTotal || rowCumul) {
-        const std::int32_t cumulRow = rows + 1 + (rowTotal ? 1 : 0);
+    const std::int16_t rows = rowDataCount;
+    const std::int16_t columns = columnDataCount;
+    const bool sumsRows = rowTotal || rowCumul;
+    const bool sumsColumns = columnTotal || columnCumul;
+    if (!sumsRows && !sumsColumns)
+        return;
+    // One pass over the data cells, row by row, read in place: each row's sums as it ends, and the
+    // sums down each column kept aside. Every sum adds its cells in the same order as reading
+    // down or across would.
+    const std::size_t width = columns > 0 ? static_cast<std::size_t>(columns) : 0;
+    const std::size_t values = static_cast<std::size_t>(valueCount);
+    const std::size_t elementSize = mBuffer->GetElementSize();
+    std::vector<double> down(sumsRows ? width * values : 0, 0.0);
+    const std::int16_t totalColumn = static_cast<std::int16_t>(columns + 1);
+    const std::int16_t cumulColumn = static_cast<std::int16_t>(columns + 1 + (columnTotal ? 1 : 0));
+    std::vector<double> across(values);
+    std::vector<double> runningDown(values, 0.0);
+    std::vector<double> grand(values, 0.0);
+    for (std::int16_t r = 1; r <= rows; ++r) {
+        std::fill(across.begin(), across.end(), 0.0);
+        // The row's elements lie side by side; writing the totals below moves nothing.
+        const auto* element = static_cast<const std::uint8_t*>(mBuffer->CellElement(r, 1));
+        for (std::size_t c = 0; element != nullptr && c < width; ++c, element += elementSize) {
+            for (std::size_t vi = 0; vi < values; ++vi) {
+                const double value = mBuffer->GetElementValue(element, static_cast<std::int16_t>(vi + 1));
+                across[vi] += value;
+                if (sumsRows)
+                    down[vi * width + c] += value;
+            }
+        }
         for (std::int16_t v = 1; v <= valueCount; ++v) {
+            const std::size_t vi = static_cast<std::size_t>(v - 1);
+            if (columnTotal)
+                mBuffer->WriteValue(r, totalColumn, v, across[vi]);
+            if (columnCumul) {
+                runningDown[vi] += across[vi];
+                mBuffer->WriteValue(r, cumulColumn, v, runningDown[vi]);
+            }
+            // The grand total adds the Total column as stored.
+            if (rowTotal && columnTotal)
+                grand[vi] += mBuffer->ReadValue(r, totalColumn, v);
+        }
+    }
+    if (sumsRows) {
+        const std::int16_t totalRow = static_cast<std::int16_t>(rows + 1);
+        const std::int16_t cumulRow = static_cast<std::int16_t>(rows + 1 + (rowTotal ? 1 : 0));
+        for (std::int16_t v = 1; v <= valueCount; ++v) {
+            const std::size_t vi = static_cast<std::size_t>(v - 1);
             double running = 0.0;
-            for (std::int32_t c = 1; c <= columns; ++c) {
-                double total = 0.0;
-                for (std::int32_t r = 1; r <= rows; ++r)
-                    total += mBuffer->GetValue(cell(r, c), v);
+            for (std::int16_t c = 1; c <= columns; ++c) {
+                const double total = down[vi * width + static_cast<std::size_t>(c - 1)];
                 if (rowTotal)
-                    mBuffer->SetValue(cell(rows + 1, c), v, total);
+                    mBuffer->WriteValue(totalRow, c, v, total);
                 if (rowCumul) {
                     running += total;
-                    mBuffer->SetValue(cell(cumulRow, c), v, running);
+                    mBuffer->WriteValue(cumulRow, c, v, running);
                 }
             }
-        }
-    }
-    if (columnTotal || columnCumul) {
-        const std::int32_t cumulColumn = columns + 1 + (columnTotal ? 1 : 0);
-        for (std::int16_t v = 1; v <= valueCount; ++v) {
-            double running = 0.0;
-            for (std::int32_t r = 1; r <= rows; ++r) {
-                double total = 0.0;
-                for (std::int32_t c = 1; c <= columns; ++c)
-                    total += mBuffer->GetValue(cell(r, c), v);
-                if (columnTotal)
-                    mBuffer->SetValue(cell(r, columns + 1), v, total);
-                if (columnCumul) {
-                    running += total;
-                    mBuffer->SetValue(cell(r, cumulColumn), v, running);
-                }
-            }
-        }
-    }
-    if (rowTotal && columnTotal) {
-        for (std::int16_t v = 1; v <= valueCount; ++v) {
-            double total = 0.0;
-            for (std::int32_t r = 1; r <= rows; ++r)
-                total += mBuffer->GetValue(cell(r, columns + 1), v);
-            mBuffer->SetValue(cell(rows + 1, columns + 1), v, total);
+            if (rowTotal && columnTotal)
+                mBuffer->WriteValue(totalRow, totalColumn, v, grand[vi]);
         }
     }
 }
@@ -367,8 +385,11 @@ void CPTable::FillValues(std::int16_t row, std::int16_t column) {
     std::uint8_t style = 0;
     std::uint8_t justification = 0;
     const std::int16_t valueCount = mBuffer->CountValues();
-    for (std::int16_t v = 1; v <= valueCount; ++v)
-        mBuffer->SetValue(SetTableCell(row, column), v, ComputeCell(row, column, v, color, style, justification));
+    // Written in place, each value as soon as computed: the next one's computing may read it.
+    for (std::int16_t v = 1; v <= valueCount; ++v) {
+        const double value = ComputeCell(row, column, v, color, style, justification);
+        mBuffer->WriteValue(row, column, v, value);
+    }
 }
 
 void CPTable::EndFill(const Shape& shape) {
@@ -377,14 +398,29 @@ void CPTable::EndFill(const Shape& shape) {
                   shape.columnCumul);
 }
 
+void CPTable::FillRowValues(std::int16_t row, std::int16_t columnCount) {
+    RGBColor color;
+    std::uint8_t style = 0;
+    std::uint8_t justification = 0;
+    const std::int16_t valueCount = mBuffer->CountValues();
+    // The row's elements lie side by side, and no computing reshapes the buffer while it is being
+    // filled: each value goes in place as soon as computed, the next one's computing may read it.
+    auto* element = static_cast<std::uint8_t*>(mBuffer->CellElement(row, 1));
+    if (element == nullptr)
+        return;
+    const std::size_t elementSize = mBuffer->GetElementSize();
+    for (std::int16_t c = 1; c <= columnCount; ++c, element += elementSize)
+        for (std::int16_t v = 1; v <= valueCount; ++v)
+            mBuffer->SetElementValue(element, v, ComputeCell(row, c, v, color, style, justification));
+}
+
 void CPTable::FillBuffer() {
     Shape shape;
     if (!BeginFill(shape))
         return;
     for (std::int16_t r = 1; r <= shape.rowDataCount; ++r) {
         PrepareRow(r);
-        for (std::int16_t c = 1; c <= shape.columnDataCount; ++c)
-            FillValues(r, c);
+        FillRowValues(r, shape.columnDataCount);
         FinishRow(r);
     }
     EndFill(shape);
@@ -396,8 +432,7 @@ void CPTable::FillRow(std::int16_t row) {
     if (!BeginFill(shape))
         return;
     PrepareRow(row);
-    for (std::int16_t c = 1; c <= shape.columnDataCount; ++c)
-        FillValues(row, c);
+    FillRowValues(row, shape.columnDataCount);
     FinishRow(row);
     EndFill(shape);
 }

@@ -152,6 +152,8 @@ private:
     bool BeginFill(Shape& shape);
     // The values of one data cell.
     void FillValues(std::int16_t row, std::int16_t column);
+    // The values of a row's data cells from the first column.
+    void FillRowValues(std::int16_t row, std::int16_t columnCount);
     // The last steps: EndCompute, then the totals.
     void EndFill(const Shape& shape);
     // With a buffer, fills it when it is not valid and answers false; without, true: the caller

@@ -2,7 +2,9 @@
 
 #include "framework/foundation/core/CPException.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -113,6 +115,62 @@ std::int16_t CPTableArray::CountColumns() const {
     return mColumnCount;
 }
 
+void CPTableArray::FillWithDefault(std::uint32_t first, std::uint32_t count) {
+    if (count == 0)
+        return;
+    const std::size_t size = GetElementSize();
+    std::uint8_t* start = ItemPtr(first);
+    std::memcpy(start, mDefaultElement, size);
+    // Each copy doubles the elements already in place.
+    for (std::size_t done = 1; done < count;) {
+        const std::size_t more = std::min<std::size_t>(done, count - done);
+        std::memcpy(start + done * size, start, more * size);
+        done += more;
+    }
+}
+
+void CPTableArray::Reshape(std::int16_t rows, std::int16_t columns) {
+    const std::int32_t newRows = rows >= 1 ? rows : mRowCount;
+    const std::int32_t newColumns = columns >= 1 ? columns : mColumnCount;
+    if (newRows == mRowCount && newColumns == mColumnCount)
+        return;
+    const std::size_t size = GetElementSize();
+    // The cells that stay are the last rows and the last columns: packed to the front first.
+    const std::int32_t dropRows = std::max(0, mRowCount - newRows);
+    const std::int32_t dropColumns = std::max(0, mColumnCount - newColumns);
+    const std::int32_t keptRows = mRowCount - dropRows;
+    const std::int32_t keptColumns = mColumnCount - dropColumns;
+    if (keptRows > 0 && keptColumns > 0 && (dropRows > 0 || dropColumns > 0)) {
+        if (dropColumns == 0) {
+            std::memmove(ItemPtr(1), ItemPtr(Position(dropRows + 1, 1, mColumnCount)),
+                         std::size_t{static_cast<std::uint32_t>(keptRows * keptColumns)} * size);
+        } else {
+            for (std::int32_t row = 1; row <= keptRows; ++row)
+                std::memmove(ItemPtr(Position(row, 1, keptColumns)),
+                             ItemPtr(Position(row + dropRows, dropColumns + 1, mColumnCount)),
+                             std::size_t{static_cast<std::uint32_t>(keptColumns)} * size);
+        }
+    }
+    // Then spread to the new width from the last row back, and the new rows at the end.
+    SetCount(static_cast<std::uint32_t>(newRows * newColumns));
+    const std::int32_t rowsToSpread = std::min(keptRows, newRows);
+    if (newColumns > keptColumns && keptColumns > 0) {
+        for (std::int32_t row = rowsToSpread; row >= 1; --row) {
+            std::memmove(ItemPtr(Position(row, 1, newColumns)), ItemPtr(Position(row, 1, keptColumns)),
+                         std::size_t{static_cast<std::uint32_t>(keptColumns)} * size);
+            FillWithDefault(Position(row, keptColumns + 1, newColumns),
+                            static_cast<std::uint32_t>(newColumns - keptColumns));
+        }
+    } else if (newColumns > keptColumns) {
+        FillWithDefault(1, static_cast<std::uint32_t>(rowsToSpread * newColumns));
+    }
+    if (newRows > rowsToSpread && newColumns > 0)
+        FillWithDefault(Position(rowsToSpread + 1, 1, newColumns),
+                        static_cast<std::uint32_t>((newRows - rowsToSpread) * newColumns));
+    mRowCount = static_cast<std::int16_t>(newRows);
+    mColumnCount = static_cast<std::int16_t>(newColumns);
+}
+
 CPTableBuffer::CPTableBuffer(std::uint32_t elementSize, const void* defaultElement, void* scratchElement)
     : CPTableArray(elementSize, defaultElement), mScratchElement(scratchElement) {}
 
@@ -173,17 +231,5 @@ void CPTableBuffer::SetDimensions(std::int16_t rows, bool rowTotal, bool rowCumu
     mRowCumul = rowCumul ? 1 : 0;
     mColumnTotal = columnTotal ? 1 : 0;
     mColumnCumul = columnCumul ? 1 : 0;
-    // The counts are asked anew at each pass: a derived array may answer its own.
-    if (rows >= 1) {
-        while (CountRows() > rows)
-            RemoveRow(1);
-        while (CountRows() < rows)
-            AddRow();
-    }
-    if (columns >= 1) {
-        while (CountColumns() > columns)
-            RemoveColumn(1);
-        while (CountColumns() < columns)
-            AddColumn();
-    }
+    Reshape(rows, columns);
 }

@@ -45,12 +45,26 @@ public:
     // A column outside 1 to the count throws CPException 7.
     virtual void RemoveColumn(std::int16_t column);
     virtual std::int16_t CountColumns() const;
+    // Drops first rows or adds rows at the end until there are `rows`, and the same for the
+    // columns, each element moved once; a count below 1 leaves that direction as it is. Cells
+    // that stay keep their elements, new ones hold the default element.
+    void Reshape(std::int16_t rows, std::int16_t columns);
+    // The cell's element where it lies, null past the shape: read and written in place, with no
+    // copy. Valid until the shape changes.
+    void* CellElement(std::int16_t row, std::int16_t column) {
+        if (row < 1 || column < 1 || row > mRowCount || column > mColumnCount)
+            return nullptr;
+        return ItemPtr(static_cast<std::uint32_t>((row - 1) * mColumnCount + column));
+    }
 
 protected:
     // The element index of a cell inside the shape, 0 when past the counts.
     std::uint32_t CellIndex(CPTableCellRef cell) const;
 
 private:
+    // Default elements from `first`, that many.
+    void FillWithDefault(std::uint32_t first, std::uint32_t count);
+
     std::int16_t mRowCount = 0;
     std::int16_t mColumnCount = 0;
     const void* mDefaultElement;
@@ -78,9 +92,7 @@ public:
     virtual double GetRowTotal(std::int16_t column, std::int16_t valueIndex);
     virtual double GetColumnTotal(std::int16_t column, std::int16_t valueIndex);
 
-    // Keeps the flags, then drops first rows or adds rows at the end until the count is `rows`,
-    // and the same for the columns; a count below 1 leaves that direction as it is. Cells that
-    // stay keep their values; new ones hold the default element.
+    // Keeps the flags, then reshapes: first rows and columns dropped, new ones added at the end.
     void SetDimensions(std::int16_t rows, bool rowTotal, bool rowCumul, std::int16_t columns, bool columnTotal,
                        bool columnCumul);
 
@@ -88,6 +100,16 @@ public:
     bool HasRowCumul() const { return mRowCumul != 0; }
     bool HasColumnTotal() const { return mColumnTotal != 0; }
     bool HasColumnCumul() const { return mColumnCumul != 0; }
+
+    // The values of a cell read and written in place; 0.0 and ignored past the shape.
+    double ReadValue(std::int16_t row, std::int16_t column, std::int16_t valueIndex) {
+        const void* element = CellElement(row, column);
+        return element != nullptr ? GetElementValue(element, valueIndex) : 0.0;
+    }
+    void WriteValue(std::int16_t row, std::int16_t column, std::int16_t valueIndex, double value) {
+        if (void* element = CellElement(row, column))
+            SetElementValue(element, valueIndex, value);
+    }
 
 private:
     // The cell at a computed total column or row: 0.0 when that is below 1 (an empty shape).

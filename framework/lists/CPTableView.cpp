@@ -486,6 +486,42 @@ void CPTableView::Redraw() {
         pane->Invalidate();
 }
 
+void CPTableView::RedrawTableCell(CPTableCellRef cell) {
+    const std::int16_t row = GetTableCellRow(cell);
+    const std::int16_t column = GetTableCellColumn(cell);
+    // A whole row or column (0 on one side), or a grid not made yet: everything.
+    if (row < 1 || column < 1 || mCellsView == nullptr || mTable == nullptr) {
+        Redraw();
+        return;
+    }
+    const bool rowsOnTop = GetRowAxis() != 0;
+    const auto clamp = [](std::int32_t value) { return static_cast<std::int16_t>(std::clamp(value, -32768, 32767)); };
+    const std::int16_t width = clamp(mCellsView->GetTotalWidth());
+    const std::int16_t height = clamp(mCellsView->GetTotalHeight());
+    // The band of a table row or column across the whole grid.
+    const auto band = [&](bool isRow, std::int16_t entry) {
+        const bool across = isRow != rowsOnTop;
+        const Rect cellRect = across ? mCellsView->GetCellRect(1, entry) : mCellsView->GetCellRect(entry, 1);
+        mCellsView->InvalidateRect(across ? Rect{cellRect.top, 0, cellRect.bottom, width}
+                                          : Rect{0, cellRect.left, height, cellRect.right});
+    };
+    mCellsView->InvalidateRect(rowsOnTop ? mCellsView->GetCellRect(row, column)
+                                         : mCellsView->GetCellRect(column, row));
+    // The lines that add the cell up: the Total and Cumul rows, the Total and Cumul columns.
+    const auto totals = [&](CPTableHeader* header, bool isRow) {
+        if (header == nullptr)
+            return;
+        const std::int16_t count = header->CountEntries();
+        const bool cumul = header->HasCumul();
+        if (cumul)
+            band(isRow, count);
+        if (header->HasTotal())
+            band(isRow, static_cast<std::int16_t>(count - (cumul ? 1 : 0)));
+    };
+    totals(mTable->GetRowHeader(), true);
+    totals(mTable->GetColumnHeader(), false);
+}
+
 std::uint32_t CPTableView::GetScrollPosition() {
     auto* controller = GetTableController();
     if (controller == nullptr)
@@ -1072,10 +1108,12 @@ void CPTableView::PrintPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEn
 
 // Messages.
 
-void CPTableView::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void*) {
+void CPTableView::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) {
     if (&broadcaster != static_cast<CPBroadcaster*>(mTable) || kind != FourCC("TABL"))
         return;
-    if (number >= 3 && number <= 6)
+    if (number == cp_table_message::kCellChanged && parameter != nullptr)
+        RedrawTableCell(*static_cast<const CPTableCellRef*>(parameter));
+    else if (number >= 3 && number <= 6)
         Redraw();
     else if (number == 1 || number == 2)
         LayOut(false);

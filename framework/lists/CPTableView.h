@@ -10,6 +10,7 @@
 #include "framework/foundation/core/CPArray.h"
 #include "framework/foundation/core/CPBroadcaster.h"
 #include "framework/foundation/core/CPCommandHandler.h"
+#include "framework/lists/CPTableBuffer.h"
 #include "framework/lists/CPTableDisplayInfos.h"
 #include "framework/lists/CPTableSelection.h"
 #include "framework/views/CPPane.h"
@@ -202,6 +203,9 @@ public:
     // Nothing here; the application's views open the object.
     virtual void OpenCellObject(void* object, bool open);
     virtual void Redraw();
+    // One cell of the table changed: its own place in the grid and the Total and Cumul lines that
+    // sum it are drawn again, not the whole grid.
+    void RedrawTableCell(CPTableCellRef cell);
     // Lays the panes out again when a strip shows the header.
     virtual void HeaderChanged(CPTableHeader* header);
     // x in the high 16 bits, y in the low.

@@ -110,6 +110,18 @@ void CPView::PaneDraw(platform::GraphicsContext& context, std::int16_t width, st
     Draw(&env, area, area);
 }
 
+void CPView::PaneDrawPart(platform::GraphicsContext& context, std::int16_t width, std::int16_t height, bool flipped,
+                          const platform::ShortRect& update) {
+    CPQuartzGraphicEnv env(&context, PaneRect{0, 0, height, width}, flipped);
+    WillDraw(width, height);
+    const PaneRect area{0, 0, height, width};
+    const PaneRect part{std::max<std::int16_t>(update.top, 0), std::max<std::int16_t>(update.left, 0),
+                        std::min(update.bottom, height), std::min(update.right, width)};
+    if (part.top >= part.bottom || part.left >= part.right)
+        return;
+    Draw(&env, area, part);
+}
+
 CPContainerView::CPContainerView(CPPaneContainer* window, CPPaneContainer* parent, std::uint32_t id,
                                  std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
                                  std::uint32_t resizeFlags) {

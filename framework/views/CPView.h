@@ -51,6 +51,10 @@ protected:
 
 private:
     void PaneDraw(platform::GraphicsContext& context, std::int16_t width, std::int16_t height, bool flipped) override;
+    // Draw is told the part to draw again; a pane that draws only what its update rectangle
+    // meets draws the rest no more.
+    void PaneDrawPart(platform::GraphicsContext& context, std::int16_t width, std::int16_t height, bool flipped,
+                      const platform::ShortRect& update) override;
 };
 
 class CPContainerView : public CPPane, public CPPlatformContainerView {

@@ -1008,7 +1008,9 @@ bool CocoaListViewController::RefreshLine(std::int32_t row) {
         return false;
     if (mCurrentDrawingLine == row)
         mCurrentDrawingLine = -1;
-    table->LayOutNow();
+    // A row's band needs the rows placed, not the scroll bars and headers measured again: a
+    // record rewritten many times in a row would measure them at each rewrite.
+    table->LayOutIfPending();
     QWidget* viewport = table->viewport();
     viewport->update(QRect(0, table->rowViewportPosition(row), viewport->width(), table->rowHeight(row)));
     return true;

@@ -19,6 +19,7 @@
 #include <QStyleHints>
 #include <QToolTip>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -208,16 +209,37 @@ void CocoaCustomView::DrawContent(QPainter&, GraphicsContext& context) {
     if (mPane == nullptr)
         return;
     const QRectF frame = LogicalFrame(this);
-    mPane->PaneDraw(context, Truncated(frame.width()), Truncated(frame.height()), true);
+    for (const ShortRect& update : mPaintUpdates)
+        mPane->PaneDrawPart(context, Truncated(frame.width()), Truncated(frame.height()), true, update);
 }
 
-void CocoaCustomView::paintEvent(QPaintEvent*) {
+void CocoaCustomView::paintEvent(QPaintEvent* event) {
     ViewState& state = StateOf(this);
     state.painting = true;
     QPainter painter(this);
     {
         std::unique_ptr<GraphicsContext> context = MakeWidgetPaintContext(painter, this);
         const QSizeF scale = TotalScale(this);
+        // The dirty parts of the widget, in the bounds: only they reach the screen. A few apart (a
+        // cell and the totals adding it up) are drawn each alone; many, as the one rectangle
+        // around them.
+        constexpr int kApart = 8;
+        const QRegion& region = event->region();
+        const auto bound = [](double value) { return Truncated(std::clamp(value, -32768.0, 32767.0)); };
+        mPaintUpdates.clear();
+        const auto keep = [&](const QRect& dirty) {
+            mPaintUpdates.push_back(
+                ShortRect{bound(std::floor(dirty.y() / scale.height() + state.boundsOrigin.y())),
+                          bound(std::floor(dirty.x() / scale.width() + state.boundsOrigin.x())),
+                          bound(std::ceil((dirty.y() + dirty.height()) / scale.height() + state.boundsOrigin.y())),
+                          bound(std::ceil((dirty.x() + dirty.width()) / scale.width() + state.boundsOrigin.x()))});
+        };
+        if (region.rectCount() > kApart) {
+            keep(region.boundingRect());
+        } else {
+            for (const QRect& dirty : region)
+                keep(dirty);
+        }
         context->SaveState();
         context->ScaleCTM(scale.width(), scale.height());
         context->TranslateCTM(-state.boundsOrigin.x(), -state.boundsOrigin.y());

@@ -47,6 +47,12 @@ public:
     virtual bool PaneAcceptsFocus() = 0;
     // Draws the pane whose frame is width × height into the context (set up for its bounds).
     virtual void PaneDraw(GraphicsContext& context, std::int16_t width, std::int16_t height, bool flipped) = 0;
+    // The same when only `update` (in the pane's bounds) is to be drawn again, the rest staying as
+    // it is on screen: a pane that can draw a part alone saves the rest; the whole pane here.
+    virtual void PaneDrawPart(GraphicsContext& context, std::int16_t width, std::int16_t height, bool flipped,
+                              const ShortRect&) {
+        PaneDraw(context, width, height, flipped);
+    }
     // A press: button 1 left, 2 right; the point in the pane's bounds.
     virtual bool PaneClick(GraphicsContext& context, const EnvironmentFrame& frame, std::int16_t h, std::int16_t v,
                            std::int16_t button, std::int16_t clickCount, std::uint16_t modifiers) = 0;

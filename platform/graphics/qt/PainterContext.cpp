@@ -55,14 +55,16 @@ void BoxBlurPass(QImage& image, int radius, bool alongRows) {
     const int lines = alongRows ? image.height() : image.width();
     const int length = alongRows ? image.width() : image.height();
     const int window = 2 * radius + 1;
+    // The pixels reached once through the picture's block: asking the image for each line would
+    // check its sharing again at every pixel.
+    QRgb* pixels = reinterpret_cast<QRgb*>(image.bits());
+    const std::ptrdiff_t stride = image.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(QRgb));
+    const std::ptrdiff_t step = alongRows ? 1 : stride;
     std::vector<QRgb> line(static_cast<std::size_t>(length));
     for (int l = 0; l < lines; ++l) {
-        auto at = [&](int i) -> QRgb& {
-            return alongRows ? reinterpret_cast<QRgb*>(image.scanLine(l))[i]
-                             : reinterpret_cast<QRgb*>(image.scanLine(i))[l];
-        };
+        QRgb* first = alongRows ? pixels + l * stride : pixels + l;
         for (int i = 0; i < length; ++i)
-            line[static_cast<std::size_t>(i)] = at(i);
+            line[static_cast<std::size_t>(i)] = first[i * step];
         int sum[4] = {0, 0, 0, 0};
         auto take = [&](int i, int sign) {
             if (i < 0 || i >= length)
@@ -76,7 +78,7 @@ void BoxBlurPass(QImage& image, int radius, bool alongRows) {
         for (int i = -radius; i <= radius; ++i)
             take(i, 1);
         for (int i = 0; i < length; ++i) {
-            at(i) = qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window);
+            first[i * step] = qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window);
             take(i - radius, -1);
             take(i + radius + 1, 1);
         }

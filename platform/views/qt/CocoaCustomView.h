@@ -9,6 +9,8 @@
 #include <QPointF>
 #include <QWidget>
 
+#include <vector>
+
 namespace platform {
 
 class CocoaViewController;
@@ -64,6 +66,8 @@ private:
     bool mHandleMouseMoved = false;
     ShortRect mValidToolTipRect{-1, -1, -1, -1};
     ClickCounter mClicks;
+    // The parts of the bounds the paint event under way asks for.
+    std::vector<ShortRect> mPaintUpdates;
 };
 
 // Holds panes; draws only the snapshot its pane keeps. Presses are dropped, keys go up.

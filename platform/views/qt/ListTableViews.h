@@ -120,6 +120,9 @@ public:
     int RowsWidth() const;
     // Lays rows and columns out now, so that the scroll ranges are right.
     void LayOutNow();
+    // Only a layout the rows are still waiting for (rows just added or removed): the rows' places
+    // are then right, and nothing is measured again when none is waiting.
+    void LayOutIfPending() { executeDelayedItemsLayout(); }
 
     // The drag data of those rows, as a drag from this table carries it; none when the list
     // does not let them be dragged.

@@ -144,6 +144,9 @@ TEST(TableBuffer, SetDimensionsDropsFirstLinesAndAddsLastOnes) {
         {3, 3, {{11, 12, D}, {21, 22, D}, {31, 32, D}}},
         {0, 4, {{11, 12, D, D}, {21, 22, D, D}, {31, 32, D, D}}},
         {-2, 0, {{11, 12}, {21, 22}, {31, 32}}},
+        {2, 3, {{21, 22, D}, {31, 32, D}}},
+        {4, 1, {{12}, {22}, {32}, {D}}},
+        {4, 4, {{11, 12, D, D}, {21, 22, D, D}, {31, 32, D, D}, {D, D, D, D}}},
     };
     for (const Case& c : cases) {
         TwoValueBuffer buffer;
@@ -154,6 +157,20 @@ TEST(TableBuffer, SetDimensionsDropsFirstLinesAndAddsLastOnes) {
                     buffer.HasColumnCumul())
             << "the flags are kept whatever the counts";
     }
+}
+
+TEST(TableBuffer, RowsShapedWithoutColumnsGetTheirCellsWhenColumnsCome) {
+    TwoValueBuffer buffer;
+    buffer.SetDimensions(3, false, false, 0, false, false);
+    EXPECT_EQ(buffer.CountRows(), 3);
+    EXPECT_EQ(buffer.GetCount(), 0u);
+    buffer.SetDimensions(0, false, false, 2, false, false);
+    EXPECT_EQ(buffer.Grid(), (Grid{{D, D}, {D, D}, {D, D}}));
+    // Down to one row and back: the last row stays, the others come back as defaults.
+    buffer.SetValue(SetTableCell(3, 2), 1, 7);
+    buffer.SetDimensions(1, false, false, 0, false, false);
+    buffer.SetDimensions(3, false, false, 0, false, false);
+    EXPECT_EQ(buffer.Grid(), (Grid{{D, 7}, {D, D}, {D, D}}));
 }
 
 TEST(TableBuffer, TotalReadersFindTheirLineFromTheFlags) {

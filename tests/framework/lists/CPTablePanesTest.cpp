@@ -635,6 +635,60 @@ TEST_F(CPTablePanesTest, PrintingCutsATableIntoPagesRowBandByRowBand) {
     EXPECT_EQ(testing_views::RenderPdfToPngs(path, "table-print").size(), pages.GetCount());
 }
 
+// A row header noting each cell the grid draws, as "row,column".
+class DrawnCellsHeader : public NamedHeader {
+public:
+    using NamedHeader::NamedHeader;
+    void GetEntryCellText(std::int16_t entry, std::int16_t otherIndex, std::int16_t valueIndex, StringPtr text,
+                          RGBColor& color, std::uint8_t& style, std::uint8_t& justification) override {
+        drawn.insert(std::to_string(entry) + "," + std::to_string(otherIndex));
+        NamedHeader::GetEntryCellText(entry, otherIndex, valueIndex, text, color, style, justification);
+    }
+    std::set<std::string> drawn;
+};
+
+// One changed cell draws that cell again and the Total and Cumul lines that add it up, whichever
+// strip shows the rows; the rest of the grid stays as drawn.
+TEST(CPTablePanesRedraw, AChangedCellDrawsItselfAndItsTotalsOnly) {
+    struct Case {
+        const char* what;
+        bool totals;
+        bool rowsOnTop;
+        std::set<std::string> drawn;
+    };
+    // Five rows with Total (6) and Cumul (7), three columns with Total (4): cell (2, 3) changes.
+    const std::set<std::string> withTotals = {"2,3", "6,1", "6,2", "6,3", "6,4", "7,1", "7,2", "7,3", "7,4",
+                                              "1,4", "2,4", "3,4", "4,4", "5,4"};
+    const Case cases[] = {
+        {"no totals", false, false, {"2,3"}},
+        {"totals, rows on the left", true, false, withTotals},
+        {"totals, rows on top", true, true, withTotals},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_views::PaneHost host(1400, 600);
+        TextTable table;
+        DrawnCellsHeader rows(table, true, 5, "R");
+        NamedHeader columns(table, false, 3, "C");
+        rows.total = rows.cumul = c.totals;
+        columns.total = c.totals;
+        table.SetRowHeader(&rows);
+        table.SetColumnHeader(&columns);
+        CPTableView view(table, nullptr, c.rowsOnTop ? static_cast<CPTableHeader*>(&rows) : &columns,
+                         c.rowsOnTop ? static_cast<CPTableHeader*>(&columns) : &rows, &host, nullptr, 1, 0, 0, 1400,
+                         600);
+        view.CreatePanes();
+        host.Widget()->show();
+        testing_views::ProcessEvents();
+        ASSERT_FALSE(rows.drawn.empty()) << "the grid was drawn once shown";
+        rows.drawn.clear();
+        table.CellChanged(SetTableCell(2, 3));
+        testing_views::ProcessEvents();
+        EXPECT_EQ(rows.drawn, c.drawn);
+        host.RemovePane(&view);
+    }
+}
+
 // 12 months by 30 categories with Total and Cumul, shown, scrolled, a column edge dragged
 // through the platform's line, and grabbed for a person to look at.
 TEST(CPTablePanesScreen, AYearOfCategoriesIsShownScrolledAndResized) {

@@ -699,6 +699,42 @@ TEST_F(ListWithHeaderTest, TheUsersResizesSortsMovesAndColumnMenusReachTheHeader
     EXPECT_EQ(Titles().front(), "picture header_note.tiff");
 }
 
+// A rewritten record repaints its own line (record n is line n) and nothing else, wherever the
+// list is scrolled.
+TEST(ListRedrawTest, ARewrittenRecordRepaintsItsOwnLineOnly) {
+    struct Case {
+        const char* what;
+        int scrolledBy;
+        std::uint32_t rewritten;
+        Log drawn;
+    };
+    const Case cases[] = {
+        {"a line at the top", 0, 1, {"begin 1", "line 1 0 10 0"}},
+        {"a line further down", 0, 4, {"begin 4", "line 4 30 40 0"}},
+        {"scrolled by 5 lines", 50, 7, {"begin 7", "line 7 60 70 0"}},
+        {"a line out of sight", 0, 25, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_views::PaneHost host(300, 200);
+        CPBroadcastArray_T<std::int32_t> records;
+        for (std::int32_t i = 0; i < 30; ++i)
+            records.AddItem(i);
+        RecordingList list(&host, 300, 120);
+        list.SetLineHeight(10);
+        list.SetArray(&records);
+        host.Widget()->show();
+        testing_views::ProcessEvents();
+        list.GetListController()->GetTableView()->verticalScrollBar()->setValue(c.scrolledBy);
+        testing_views::ProcessEvents();
+        list.drawn.clear();
+        records.SetItem(c.rewritten, -1);
+        testing_views::ProcessEvents();
+        EXPECT_EQ(list.drawn, c.drawn);
+        host.RemovePane(&list);
+    }
+}
+
 // A list drawing its own lines and a list showing a header's columns, for a person to look at.
 TEST(ListScreenTest, AListOfLinesAndAListWithColumns) {
     testing_views::PaneHost host(640, 330);
