@@ -802,8 +802,8 @@ bool ReadOperations(QLRCompte& compte, CPStream& stream, std::int16_t charset, X
 }  // namespace
 
 bool QLRCompte::ImportXmd(const CPFileSpec& file) {
-    // Read whole once: the lines are read a few bytes at a time.
-    CPFileReadStream stream(file);
+    // Read by windows: the lines are parsed where the window holds them.
+    CPFileReadStream stream(file, kXmdReadWindow);
     stream.Open(CPFileStream::kRead);
     bool read = false;
     try {
