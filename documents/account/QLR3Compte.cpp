@@ -519,8 +519,8 @@ void QLR3Compte::ReadInfos() {
 void QLR3Compte::WriteInfos() {
     if (DataStream() == nullptr)
         throw CPException::FromCode(cp_error::kMessageSaysAll);
-    // A copy being made writes its block once, at the end of the hold.
-    if (mHeldWrites != nullptr) {
+    // A copy being made, or a run of new records, writes its block once, at its end.
+    if (DataWritesWait()) {
         mInfosOwed = true;
         return;
     }

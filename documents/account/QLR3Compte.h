@@ -170,6 +170,10 @@ public:
     // throws string list 351 entry 12.
     void AddOperation(Operation& operation, std::uint32_t& position, bool keepID) override;
     void ExpectNewRecords(std::size_t count) override;
+    // Slots added from here on, slots rewritten among them and the information block wait in
+    // memory, as under HoldWrites, but only the data file's: its resource files go on as usual.
+    void GatherNewRecords() override;
+    void WriteGatheredRecords() override;
     // Numbers and stores a new operation, then its bookkeeping; an id that 16 bits cannot follow
     // throws string list 258 entry 1 and stores nothing.
     virtual void StoreNewOperation(QLRStoreOperationRequest& request);
@@ -362,6 +366,10 @@ private:
     // closing writes the account file behind, on a thread of its own.
     bool mClosesBehind = false;
     bool mInfosOwed = false;
+    // Runs of gathered new records open (NewRecordsGathered).
+    int mGathering = 0;
+    // The data file's writes wait in memory: held, or gathered.
+    bool DataWritesWait() const { return mHeldWrites != nullptr || mGathering > 0; }
     // The offset in `mData` from which the file lags behind memory (none: the data's size or more).
     std::uint32_t mDataOwedFrom = UINT32_MAX;
     // While writes are held, slots from this offset on wait in memory; those before it are

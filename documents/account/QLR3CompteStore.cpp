@@ -162,7 +162,7 @@ void QLR3Compte::WriteSousOperation(std::uint32_t offset, const SousOperation& s
 }
 
 void QLR3Compte::WriteSlotBytes(std::uint32_t offset, const void* bytes, std::uint32_t length) {
-    if (mHeldWrites != nullptr && offset >= mHeldFrom) {
+    if (DataWritesWait() && offset >= mHeldFrom) {
         mDataOwedFrom = std::min(mDataOwedFrom, offset);
         std::memcpy(platform::HandleData(mData) + offset, bytes, length);
         return;
@@ -180,7 +180,7 @@ std::uint32_t QLR3Compte::AppendSlot(const std::uint8_t (&slot)[kSlotSize]) {
         throw CPException::FromCode(cp_error::kMessageSaysAll);
     mData = SetHandleSizeChecked(mData, offset + kSlotSize);
     std::memcpy(platform::HandleData(mData) + offset, slot, kSlotSize);
-    if (mHeldWrites != nullptr) {
+    if (DataWritesWait()) {
         mDataOwedFrom = std::min(mDataOwedFrom, offset);
         return mBase + offset;
     }
@@ -195,6 +195,20 @@ std::uint32_t QLR3Compte::AppendSlot(const std::uint8_t (&slot)[kSlotSize]) {
         throw;
     }
     return mBase + offset;
+}
+
+void QLR3Compte::GatherNewRecords() {
+    // Under a hold, the slots it keeps from its own start stay the ones that wait.
+    if (mGathering++ == 0 && mHeldWrites == nullptr)
+        mHeldFrom = DataSize();
+}
+
+void QLR3Compte::WriteGatheredRecords() {
+    if (mGathering == 0 || --mGathering > 0 || mHeldWrites != nullptr)
+        return;
+    WriteOwedData();
+    if (std::exchange(mInfosOwed, false))
+        WriteInfos();
 }
 
 void QLR3Compte::ExpectNewRecords(std::size_t count) {
@@ -234,7 +248,7 @@ void QLR3Compte::CutData(std::uint32_t offset) {
     WriteOwedData();
     mData = SetHandleSizeChecked(mData, offset);
     // Held, the file keeps what it had until the held writes go.
-    if (mHeldWrites != nullptr) {
+    if (DataWritesWait()) {
         mCutOwed = true;
         return;
     }

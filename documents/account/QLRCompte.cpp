@@ -762,6 +762,20 @@ void QLRCompte::EndChanges() {
     Notify(qlr_compte_message::kEndChanges, nullptr);
 }
 
+QLRCompte::NewRecordsGathered::~NewRecordsGathered() {
+    try {
+        if (std::exchange(mGathering, false))
+            mCompte.WriteGatheredRecords();
+    } catch (...) {
+    }
+}
+
+void QLRCompte::NewRecordsGathered::Write() {
+    if (std::exchange(mGathering, false))
+        mCompte.WriteGatheredRecords();
+    mStep.End();
+}
+
 void QLRCompte::NotifyListItemAdded(std::int32_t number, ConstStringPtr name) {
     if (mTakingGroupRecords && name != nullptr && name[0] != 0)
         return;

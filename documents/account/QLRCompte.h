@@ -17,6 +17,7 @@
 #include "framework/foundation/core/CPCommandHandler.h"
 #include "framework/foundation/core/CPLifeControler.h"
 #include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/io/CPWriteStep.h"
 #include "framework/storage/sets/CPAliasRef.h"
 #include "framework/storage/sets/CPFileReferenceSet.h"
 #include "framework/storage/describe/CPFormulaProviders.h"
@@ -135,6 +136,27 @@ public:
 
     private:
         QLRCompte& mCompte;
+    };
+
+    // A long run of additions (a transfer file's operations) as one step whose new records wait
+    // in memory: the data file takes them in one write at its end and the information block once,
+    // not a write and a block for each operation. A run inside another leaves the writing to the
+    // outer one.
+    class NewRecordsGathered {
+    public:
+        explicit NewRecordsGathered(QLRCompte& compte) : mCompte(compte) { mCompte.GatherNewRecords(); }
+        // Writes what waits, also when an exception passes (its failure is then let go).
+        ~NewRecordsGathered();
+        NewRecordsGathered(const NewRecordsGathered&) = delete;
+        NewRecordsGathered& operator=(const NewRecordsGathered&) = delete;
+
+        // Writes what waits and ends the step; throws what fails.
+        void Write();
+
+    private:
+        QLRCompte& mCompte;
+        CPWriteStep mStep;
+        bool mGathering = true;
     };
 
     // The group the account belongs to, never changed (null: none, so no main currency, no
@@ -538,6 +560,10 @@ public:
     // Told before `count` operations and split lines are added in a row (a copy), so that the
     // storage grows once.
     virtual void ExpectNewRecords(std::size_t) {}
+    // NewRecordsGathered's work: an account whose store can keep new records in memory keeps them
+    // until the matching WriteGatheredRecords.
+    virtual void GatherNewRecords() {}
+    virtual void WriteGatheredRecords() {}
     // The walks of the live operations, in file order; true while one was read.
     virtual bool FirstOperation(Operation& operation, std::uint32_t& position) = 0;
     virtual bool NextOperation(Operation& operation, std::uint32_t& position) = 0;

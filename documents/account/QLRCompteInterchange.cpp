@@ -769,9 +769,11 @@ bool ReadOneOperation(QLRCompte& compte, CPStream& stream, std::int16_t charset,
 }
 
 // Every operation, with its split lines and notes, added anew in one batch of changes. Each is
-// stored only once read whole: a file that fails leaves no part of an operation behind.
+// stored only once read whole: a file that fails leaves no part of an operation behind. The data
+// file takes them all in one write.
 bool ReadOperations(QLRCompte& compte, CPStream& stream, std::int16_t charset, XmdLine& line) {
     QLRCompte::ChangesGuard changes(compte);
+    QLRCompte::NewRecordsGathered gathered(compte);
     std::int32_t count = 0;
     if (line.atEnd || !ReadXmdCount(stream, charset, count, line.atEnd))
         return false;
@@ -796,14 +798,15 @@ bool ReadOperations(QLRCompte& compte, CPStream& stream, std::int16_t charset, X
                 compte.SetNote(kSplitLineNote, position, splitPosition, NoteText(note.text), QLRSmallNoteInfos());
         }
     }
+    gathered.Write();
     return line.Next(stream, charset, Expected::kClosing, "OPERATIONS");
 }
 
 }  // namespace
 
 bool QLRCompte::ImportXmd(const CPFileSpec& file) {
-    // Read whole once: the lines are read a few bytes at a time.
-    CPFileReadStream stream(file);
+    // Read by windows: the lines are parsed where the window holds them.
+    CPFileReadStream stream(file, kXmdReadWindow);
     stream.Open(CPFileStream::kRead);
     bool read = false;
     try {

@@ -264,6 +264,9 @@ public:
     void WriteToStream(CPStream& stream, const CPDataEncoding& encoding) override;
 
 private:
+    // Every day's running amount from `from` on moves by `amount`: in place, without a copy of
+    // each day through the array, since an operation added on an early day moves hundreds.
+    void ShiftFrom(std::uint32_t from, double amount);
     // Binary search by day: true with the day's index, else false with where it would go.
     bool FindDay(CPDate day, std::uint32_t& index) const;
     // With the day's key worked out.

@@ -16,14 +16,6 @@
 
 namespace {
 
-void ShiftFrom(TresorCumul& cumul, std::uint32_t from, double amount) {
-    for (std::uint32_t i = from; i <= cumul.GetCount(); ++i) {
-        TresorCumulItem item = TotalAt(cumul, i);
-        item.cumul += amount;
-        cumul.SetItem(i, item);
-    }
-}
-
 // A value clamped into 16 bits, since the chart's sizes cannot hold more.
 std::int32_t Clamp32(double value) {
     if (!(value == value))
@@ -105,6 +97,20 @@ bool TresorCumul::FindDayKey(CPDate day, std::int64_t key, std::uint32_t& index)
     return found;
 }
 
+void TresorCumul::ShiftFrom(std::uint32_t from, double amount) {
+    const std::uint32_t count = GetCount();
+    if (from < 1 || from > count)
+        return;
+    // The stored records are packed: each amount is read and written by its bytes.
+    std::uint8_t* at = ItemPtr(from) + offsetof(TresorCumulItem, cumul);
+    for (std::uint32_t i = from; i <= count; ++i, at += sizeof(TresorCumulItem)) {
+        double cumul = 0.0;
+        std::memcpy(&cumul, at, sizeof cumul);
+        cumul += amount;
+        std::memcpy(at, &cumul, sizeof cumul);
+    }
+}
+
 void TresorCumul::AddAmount(CPDate day, bool quiet, double amount) {
     AddAmountOnDay(day, CPDateSortKey(day, false), quiet, amount);
 }
@@ -132,7 +138,7 @@ void TresorCumul::AddAmountOnDay(CPDate day, std::int64_t dayKey, bool quiet, do
                 mDayKeys.insert(mDayKeys.begin() + (index - 1), DayKey{day, true, dayKey});
         }
         if (!quiet)
-            ShiftFrom(*this, index + 1, amount);
+            ShiftFrom(index + 1, amount);
         mExtremesValid = 0;
         mPeriodValid = 0;
         return;
@@ -180,7 +186,7 @@ void TresorCumul::RemoveAmount(CPDate day, double amount) {
     } else if (index > GetCount()) {
         return;
     }
-    ShiftFrom(*this, index, -amount);
+    ShiftFrom(index, -amount);
     mExtremesValid = 0;
     mPeriodValid = 0;
 }

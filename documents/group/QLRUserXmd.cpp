@@ -601,8 +601,8 @@ void QLRUserPreferences::WriteXmdFacture(CPStream& stream, std::int16_t& level, 
 bool QLRUserPreferences::ImportXmd(const CPFileSpec& file) {
     // The group's files and the accounts made take the import in one step: a crash leaves none of it.
     CPWriteStep step;
-    // Read whole once: the lines are read a few bytes at a time.
-    CPFileReadStream stream(file);
+    // Read by windows: the lines are parsed where the window holds them.
+    CPFileReadStream stream(file, kXmdReadWindow);
     stream.Open(CPFileStream::kRead);
     bool read = false;
     // The group's files (third parties and articles may have their own) take the whole import in

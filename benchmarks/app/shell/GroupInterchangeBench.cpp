@@ -99,9 +99,10 @@ public:
     std::filesystem::path Source() const { return mFolder.path / "source"; }
     CPFileSpec GroupSpec() const { return bench::Spec(Source() / "Societe.soc"); }
     std::filesystem::path Transfer() const { return mFolder.path / "Societe.xmd"; }
-    // A folder of its own for each new group; emptied first.
+    // A folder of its own for each new group, as it stands; Fresh empties it first.
+    std::filesystem::path Within(const std::string& name) const { return mFolder.path / name; }
     std::filesystem::path Fresh(const std::string& name) const {
-        const std::filesystem::path folder = mFolder.path / name;
+        const std::filesystem::path folder = Within(name);
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         return folder;
@@ -202,6 +203,29 @@ void BM_ExportXmdWithEveryCompte(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportXmdWithEveryCompte)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The transfer file's bytes read, and the files of the group it made written anew with their bytes,
+// each flushed as the import's step flushes it: the floor of its import.
+double ReadBackFloor(const BenchGroup& bench, const std::filesystem::path& made) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& item : std::filesystem::directory_iterator(made))
+        if (item.is_regular_file())
+            files.emplace_back(item.path().filename().string(), ReadWhole(item.path()));
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        const std::filesystem::path folder = bench.Fresh("plancher");
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(ReadWhole(bench.Transfer()).size());
+        for (const auto& [name, bytes] : files) {
+            std::ofstream(folder / name, std::ios::binary) << bytes;
+            bench::FlushToDisk(folder / name);
+        }
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + 2, times.end());
+    return times[2];
+}
+
+// Held to three seconds of its own, beside its floor.
 void BM_ImportXmdIntoANewGroup(benchmark::State& state) {
     BenchGroup& bench = Group();
     if (!std::filesystem::exists(bench.Transfer())) {
@@ -214,17 +238,26 @@ void BM_ImportXmdIntoANewGroup(benchmark::State& state) {
     QLRCocoaApplication app;
     app.Init();
     bool read = true;
+    double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         app.OpenGroup(bench::Spec(bench.Fresh("import") / "Neuf.soc"), true);
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         read = app.GetUserPreferences()->GetGroupDocument()->ImportXmd(bench::Spec(bench.Transfer())) && read;
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         app.CloseGroup();
         state.ResumeTiming();
     }
-    if (!read)
+    if (!read) {
         state.SkipWithError("the transfer file was not read whole");
+        return;
+    }
+    const double floor = ReadBackFloor(bench, bench.Within("import"));
+    state.counters["ratio"] = seconds / static_cast<double>(state.iterations()) / floor;
+    state.counters["floor_ms"] = floor * 1000.0;
+    state.counters["aim_ms"] = 3000;
 }
 BENCHMARK(BM_ImportXmdIntoANewGroup)->Unit(benchmark::kMillisecond)->Iterations(1);
 

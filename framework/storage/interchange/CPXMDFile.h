@@ -45,6 +45,10 @@ enum : std::int16_t {
 // A value takes at most this many bytes in the file, after conversion and escapes.
 constexpr std::size_t kXmdMaxValueBytes = 255;
 
+// A transfer file is read through a window of this size: a file of hundreds of megabytes is read
+// in place without a buffer of its size, which costs more to make and fill than its lines to read.
+constexpr std::uint32_t kXmdReadWindow = 256 * 1024;
+
 // ---- Writing ----------------------------------------------------------------------------------
 
 // From the block start "XMD" to the block end "HEADER", dated today; the caller goes on at level 1.

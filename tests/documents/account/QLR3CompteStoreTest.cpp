@@ -384,6 +384,50 @@ TEST_F(StoreTest, OperationObjectsOfTheModelAreFoundByPosition) {
 
 }  // namespace
 
+// A run of new records gathered in memory (a transfer file's operations) leaves the file byte for
+// byte as the same changes written one by one: slots added and rewritten within the run, a slot
+// from before it rewritten where it stands, a run inside the run, the information block once.
+TEST_F(StoreTest, GatheredNewRecordsLeaveTheSameFileAsWritesOneByOne) {
+    const auto before = [this](std::unique_ptr<QLR3Compte>& account) {
+        std::swap(compte, account);
+        Add("Loyer", -500.0);
+        std::swap(compte, account);
+    };
+    const auto run = [this](std::unique_ptr<QLR3Compte>& account) {
+        std::swap(compte, account);
+        const std::uint32_t courses = Add("Courses", -30.0, 2);
+        AddSplit(courses, "Pain", -10.0);
+        AddSplit(courses, "Lait", -20.0);
+        Operation changed;
+        compte->GetOperation(kBlock, changed);
+        changed.montant = -550.0;
+        compte->ChangeOperation(kBlock, changed);
+        Add("Salaire", 2000.0, 0);
+        std::swap(compte, account);
+    };
+    auto direct = New("Direct.cpt");
+    before(direct);
+    run(direct);
+    auto gathered = New("Rassemble.cpt");
+    before(gathered);
+    {
+        QLRCompte::NewRecordsGathered outer(*gathered);
+        {
+            QLRCompte::NewRecordsGathered inner(*gathered);
+            run(gathered);
+            inner.Write();
+        }
+        std::swap(compte, gathered);
+        EXPECT_EQ(Walk().size(), 5u) << "the account reads what waits";
+        std::swap(compte, gathered);
+        outer.Write();
+    }
+    EXPECT_EQ(ReadBytes(Path("Rassemble.cpt")), ReadBytes(Path("Direct.cpt")));
+    MontantSet total;
+    gathered->GetTotal(total);
+    EXPECT_DOUBLE_EQ(total.GetTotal(), 1420.0);
+}
+
 // A copy holds its writes and puts the data down in one go: the file ends byte for byte as the
 // same steps written one by one leave it, changes to held slots and a deletion included.
 TEST_F(StoreTest, HeldWritesLeaveTheSameFileAsWritesOneByOne) {

@@ -3,6 +3,7 @@
 #include "tests/documents/group/GroupComptesTesting.h"
 
 #include "documents/group/QLRUserSets.h"
+#include "framework/foundation/io/CPWriteStep.h"
 #include "framework/foundation/text/CPText.h"
 #include "framework/storage/interchange/CPXMDFile.h"
 #include "framework/storage/sets/CPResourceSet.h"
@@ -1239,6 +1240,58 @@ TEST_F(GroupXmdTest, AGroupWrittenAndReadIntoANewGroupComesBack) {
     ASSERT_NE(imported, nullptr);
     EXPECT_EQ(imported->CountOperations(), 1u);
     Close(imported);
+}
+
+
+// A file many times the reading window: the lines that cross from one window to the next come back
+// as whole as the others.
+TEST_F(GroupXmdTest, AFileLongerThanTheReadingWindowComesBackWhole) {
+    constexpr int kTiers = 300;
+    constexpr int kOperations = 500;
+    // Made in one step: a step for each record would flush the files hundreds of times.
+    CPWriteStep step;
+    for (int n = 1; n <= kTiers; ++n) {
+        UserTiers tiers;
+        SetText(tiers.code, "C" + std::to_string(n));
+        AddNamed(group->GetTiersSet(), "Client " + std::to_string(n), tiers);
+    }
+    QLRCompte* courant = group->OpenCompte(1, false);
+    ASSERT_NE(courant, nullptr);
+    for (int n = 1; n <= kOperations; ++n) {
+        Operation operation = testing_account::MakeOperation("Op\xE9ration " + std::to_string(n), n + 0.25);
+        std::uint32_t position = 0;
+        courant->AddOperation(operation, position, false);
+    }
+    Close(courant);
+    step.End();
+    const std::string file = Export(true);
+    ASSERT_GT(file.size(), 4u * kXmdReadWindow);
+
+    QLRUserPreferences& other = OtherGroup();
+    testing_files::WriteFileText(temp / "all.xmd", file);
+    ASSERT_TRUE(other.ImportXmd(Spec("all.xmd")));
+    for (int n = 1; n <= kTiers; ++n) {
+        const std::int16_t id = IdOf(other.GetTiersSet(), "Client " + std::to_string(n));
+        ASSERT_NE(id, 0) << n;
+        UserTiers tiers;
+        other.GetTiersSet()->Get(id, &tiers, sizeof tiers);
+        EXPECT_EQ(Bytes(tiers.code), "C" + std::to_string(n));
+    }
+    QLRCompte* imported = other.OpenCompte(1, false);
+    ASSERT_NE(imported, nullptr);
+    std::vector<std::string> labels;
+    double total = 0.0;
+    Operation operation;
+    std::uint32_t at = 0;
+    for (bool more = imported->FirstOperation(operation, at); more; more = imported->NextOperation(operation, at)) {
+        labels.push_back(Bytes(operation.libelle));
+        total += operation.montant;
+    }
+    Close(imported);
+    ASSERT_EQ(labels.size(), static_cast<std::size_t>(kOperations));
+    EXPECT_EQ(labels.front(), "Op\xE9ration 1");
+    EXPECT_EQ(labels.back(), "Op\xE9ration " + std::to_string(kOperations));
+    EXPECT_DOUBLE_EQ(total, kOperations * (kOperations + 1) / 2 + kOperations * 0.25);
 }
 
 }  // namespace
