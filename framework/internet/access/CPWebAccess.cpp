@@ -45,6 +45,12 @@ bool SameWord(std::string_view a, const char* b) {
     return EqualPStringsWithOptions(PText(a), PText(b), false, true);
 }
 
+// A parameter's name against a word: bytes alike, compared in place, as each command of a
+// script's loop reads its parameters again.
+bool Named(std::string_view name, std::string_view word) {
+    return name.size() == word.size() && std::memcmp(name.data(), word.data(), word.size()) == 0;
+}
+
 // The command's parameters, read in the runner's loop; `take` sees each (name, raw, expanded),
 // views valid for the call only.
 template <typename Take>
@@ -336,35 +342,35 @@ bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
     Text pageName, action, marker, target, level, test, itemName, itemValue, var, get, array, onErrorRaw, onError;
     std::int32_t index = 1, until = 0, arraySize = 255;
     const bool end = ReadWebParameters(reader, hasParameters, [&](Param name, Param raw, Param value) {
-        if (name == "PAGE"sv)
+        if (Named(name, "PAGE"sv))
             pageName = value;
-        else if (name == "ACTION"sv)
+        else if (Named(name, "ACTION"sv))
             action = value;
-        else if (name == "MARKER"sv)
+        else if (Named(name, "MARKER"sv))
             marker = value;
-        else if (name == "TARGET"sv)
+        else if (Named(name, "TARGET"sv))
             target = value;
-        else if (name == "LEVEL"sv)
+        else if (Named(name, "LEVEL"sv))
             level = value;
-        else if (name == "INDEX"sv)
+        else if (Named(name, "INDEX"sv))
             index = WebInteger(value);
-        else if (name == "TEST"sv)
+        else if (Named(name, "TEST"sv))
             test = value;
-        else if (name == "NAME"sv)
+        else if (Named(name, "NAME"sv))
             itemName = value;
-        else if (name == "VALUE"sv)
+        else if (Named(name, "VALUE"sv))
             itemValue = value;
-        else if (name == "VAR"sv)
+        else if (Named(name, "VAR"sv))
             var = value;
-        else if (name == "GET"sv)
+        else if (Named(name, "GET"sv))
             get = value;
-        else if (name == "ARRAY"sv)
+        else if (Named(name, "ARRAY"sv))
             array = value;
-        else if (name == "UNTIL"sv)
+        else if (Named(name, "UNTIL"sv))
             until = WebInteger(value);
-        else if (name == "ARRAYSIZE"sv)
+        else if (Named(name, "ARRAYSIZE"sv))
             arraySize = WebInteger(value);
-        else if (name == "ONERROR"sv) {
+        else if (Named(name, "ONERROR"sv)) {
             onErrorRaw = raw;
             onError = value;
         }

@@ -56,6 +56,9 @@ public:
         return true;
     }
 
+    bool IsAscii() const { return mAscii; }
+    std::string_view Lowered() const { return {mLower, mName[0]}; }
+
 private:
     [[gnu::noinline]] bool IsFolded(std::string_view word, bool prefixOnly) const {
         const CPPString wanted = CPPString::FromCString(std::string(word).c_str());
@@ -66,6 +69,69 @@ private:
     bool mAscii;
     char mLower[255];
 };
+
+// What a page's tag does, by its name.
+enum class TagRole : std::uint8_t { kNone, kContainer, kCloser, kFrame, kImage, kInput, kAnchor, kOption, kOptionEnd };
+
+struct TagWord {
+    std::string_view word;
+    TagRole role;
+    std::uint8_t kind;
+};
+
+// In the order they are tried: the first that fits wins. "option" also takes any longer name it begins.
+constexpr TagWord kTagWords[] = {
+    {"html", TagRole::kContainer, kHtmlItemPage},   {"frameset", TagRole::kContainer, kHtmlItemFrameSet},
+    {"form", TagRole::kContainer, kHtmlItemForm},   {"table", TagRole::kContainer, kHtmlItemTable},
+    {"th", TagRole::kContainer, kHtmlItemHeader},   {"tr", TagRole::kContainer, kHtmlItemRow},
+    {"td", TagRole::kContainer, kHtmlItemData},     {"select", TagRole::kContainer, kHtmlItemSelect},
+    {"/html", TagRole::kCloser, 0},                 {"/frameset", TagRole::kCloser, 0},
+    {"/form", TagRole::kCloser, 0},                 {"/table", TagRole::kCloser, 0},
+    {"/th", TagRole::kCloser, 0},                   {"/tr", TagRole::kCloser, 0},
+    {"/td", TagRole::kCloser, 0},                   {"/a", TagRole::kCloser, 0},
+    {"/select", TagRole::kCloser, 0},               {"frame", TagRole::kFrame, kHtmlItemFrame},
+    {"img", TagRole::kImage, kHtmlItemImage},       {"input", TagRole::kInput, kHtmlItemInput},
+    {"a", TagRole::kAnchor, kHtmlItemLink},         {"option", TagRole::kOption, kHtmlItemOption},
+    {"/option", TagRole::kOptionEnd, 0}};
+constexpr std::size_t kLongestTagWord = 9;
+
+// The words by length: a page has tens of thousands of tags, and a plain ASCII name is compared
+// with the few words of its own length only.
+struct TagWordsByLength {
+    std::uint8_t first[kLongestTagWord + 2] = {};
+    std::uint8_t order[std::size(kTagWords)] = {};
+    constexpr TagWordsByLength() {
+        std::size_t at = 0;
+        for (std::size_t length = 0; length <= kLongestTagWord; ++length) {
+            first[length] = static_cast<std::uint8_t>(at);
+            for (std::size_t i = 0; i < std::size(kTagWords); ++i)
+                if (kTagWords[i].word.size() == length)
+                    order[at++] = static_cast<std::uint8_t>(i);
+        }
+        first[kLongestTagWord + 1] = static_cast<std::uint8_t>(at);
+    }
+};
+constexpr TagWordsByLength kTagWordsByLength;
+
+// The word a tag's name is, ignoring case and diacritics; null for none.
+const TagWord* FindTagWord(const TagName& name) {
+    if (!name.IsAscii()) {
+        for (const TagWord& word : kTagWords)
+            if (name.Is(word.word, word.role == TagRole::kOption))
+                return &word;
+        return nullptr;
+    }
+    const std::string_view lowered = name.Lowered();
+    if (lowered.size() <= kLongestTagWord)
+        for (std::size_t k = kTagWordsByLength.first[lowered.size()]; k < kTagWordsByLength.first[lowered.size() + 1]; ++k)
+            if (std::memcmp(kTagWords[kTagWordsByLength.order[k]].word.data(), lowered.data(), lowered.size()) == 0)
+                return &kTagWords[kTagWordsByLength.order[k]];
+    if (lowered.size() > 6 && std::memcmp(lowered.data(), "option", 6) == 0)
+        for (const TagWord& word : kTagWords)
+            if (word.role == TagRole::kOption)
+                return &word;
+    return nullptr;
+}
 
 bool BytesAre(const std::uint8_t* bytes, const char* word) {
     for (std::size_t i = 0; word[i] != 0; ++i)
@@ -110,23 +176,18 @@ struct TagEffect {
 };
 
 TagEffect ReadPageTag(ConstStringPtr tagName, ConstStringPtr attributeText, CPHtmlParserItem& item) {
-    static const struct {
-        std::string_view word;
-        std::uint8_t kind;
-    } kContainers[] = {{"html", kHtmlItemPage}, {"frameset", kHtmlItemFrameSet}, {"form", kHtmlItemForm},
-                       {"table", kHtmlItemTable}, {"th", kHtmlItemHeader},       {"tr", kHtmlItemRow},
-                       {"td", kHtmlItemData},     {"select", kHtmlItemSelect}};
-    static const std::string_view kClosers[] = {"/html", "/frameset", "/form", "/table", "/th",
-                                                "/tr",   "/td",       "/a",    "/select"};
     TagEffect effect;
     if (tagName[0] == 0)
         return effect;
-    const TagName name(tagName);
+    const TagWord* word = FindTagWord(TagName(tagName));
+    if (word == nullptr)
+        return effect;
     CPArray_T<CPHtmlItemOption> attributes;
-    for (const auto& container : kContainers) {
-        if (!name.Is(container.word))
-            continue;
-        item.kind = container.kind;
+    switch (word->role) {
+    case TagRole::kNone:
+        break;
+    case TagRole::kContainer:
+        item.kind = word->kind;
         if (item.kind == kHtmlItemForm) {
             ParseHtmlAttributes(attributeText, attributes);
             Attribute(attributes, "name", item.text1);
@@ -139,26 +200,25 @@ TagEffect ReadPageTag(ConstStringPtr tagName, ConstStringPtr attributeText, CPHt
         }
         effect.record = true;
         effect.levelChange = 1;
-        return effect;
-    }
-    for (const std::string_view closer : kClosers)
-        if (name.Is(closer)) {
-            effect.levelChange = -1;
-            return effect;
-        }
-    if (name.Is("frame")) {
+        break;
+    case TagRole::kCloser:
+        effect.levelChange = -1;
+        break;
+    case TagRole::kFrame:
         ParseHtmlAttributes(attributeText, attributes);
         item.kind = kHtmlItemFrame;
         Attribute(attributes, "name", item.text1);
         Attribute(attributes, "src", item.text2);
         effect.record = true;
-    } else if (name.Is("img")) {
+        break;
+    case TagRole::kImage:
         ParseHtmlAttributes(attributeText, attributes);
         item.kind = kHtmlItemImage;
         Attribute(attributes, "src", item.text1);
         Attribute(attributes, "alt", item.text2);
         effect.record = true;
-    } else if (name.Is("input")) {
+        break;
+    case TagRole::kInput:
         ParseHtmlAttributes(attributeText, attributes);
         item.kind = kHtmlItemInput;
         Attribute(attributes, "name", item.text1);
@@ -166,7 +226,8 @@ TagEffect ReadPageTag(ConstStringPtr tagName, ConstStringPtr attributeText, CPHt
         Attribute(attributes, "value", item.text3);
         item.flag = HasHtmlAttribute(attributes, CPPString::FromCString("checked")) ? 1 : 0;
         effect.record = true;
-    } else if (name.Is("a")) {
+        break;
+    case TagRole::kAnchor:
         // Every a tag nests, a link or not; only one with an href is an item.
         effect.levelChange = 1;
         if (FindTextInString(attributeText, CPPString::FromCString("href="), false) > 0) {
@@ -177,7 +238,8 @@ TagEffect ReadPageTag(ConstStringPtr tagName, ConstStringPtr attributeText, CPHt
             Attribute(attributes, "onclick", item.text3);
             effect.record = true;
         }
-    } else if (name.Is("option", true)) {
+        break;
+    case TagRole::kOption:
         ParseHtmlAttributes(attributeText, attributes);
         item.kind = kHtmlItemOption;
         Attribute(attributes, "value", item.text2);
@@ -185,9 +247,11 @@ TagEffect ReadPageTag(ConstStringPtr tagName, ConstStringPtr attributeText, CPHt
         effect.record = true;
         effect.levelChange = 1;
         effect.optionStarts = true;
-    } else if (name.Is("/option")) {
+        break;
+    case TagRole::kOptionEnd:
         effect.levelChange = -1;
         effect.optionEnds = true;
+        break;
     }
     return effect;
 }

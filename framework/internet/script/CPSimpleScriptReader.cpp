@@ -74,39 +74,69 @@ bool CPSimpleScriptReader::AtEnd() {
 }
 
 bool CPSimpleScriptReader::ReadCommand(StringPtr command, bool& hasParameters) {
-    const std::uint32_t size = mStream->GetSize();
     const std::uint32_t position = mStream->GetPosition();
-    unsigned char window[kWindow];
-    const std::uint32_t wanted = std::min(size > position ? size - position : 0u, kWindow);
-    const std::uint32_t read = mStream->ReadData(window, wanted);
-    hasParameters = false;
-    std::uint32_t length = read;
-    for (std::uint32_t i = 0; i < read; ++i) {
-        if (window[i] == kTab || window[i] == kLF || window[i] == kCR) {
-            length = i;
-            hasParameters = window[i] == kTab;
-            mStream->SetPosition(static_cast<std::int32_t>(position + i + 1), CPStream::kFromStart);
-            break;
+    auto [known, first] = mCommands.try_emplace(position);
+    CutCommand& cut = known->second;
+    if (first) {
+        const std::uint32_t size = mStream->GetSize();
+        unsigned char window[kWindow];
+        const std::uint32_t wanted = std::min(size > position ? size - position : 0u, kWindow);
+        const std::uint32_t read = mStream->ReadData(window, wanted);
+        cut.hasParameters = false;
+        std::uint32_t length = read;
+        for (std::uint32_t i = 0; i < read; ++i) {
+            if (window[i] == kTab || window[i] == kLF || window[i] == kCR) {
+                length = i;
+                cut.hasParameters = window[i] == kTab;
+                mStream->SetPosition(static_cast<std::int32_t>(position + i + 1), CPStream::kFromStart);
+                break;
+            }
         }
+        cut.command[0] = static_cast<unsigned char>(length);
+        std::memcpy(cut.command + 1, window, length);
+        cut.next = mStream->GetPosition();
+    } else {
+        mStream->SetPosition(static_cast<std::int32_t>(cut.next), CPStream::kFromStart);
     }
-    command[0] = static_cast<unsigned char>(length);
-    std::memcpy(command + 1, window, length);
+    hasParameters = cut.hasParameters;
+    std::memcpy(command, cut.command, cut.command[0] + 1u);
     mLineStart = position;
-    if (mTrace != nullptr && length > 0) {
+    if (mTrace != nullptr && command[0] > 0) {
         WriteTrace(reinterpret_cast<ConstStringPtr>("\x0a\r\rSCRIPT: "));
         WriteTrace(command);
     }
     return AtEnd();
 }
 
+void CPSimpleScriptReader::Expand(const CutParameter& parameter, StringPtr expandedValue) {
+    if (parameter.pieces.empty()) {
+        std::memcpy(expandedValue, parameter.raw, parameter.raw[0] + 1u);
+        return;
+    }
+    PascalBuilder expanded(expandedValue);
+    for (const CutParameter::Piece& piece : parameter.pieces) {
+        if (!piece.reference) {
+            expanded.Add(parameter.raw + 1 + piece.start, piece.length);
+            continue;
+        }
+        unsigned char variable[256];
+        variable[0] = piece.length;
+        std::memcpy(variable + 1, parameter.raw + 1 + piece.start, piece.length);
+        std::uint64_t id = 0;
+        unsigned char value[256];
+        if (mRunner->GetVariable(variable, id, value, 0))
+            expanded.Add(value + 1, value[0]);
+    }
+}
+
 bool CPSimpleScriptReader::ReadParameter(StringPtr name, StringPtr rawValue, StringPtr expandedValue, bool& more) {
     const std::uint32_t size = mStream->GetSize();
     const std::uint32_t position = mStream->GetPosition();
-    if (const auto known = mPlainParameters.find(position); known != mPlainParameters.end()) {
-        const PlainParameter& parameter = known->second;
+    if (const auto known = mParameters.find(position); known != mParameters.end()) {
+        const CutParameter& parameter = known->second;
         std::memcpy(name, parameter.name, parameter.name[0] + 1u);
-        std::memcpy(rawValue, parameter.value, parameter.value[0] + 1u);
-        std::memcpy(expandedValue, parameter.value, parameter.value[0] + 1u);
+        std::memcpy(rawValue, parameter.raw, parameter.raw[0] + 1u);
+        Expand(parameter, expandedValue);
         more = parameter.more;
         mStream->SetPosition(static_cast<std::int32_t>(parameter.next), CPStream::kFromStart);
         TraceParameter(name, rawValue, expandedValue);
@@ -178,33 +208,30 @@ bool CPSimpleScriptReader::ReadParameter(StringPtr name, StringPtr rawValue, Str
         const std::uint32_t valueStart = std::min(equal + 1, end);
         rawValue[0] = static_cast<unsigned char>(end - valueStart);
         std::memcpy(rawValue + 1, window + valueStart, end - valueStart);
+        CutParameter& parameter = mParameters[position];
+        parameter.next = mStream->GetPosition();
+        parameter.more = more;
+        std::memcpy(parameter.name, name, name[0] + 1u);
+        std::memcpy(parameter.raw, rawValue, rawValue[0] + 1u);
         if (referring) {
-            PascalBuilder expanded(expandedValue);
-            for (std::uint32_t i = valueStart; i < end; ++i) {
+            // Offsets within the raw value, which is never longer than the window.
+            for (std::uint32_t i = valueStart; i < end;) {
                 if (window[i] != '<') {
-                    expanded.Add(window[i]);
+                    const auto* stop = static_cast<const unsigned char*>(std::memchr(window + i, '<', end - i));
+                    const std::uint32_t stretchEnd = stop == nullptr ? end : static_cast<std::uint32_t>(stop - window);
+                    parameter.pieces.push_back({static_cast<std::uint8_t>(i - valueStart),
+                                                static_cast<std::uint8_t>(stretchEnd - i), false});
+                    i = stretchEnd;
                     continue;
                 }
                 const std::uint32_t close = static_cast<std::uint32_t>(
                     static_cast<const unsigned char*>(std::memchr(window + i, '>', end - i)) - window);
-                unsigned char variable[256];
-                variable[0] = static_cast<unsigned char>(close - i - 1);
-                std::memcpy(variable + 1, window + i + 1, variable[0]);
-                std::uint64_t id = 0;
-                unsigned char value[256];
-                if (mRunner->GetVariable(variable, id, value, 0))
-                    expanded.Add(value + 1, value[0]);
-                i = close;
+                parameter.pieces.push_back({static_cast<std::uint8_t>(i + 1 - valueStart),
+                                            static_cast<std::uint8_t>(close - i - 1), true});
+                i = close + 1;
             }
-        } else {
-            std::memcpy(expandedValue, rawValue, rawValue[0] + 1u);
-            // What a reference gives may change; a plain parameter never does.
-            PlainParameter& parameter = mPlainParameters[position];
-            parameter.next = mStream->GetPosition();
-            parameter.more = more;
-            std::memcpy(parameter.name, name, name[0] + 1u);
-            std::memcpy(parameter.value, rawValue, rawValue[0] + 1u);
         }
+        Expand(parameter, expandedValue);
     } else {
         Run run;
         bool inName = true;

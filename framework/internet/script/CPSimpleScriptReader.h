@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class CPSimpleScriptRunner;
 class CPStream;
@@ -37,19 +38,35 @@ public:
 private:
     void TraceParameter(ConstStringPtr name, ConstStringPtr rawValue, ConstStringPtr expandedValue);
 
-    // A parameter without quotes or references, as read from one position of the stream: a
-    // script's loop reads the same lines again and again, and a script does not change while it
-    // runs.
-    struct PlainParameter {
+    // A line's command and its parameters are cut once, by their position in the stream: a script's
+    // loop reads the same lines again and again, and a script does not change while it runs. What a
+    // reference gives may change: it is looked up at each reading.
+    struct CutCommand {
+        std::uint32_t next;
+        bool hasParameters;
+        Str255 command;
+    };
+    // A parameter without quotes, its value's references whole.
+    struct CutParameter {
         std::uint32_t next;
         bool more;
         Str255 name;
-        Str255 value;
+        Str255 raw;
+        // Of the raw value: stretches copied as they are and, between them, the references' names.
+        struct Piece {
+            std::uint8_t start;
+            std::uint8_t length;
+            bool reference;
+        };
+        std::vector<Piece> pieces;
     };
+    // The expanded value of a cut parameter, its references looked up now.
+    void Expand(const CutParameter& parameter, StringPtr expandedValue);
 
     CPSimpleScriptRunner* mRunner;
     CPStream* mStream;
     std::uint64_t mLineStart = 0;
     CPStream* mTrace = nullptr;
-    std::unordered_map<std::uint32_t, PlainParameter> mPlainParameters;
+    std::unordered_map<std::uint32_t, CutCommand> mCommands;
+    std::unordered_map<std::uint32_t, CutParameter> mParameters;
 };

@@ -106,7 +106,10 @@ std::size_t CPSimpleScriptRunner::FindSlot(std::int64_t index, ConstStringPtr na
     while (low < high) {
         const std::size_t middle = (low + high) / 2;
         const CPSimpleScriptVar& at = mVariables[middle];
-        const int order = at.index != index ? (at.index < index ? -1 : 1) : ComparePStrings(at.name, name);
+        // A loop sets and reads the same names: the same bytes are the same name, without the
+        // platform's compare.
+        const bool same = at.index == index && at.name[0] == name[0] && std::memcmp(at.name + 1, name + 1, name[0]) == 0;
+        const int order = same ? 0 : at.index != index ? (at.index < index ? -1 : 1) : ComparePStrings(at.name, name);
         if (order == 0) {
             found = true;
             return middle;
@@ -357,7 +360,10 @@ bool CPSimpleScriptRunner::AddLabel(std::uint64_t scriptId, ConstStringPtr name,
 
 bool CPSimpleScriptRunner::FindLabel(ConstStringPtr name, std::uint64_t scriptId, std::uint64_t& position) {
     for (auto label = mLabels.rbegin(); label != mLabels.rend(); ++label) {
-        if (label->scriptId == scriptId && EqualPStrings(label->name, name, false)) {
+        // A loop's GOTO names its label as the LABEL line does: the same bytes need no folding.
+        if (label->scriptId == scriptId &&
+            ((label->name[0] == name[0] && std::memcmp(label->name + 1, name + 1, name[0]) == 0) ||
+             EqualPStrings(label->name, name, false))) {
             position = label->position;
             return true;
         }

@@ -160,6 +160,26 @@ TEST(SimpleScriptRunnerTest, ReadsParametersRawAndExpanded) {
                                                    "G|<V\\><V>|<V>|last|45", "E| 2| 2|last|end"}));
 }
 
+// A line that a loop runs again is cut once, but what its references give is read at each run:
+// one changed since, one that did not exist the first time.
+TEST(SimpleScriptRunnerTest, ALoopsLineSeesItsReferencesAnewEachRun) {
+    class TwoRounds : public TestRunner {
+    public:
+        bool Callback(const std::vector<CPSimpleScriptCallBackParam>& parameters) override {
+            TestRunner::Callback(parameters);
+            return callbacks.size() == 2;
+        }
+    } runner;
+    runner.RunText("SET\tNAME=N,VALUE=a\r"
+                   "LABEL\tNAME=tour\r"
+                   "CALLBACK\tN=<N>,W=x<W>y<N>,S=tel quel\r"
+                   "SET\tNAME=W,VALUE=<N><N>\r"
+                   "SET\tNAME=N,VALUE=b\r"
+                   "GOTO\tLABEL=tour\r");
+    EXPECT_EQ(runner.callbacks, (std::vector<std::vector<std::string>>{{"N=a", "W=xya", "S=tel quel"},
+                                                                       {"N=b", "W=xaayb", "S=tel quel"}}));
+}
+
 TEST(SimpleScriptRunnerTest, KeepsVariablesSortedByIndexThenName) {
     TestRunner runner;
     EXPECT_FALSE(runner.SetVariable(0, P("b"), P("1"), 0));
