@@ -6,6 +6,7 @@
 #include "framework/foundation/text/NumberText.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -21,13 +22,73 @@ std::string Converted(const std::string& text, void (*convert)(StringPtr)) {
 }
 
 // The value's digits after zeros up to `width`; a longer value keeps all its digits.
-void AppendDigits(std::string& text, unsigned value, int width) {
+template <typename Text>
+void AppendDigits(Text& text, unsigned value, int width) {
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     const auto count = static_cast<int>(end - digits);
     if (count < width)
         text.append(static_cast<std::size_t>(width - count), '0');
-    text.append(digits, end);
+    text.append(std::string_view(digits, static_cast<std::size_t>(count)));
+}
+
+// A record as the pattern writer below takes a text.
+struct RecordAppender {
+    RecordText& record;
+    void append(std::size_t count, char c) { record.Fill(count, c); }
+    void append(std::string_view bytes) { record.Append(bytes); }
+    void push_back(char c) { record.Append(c); }
+};
+
+template <typename Text>
+void AppendPattern(Text& text, std::int64_t key, const char* pattern) {
+    const auto day = static_cast<unsigned>(key % 100);
+    const auto month = static_cast<unsigned>(key / 100 % 100);
+    const auto year = static_cast<unsigned>(key / 10000);
+    for (const char* p = pattern; *p != 0; ++p) {
+        switch (*p) {
+        case 'D':
+            AppendDigits(text, day, 2);
+            break;
+        case 'M':
+            AppendDigits(text, month, 2);
+            break;
+        case 'Y':
+            AppendDigits(text, year, 4);
+            break;
+        case 'y':
+            AppendDigits(text, year % 100u, 2);
+            break;
+        default:
+            text.push_back(*p);
+            break;
+        }
+    }
+}
+
+// Each Mac Roman byte's form in a charset, its line ends blanked or kept: one look-up a byte.
+using ByteTable = std::array<unsigned char, 256>;
+
+ByteTable MakeTable(Charset charset, bool blanks) {
+    ByteTable table{};
+    for (unsigned c = 0; c < table.size(); ++c) {
+        auto byte = static_cast<unsigned char>(c);
+        if (blanks && (byte == '\r' || byte == '\n'))
+            byte = ' ';
+        table[c] = charset == Charset::kWindows ? MacToWindowsChar(byte)
+                   : charset == Charset::kDOS   ? MacToDOSChar(byte)
+                                                : byte;
+    }
+    return table;
+}
+
+const ByteTable& TableOf(Charset charset, bool blanks) {
+    static const ByteTable tables[3][2] = {
+        {MakeTable(Charset::kMac, false), MakeTable(Charset::kMac, true)},
+        {MakeTable(Charset::kWindows, false), MakeTable(Charset::kWindows, true)},
+        {MakeTable(Charset::kDOS, false), MakeTable(Charset::kDOS, true)},
+    };
+    return tables[static_cast<int>(charset)][blanks ? 1 : 0];
 }
 
 }  // namespace
@@ -124,29 +185,8 @@ std::string DatePattern(CPDate date, const char* pattern) {
 }
 
 std::string DayKeyPattern(std::int64_t key, const char* pattern) {
-    const auto day = static_cast<unsigned>(key % 100);
-    const auto month = static_cast<unsigned>(key / 100 % 100);
-    const auto year = static_cast<unsigned>(key / 10000);
     std::string text;
-    for (const char* p = pattern; *p != 0; ++p) {
-        switch (*p) {
-        case 'D':
-            AppendDigits(text, day, 2);
-            break;
-        case 'M':
-            AppendDigits(text, month, 2);
-            break;
-        case 'Y':
-            AppendDigits(text, year, 4);
-            break;
-        case 'y':
-            AppendDigits(text, year % 100u, 2);
-            break;
-        default:
-            text.push_back(*p);
-            break;
-        }
-    }
+    AppendPattern(text, key, pattern);
     return text;
 }
 
@@ -159,6 +199,88 @@ std::string PieceAndLabel(ConstStringPtr piece, ConstStringPtr label) {
     return text;
 }
 
+std::string_view View(ConstStringPtr text) {
+    return {reinterpret_cast<const char*>(text + 1), text[0]};
+}
+
+void RecordText::Append(std::string_view bytes) {
+    const std::size_t count = std::min(bytes.size(), Left());
+    if (count > 0)
+        std::memcpy(mText + mSize, bytes.data(), count);
+    mSize += count;
+}
+
+void RecordText::Fill(std::size_t count, char c) {
+    count = std::min(count, Left());
+    std::memset(mText + mSize, c, count);
+    mSize += count;
+}
+
+void RecordText::Resize(std::size_t size, char c) {
+    if (size > mSize)
+        Fill(size - mSize, c);
+    else
+        mSize = size;
+}
+
+void AppendPadded(RecordText& record, std::string_view text, std::size_t width, Charset charset, LineEnds ends,
+                  char fill) {
+    const std::size_t length = std::min<std::size_t>(text.size(), 255);
+    const std::size_t start = record.Size();
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    const ByteTable& table = TableOf(charset, ends == LineEnds::kBlanks);
+    const std::size_t limit = std::min(width, record.Left());
+    auto* out = reinterpret_cast<unsigned char*>(record.End());
+    std::size_t used = 0;
+    if (ends != LineEnds::kCRLF || std::memchr(in, '\r', std::min(length, limit)) == nullptr) {
+        // No CR to follow with LF in what is kept: byte for byte.
+        used = std::min(length, limit);
+        if (charset == Charset::kMac && ends == LineEnds::kKept)
+            std::memcpy(out, in, used);
+        else
+            for (std::size_t i = 0; i < used; ++i)
+                out[i] = table[in[i]];
+    } else {
+        // Room for the LFs the CRs gain, as the whole-text conversions count it.
+        std::size_t room = 255 - length;
+        for (std::size_t i = 0; i < length && used < limit; ++i) {
+            out[used++] = table[in[i]];
+            if (in[i] == '\r' && (i + 1 == length || in[i + 1] != '\n') && room > 0 && used < limit) {
+                out[used++] = '\n';
+                --room;
+            }
+        }
+    }
+    record.Keep(used);
+    record.Resize(start + width, fill);
+}
+
+void AppendAlignedRight(RecordText& record, std::string_view text, std::size_t width, char fill) {
+    if (text.size() < width)
+        record.Fill(width - text.size(), fill);
+    record.Append(text);
+}
+
+void AppendDatePattern(RecordText& record, CPDate date, const char* pattern) {
+    AppendDayKeyPattern(record, CPDateSortKey(date, false), pattern);
+}
+
+void AppendDayKeyPattern(RecordText& record, std::int64_t key, const char* pattern) {
+    RecordAppender text{record};
+    AppendPattern(text, key, pattern);
+}
+
+void AppendPointCents(RecordText& record, double value, std::size_t width) {
+    const std::string cents = CentsDigits(value);
+    const std::string_view digits = cents;
+    const std::size_t whole = digits.size() - std::min<std::size_t>(digits.size(), 2);
+    if (digits.size() + 1 < width)
+        record.Fill(width - digits.size() - 1, ' ');
+    record.Append(digits.substr(0, whole));
+    record.Append('.');
+    record.Append(digits.substr(whole));
+}
+
 void WriteField(CPFormattedStream& stream, const std::string& bytes, bool endOfRecord) {
     Str255 text;
     ToPString(bytes, text);
@@ -166,6 +288,10 @@ void WriteField(CPFormattedStream& stream, const std::string& bytes, bool endOfR
 }
 
 void WriteBytes(CPStream& stream, const std::string& bytes) {
+    WriteBytes(stream, std::string_view(bytes));
+}
+
+void WriteBytes(CPStream& stream, std::string_view bytes) {
     stream.WriteData(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
 }
 
