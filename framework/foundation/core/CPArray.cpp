@@ -163,6 +163,13 @@ void CPArray::Reserve(std::uint32_t count) {
         SetCapacity(count);
 }
 
+void CPArray::SetAsideRoom(std::uint32_t count) {
+    EnsureStorage();
+    // Only a help: without the room the elements grow as they always do.
+    if (std::uint64_t{count} * mElementSize <= UINT32_MAX)
+        platform::ReserveHandleRoom(mStorage, count * mElementSize);
+}
+
 std::uint32_t CPArray::SetCount(std::uint32_t count) {
     EnsureStorage();
     if (mCapacity < count)

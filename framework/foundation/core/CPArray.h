@@ -58,6 +58,10 @@ public:
     // Room for that many elements at once, for a fill about to add them one by one: growing step
     // by step would copy the elements again at each step. Never shrinks; the count stays.
     void Reserve(std::uint32_t count);
+    // Memory set aside for up to that many elements, for a fill bounded ahead but of a count not
+    // known (a parsed page's items): the elements then grow into it without being moved, and only
+    // the memory they fill is touched. Neither the capacity nor the count changes.
+    void SetAsideRoom(std::uint32_t count);
     // Returns the old count; new elements' bytes are undefined.
     virtual std::uint32_t SetCount(std::uint32_t count);
     virtual void AppendItems(std::uint32_t count, const void* buffer);

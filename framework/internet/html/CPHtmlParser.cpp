@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -31,20 +33,6 @@ std::uint8_t AsciiLower(std::uint8_t c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<std::uint8_t>(c + 32) : c;
 }
 
-// Ignoring case and diacritics; plain ASCII names, nearly all of them, need no platform compare.
-bool TagNameIs(ConstStringPtr name, const char* word, bool prefixOnly = false) {
-    const std::size_t length = std::strlen(word);
-    if (IsAsciiText(name)) {
-        if (prefixOnly ? name[0] < length : name[0] != length)
-            return false;
-        for (std::size_t i = 0; i < length; ++i)
-            if (AsciiLower(name[i + 1]) != static_cast<std::uint8_t>(word[i]))
-                return false;
-        return true;
-    }
-    const CPPString wanted = CPPString::FromCString(word);
-    return prefixOnly ? PStringBeginsWith(name, wanted, false) : EqualPStrings(name, wanted, false);
-}
 
 bool BytesAre(const std::uint8_t* bytes, const char* word) {
     for (std::size_t i = 0; word[i] != 0; ++i)
@@ -79,6 +67,31 @@ void Attribute(const CPArray_T<CPHtmlItemOption>& attributes, const char* name, 
     GetHtmlAttribute(attributes, CPPString::FromCString(name), value, true);
 }
 
+// A tag's name, matched ignoring case and diacritics: lowered once when it is plain ASCII, as
+// nearly every name is, and compared as bytes; any other name goes through the platform compare.
+class TagName {
+public:
+    explicit TagName(ConstStringPtr name) : mName(name), mAscii(IsAsciiText(name)) {
+        if (mAscii)
+            for (int i = 1; i <= name[0]; ++i)
+                mLowered[i - 1] = static_cast<char>(AsciiLower(name[i]));
+    }
+
+    bool Is(std::string_view word, bool prefixOnly = false) const {
+        if (mAscii) {
+            const std::string_view lowered(mLowered, mName[0]);
+            return prefixOnly ? lowered.starts_with(word) : lowered == word;
+        }
+        const CPPString wanted = CPPString::FromCString(std::string(word).c_str());
+        return prefixOnly ? PStringBeginsWith(mName, wanted, false) : EqualPStrings(mName, wanted, false);
+    }
+
+private:
+    ConstStringPtr mName;
+    bool mAscii;
+    char mLowered[255];
+};
+
 // Fills the item from the tag; answers the change of level and whether an item is recorded.
 struct TagEffect {
     int levelChange = 0;
@@ -88,22 +101,25 @@ struct TagEffect {
     bool optionEnds = false;
 };
 
-TagEffect ReadPageTag(ConstStringPtr name, ConstStringPtr attributeText, CPHtmlParserItem& item) {
-    static const struct {
-        const char* word;
+// The item is cleared only by a tag that records one: most tags close a container or mark text.
+TagEffect ReadPageTag(ConstStringPtr tagName, ConstStringPtr attributeText, CPHtmlParserItem& item) {
+    static constexpr struct {
+        std::string_view word;
         std::uint8_t kind;
     } kContainers[] = {{"html", kHtmlItemPage}, {"frameset", kHtmlItemFrameSet}, {"form", kHtmlItemForm},
                        {"table", kHtmlItemTable}, {"th", kHtmlItemHeader},       {"tr", kHtmlItemRow},
                        {"td", kHtmlItemData},     {"select", kHtmlItemSelect}};
-    static const char* const kClosers[] = {"/html", "/frameset", "/form", "/table", "/th",
-                                           "/tr",   "/td",       "/a",    "/select"};
+    static constexpr std::string_view kClosers[] = {"/html", "/frameset", "/form", "/table", "/th",
+                                                    "/tr",   "/td",       "/a",    "/select"};
     TagEffect effect;
-    if (name[0] == 0)
+    if (tagName[0] == 0)
         return effect;
+    const TagName name(tagName);
     CPArray_T<CPHtmlItemOption> attributes;
     for (const auto& container : kContainers) {
-        if (!TagNameIs(name, container.word))
+        if (!name.Is(container.word))
             continue;
+        item = CPHtmlParserItem{};
         item.kind = container.kind;
         if (item.kind == kHtmlItemForm) {
             ParseHtmlAttributes(attributeText, attributes);
@@ -119,51 +135,56 @@ TagEffect ReadPageTag(ConstStringPtr name, ConstStringPtr attributeText, CPHtmlP
         effect.levelChange = 1;
         return effect;
     }
-    for (const char* closer : kClosers)
-        if (TagNameIs(name, closer)) {
+    for (const std::string_view closer : kClosers)
+        if (name.Is(closer)) {
             effect.levelChange = -1;
             return effect;
         }
-    if (TagNameIs(name, "frame")) {
+    if (name.Is("frame")) {
         ParseHtmlAttributes(attributeText, attributes);
+        item = CPHtmlParserItem{};
         item.kind = kHtmlItemFrame;
         Attribute(attributes, "name", item.text1);
         Attribute(attributes, "src", item.text2);
         effect.record = true;
-    } else if (TagNameIs(name, "img")) {
+    } else if (name.Is("img")) {
         ParseHtmlAttributes(attributeText, attributes);
+        item = CPHtmlParserItem{};
         item.kind = kHtmlItemImage;
         Attribute(attributes, "src", item.text1);
         Attribute(attributes, "alt", item.text2);
         effect.record = true;
-    } else if (TagNameIs(name, "input")) {
+    } else if (name.Is("input")) {
         ParseHtmlAttributes(attributeText, attributes);
+        item = CPHtmlParserItem{};
         item.kind = kHtmlItemInput;
         Attribute(attributes, "name", item.text1);
         Attribute(attributes, "type", item.text2);
         Attribute(attributes, "value", item.text3);
         item.flag = HasHtmlAttribute(attributes, CPPString::FromCString("checked")) ? 1 : 0;
         effect.record = true;
-    } else if (TagNameIs(name, "a")) {
+    } else if (name.Is("a")) {
         // Every a tag nests, a link or not; only one with an href is an item.
         effect.levelChange = 1;
         if (FindTextInString(attributeText, CPPString::FromCString("href="), false) > 0) {
             ParseHtmlAttributes(attributeText, attributes);
+            item = CPHtmlParserItem{};
             item.kind = kHtmlItemLink;
             Attribute(attributes, "href", item.text1);
             Attribute(attributes, "target", item.text2);
             Attribute(attributes, "onclick", item.text3);
             effect.record = true;
         }
-    } else if (TagNameIs(name, "option", true)) {
+    } else if (name.Is("option", true)) {
         ParseHtmlAttributes(attributeText, attributes);
+        item = CPHtmlParserItem{};
         item.kind = kHtmlItemOption;
         Attribute(attributes, "value", item.text2);
         item.flag = HasHtmlAttribute(attributes, CPPString::FromCString("selected")) ? 1 : 0;
         effect.record = true;
         effect.levelChange = 1;
         effect.optionStarts = true;
-    } else if (TagNameIs(name, "/option")) {
+    } else if (name.Is("/option")) {
         effect.levelChange = -1;
         effect.optionEnds = true;
     }
@@ -234,6 +255,10 @@ void TakeDataOption(CPArray_T<CPHtmlDataOption>& attributes, const std::uint8_t*
 
 void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemList& items) {
     items.RemoveAll();
+    // An item a tag at most: the list grows into room set aside once rather than being moved
+    // again and again as a page of thousands of rows fills it.
+    const auto tags = static_cast<std::uint32_t>(std::count(text, text + length, '<'));
+    items.SetAsideRoom(std::min(tags, kMostHtmlItems));
     bool inComment = false;
     bool inScript = false;
     bool inTag = false;
@@ -292,11 +317,11 @@ void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemLi
             continue;
         }
         inTag = false;
-        CPHtmlParserItem item{};
-        item.level = StoredLevel(level);
-        item.position = i + 1;
+        CPHtmlParserItem item;
         const TagEffect effect = ReadPageTag(name, attributeText, item);
         if (effect.record) {
+            item.level = StoredLevel(level);
+            item.position = i + 1;
             if (items.GetCount() < kMostHtmlItems) {
                 items.AddItem(item);
             } else if (!full) {
@@ -392,9 +417,10 @@ std::uint32_t ParseHtmlTextRuns(std::uint32_t start, const std::uint8_t* source,
         } kRunTags[] = {{"span", kHtmlRunSpan}, {"font", kHtmlRunFont}, {"b", kHtmlRunBold},
                         {"i", kHtmlRunItalic},  {"li", kHtmlRunList}};
         static const char* const kRunClosers[] = {"/span", "/font", "/b", "/i", "/li"};
+        const TagName tagName(name);
         bool known = false;
         for (const auto& tag : kRunTags)
-            if (TagNameIs(name, tag.word)) {
+            if (tagName.Is(tag.word)) {
                 run.kind = tag.kind;
                 if (run.kind == kHtmlRunFont) {
                     CPArray_T<CPHtmlDataOption> attributes;
@@ -411,14 +437,14 @@ std::uint32_t ParseHtmlTextRuns(std::uint32_t start, const std::uint8_t* source,
         if (known)
             continue;
         for (const char* closer : kRunClosers)
-            if (TagNameIs(name, closer)) {
+            if (tagName.Is(closer)) {
                 --level;
                 known = true;
                 break;
             }
         if (known)
             continue;
-        if (TagNameIs(name, "frame")) {
+        if (tagName.Is("frame")) {
             CPArray_T<CPHtmlDataOption> attributes;
             ParseHtmlDataAttributes(attributeText, attributes);
             run.kind = kHtmlRunFrame;

@@ -137,6 +137,32 @@ TEST(CPArray, ReserveMakesRoomOnceAndKeepsTheElements) {
     EXPECT_EQ(empty.GetCount(), 0u);
 }
 
+// Room set aside makes no element: the array grows into it as it fills, without moving.
+TEST(CPArray, RoomSetAsideKeepsTheCountAndTheElementsInPlace) {
+    Ints array = Of({1, 2, 3});
+    const std::uint32_t capacity = array.GetCapacity();
+    array.SetAsideRoom(1000);
+    EXPECT_EQ(array.GetCount(), 3u);
+    EXPECT_EQ(array.GetCapacity(), capacity);
+    const auto firstAddress = [&array] {
+        const std::int32_t* first = nullptr;
+        array.ForEachItemInRange(&first, 1, 1, [](std::int32_t& element, std::uint32_t, void* data, bool&) {
+            *static_cast<const std::int32_t**>(data) = &element;
+        });
+        return first;
+    };
+    const std::int32_t* before = firstAddress();
+    std::vector<std::int32_t> expected = {1, 2, 3};
+    for (std::int32_t i = 4; i <= 1000; ++i) {
+        array.AddItem(i);
+        expected.push_back(i);
+    }
+    EXPECT_EQ(firstAddress(), before);
+    EXPECT_EQ(Items(array), expected);
+    array.AddItem(1001);
+    EXPECT_EQ(array.GetCount(), 1001u) << "past the room, it grows as before";
+}
+
 // An array refilled after each emptying keeps its room, and what it takes after is all it holds.
 TEST(CPArray, AnArrayKeptForRefillingKeepsItsRoomThroughRemoveAll) {
     Ints array(5);
