@@ -97,7 +97,11 @@ std::string_view MovementDigits(const CPComptaEcriture& line, char (&digits)[16]
 
 // Twelve digits with zeros before, the first ones cut from a longer amount.
 void AppendZeroFilledCents(RecordText& record, double value) {
-    record.Append(Cut(AlignRight(CentsDigits(value), 12, '0'), 12));
+    Str255 buffer;
+    const std::string_view digits = CentsDigits(value, buffer);
+    if (digits.size() < 12)
+        record.Fill(12 - digits.size(), '0');
+    record.Append(digits.substr(0, 12));
 }
 
 void CielPCLine(const CPComptaEcriture& line, RecordText& record) {
@@ -141,7 +145,8 @@ void CegidPRNLine(const CPComptaEcriture& line, RecordText& record) {
     record.Append(' ');
     AppendPadded(record, View(line.compte.intitule), 24, Charset::kMac, LineEnds::kBlanks);
     record.Append(' ');
-    AppendPadded(record, PieceAndLabel(line.piece, line.libelle), 25, Charset::kWindows, LineEnds::kBlanks);
+    PieceLabelBuffer pieceAndLabel;
+    AppendPadded(record, PieceAndLabel(line.piece, line.libelle, pieceAndLabel), 25, Charset::kWindows, LineEnds::kBlanks);
     record.Append(' ');
     char digits[16];
     AppendPadded(record, MovementDigits(line, digits), 5);
@@ -194,7 +199,8 @@ void CEGILine(const CPComptaEcriture& line, RecordText& record) {
     AppendPadded(record, View(line.compte.numero), 8, Charset::kMac, LineEnds::kBlanks, '0');
     record.Append(' ');
     record.Fill(10, ' ');
-    AppendPadded(record, PieceAndLabel(line.piece, line.libelle), 23, Charset::kDOS, LineEnds::kBlanks);
+    PieceLabelBuffer pieceAndLabel;
+    AppendPadded(record, PieceAndLabel(line.piece, line.libelle, pieceAndLabel), 23, Charset::kDOS, LineEnds::kBlanks);
     AppendSide(record, line.credit != 0.0);
     AppendZeroFilledCents(record, line.debit + line.credit);
     record.Append("\r\n");
@@ -204,6 +210,12 @@ std::string AmountOrEmpty(double value, std::string (*format)(double)) {
     return value != 0.0 ? format(value) : std::string();
 }
 
+// PointAmount's bytes on the right of `width` bytes; none for a zero.
+void AppendPointAmount(RecordText& record, double value, std::size_t width) {
+    Str255 buffer;
+    AppendAlignedRight(record, value != 0.0 ? PointAmount(value, buffer) : std::string_view(), width);
+}
+
 void PomoLine(const CPComptaEcriture& line, RecordText& record) {
     AppendPadded(record, View(line.journal), 2);
     record.Append(';');
@@ -211,7 +223,8 @@ void PomoLine(const CPComptaEcriture& line, RecordText& record) {
     record.Append(';');
     record.Fill(6, ' ');
     record.Append(';');
-    AppendPadded(record, PieceAndLabel(line.piece, line.libelle), 16, Charset::kWindows, LineEnds::kCRLF);
+    PieceLabelBuffer pieceAndLabel;
+    AppendPadded(record, PieceAndLabel(line.piece, line.libelle, pieceAndLabel), 16, Charset::kWindows, LineEnds::kCRLF);
     record.Append(';');
     AppendPadded(record, View(line.compte.intitule), 16, Charset::kWindows, LineEnds::kCRLF);
     record.Append(';');
@@ -219,9 +232,9 @@ void PomoLine(const CPComptaEcriture& line, RecordText& record) {
     AppendDatePattern(record, line.date, "D/M/Y");
     record.Resize(date + 10, ' ');
     record.Append(';');
-    AppendAlignedRight(record, AmountOrEmpty(line.debit, PointAmount), 15);
+    AppendPointAmount(record, line.debit, 15);
     record.Append(';');
-    AppendAlignedRight(record, AmountOrEmpty(line.credit, PointAmount), 15);
+    AppendPointAmount(record, line.credit, 15);
     record.Append("\r\n");
 }
 

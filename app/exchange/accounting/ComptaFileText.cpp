@@ -156,21 +156,36 @@ std::string OneLine(std::string text) {
 
 std::string LocaleAmount(double value) {
     Str255 text;
-    DoubleToPString(text, 2, false, value);
-    return Bytes(text);
+    return std::string(LocaleAmount(value, text));
+}
+
+std::string_view LocaleAmount(double value, Str255 buffer) {
+    DoubleToPString(buffer, 2, false, value);
+    return View(buffer);
+}
+
+std::string_view CentsDigits(double value, Str255 buffer) {
+    LocaleAmount(value, buffer);
+    const auto end = std::remove_if(buffer + 1, buffer + 1 + buffer[0], [](unsigned char c) { return c < '0' || c > '9'; });
+    buffer[0] = static_cast<unsigned char>(end - (buffer + 1));
+    return View(buffer);
 }
 
 std::string PointAmount(double value) {
-    std::string text = LocaleAmount(value);
-    std::replace(text.begin(), text.end(), '.', ' ');
-    std::replace(text.begin(), text.end(), ',', '.');
-    return text;
+    Str255 text;
+    return std::string(PointAmount(value, text));
+}
+
+std::string_view PointAmount(double value, Str255 buffer) {
+    LocaleAmount(value, buffer);
+    std::replace(buffer + 1, buffer + 1 + buffer[0], '.', ' ');
+    std::replace(buffer + 1, buffer + 1 + buffer[0], ',', '.');
+    return View(buffer);
 }
 
 std::string CentsDigits(double value) {
-    std::string text = LocaleAmount(value);
-    std::erase_if(text, [](char c) { return c < '0' || c > '9'; });
-    return text;
+    Str255 text;
+    return std::string(CentsDigits(value, text));
 }
 
 std::string ShortDate(CPDate date) {
@@ -191,29 +206,27 @@ std::string DayKeyPattern(std::int64_t key, const char* pattern) {
 }
 
 std::string PieceAndLabel(ConstStringPtr piece, ConstStringPtr label) {
-    std::string text = Bytes(piece);
-    if (!text.empty())
-        text += " - ";
-    if (text.size() < 31)
-        text += Cut(Bytes(label), 31 - text.size());
-    return text;
+    PieceLabelBuffer buffer;
+    return std::string(PieceAndLabel(piece, label, buffer));
+}
+
+std::string_view PieceAndLabel(ConstStringPtr piece, ConstStringPtr label, PieceLabelBuffer& buffer) {
+    std::size_t size = piece[0];
+    std::memcpy(buffer.data(), piece + 1, size);
+    if (size > 0) {
+        std::memcpy(buffer.data() + size, " - ", 3);
+        size += 3;
+    }
+    if (size < 31) {
+        const std::size_t taken = std::min<std::size_t>(label[0], 31 - size);
+        std::memcpy(buffer.data() + size, label + 1, taken);
+        size += taken;
+    }
+    return {buffer.data(), size};
 }
 
 std::string_view View(ConstStringPtr text) {
     return {reinterpret_cast<const char*>(text + 1), text[0]};
-}
-
-void RecordText::Append(std::string_view bytes) {
-    const std::size_t count = std::min(bytes.size(), Left());
-    if (count > 0)
-        std::memcpy(mText + mSize, bytes.data(), count);
-    mSize += count;
-}
-
-void RecordText::Fill(std::size_t count, char c) {
-    count = std::min(count, Left());
-    std::memset(mText + mSize, c, count);
-    mSize += count;
 }
 
 void RecordText::Resize(std::size_t size, char c) {
@@ -266,13 +279,44 @@ void AppendDatePattern(RecordText& record, CPDate date, const char* pattern) {
 }
 
 void AppendDayKeyPattern(RecordText& record, std::int64_t key, const char* pattern) {
-    RecordAppender text{record};
-    AppendPattern(text, key, pattern);
+    // Written straight in: a date's fields are two and four digits but for a year past 9999.
+    if (key < 0 || key / 10000 > 9999) {
+        RecordAppender text{record};
+        AppendPattern(text, key, pattern);
+        return;
+    }
+    const auto day = static_cast<unsigned>(key % 100);
+    const auto month = static_cast<unsigned>(key / 100 % 100);
+    const auto year = static_cast<unsigned>(key / 10000);
+    const auto two = [&record](unsigned value) {
+        record.Append(static_cast<char>('0' + value / 10 % 10));
+        record.Append(static_cast<char>('0' + value % 10));
+    };
+    for (const char* p = pattern; *p != 0; ++p) {
+        switch (*p) {
+        case 'D':
+            two(day);
+            break;
+        case 'M':
+            two(month);
+            break;
+        case 'Y':
+            two(year / 100);
+            two(year % 100);
+            break;
+        case 'y':
+            two(year % 100);
+            break;
+        default:
+            record.Append(*p);
+            break;
+        }
+    }
 }
 
 void AppendPointCents(RecordText& record, double value, std::size_t width) {
-    const std::string cents = CentsDigits(value);
-    const std::string_view digits = cents;
+    Str255 buffer;
+    const std::string_view digits = CentsDigits(value, buffer);
     const std::size_t whole = digits.size() - std::min<std::size_t>(digits.size(), 2);
     if (digits.size() + 1 < width)
         record.Fill(width - digits.size() - 1, ' ');

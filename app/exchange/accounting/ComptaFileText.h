@@ -6,6 +6,7 @@
 #include "framework/foundation/text/CPTypes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -54,6 +55,9 @@ std::string DayKeyPattern(std::int64_t key, const char* pattern);
 
 // The piece, " - " when there is one, then as much of the label as fits in 31 bytes.
 std::string PieceAndLabel(ConstStringPtr piece, ConstStringPtr label);
+// The same bytes written in `buffer`, room for a piece of 255 bytes, " - " and 31 of label.
+using PieceLabelBuffer = std::array<char, 255 + 3 + 31>;
+std::string_view PieceAndLabel(ConstStringPtr piece, ConstStringPtr label, PieceLabelBuffer& buffer);
 
 // Records built in place, field after field in their final bytes, without a string of their own
 // each: the exports write hundreds of thousands of them.
@@ -73,8 +77,16 @@ public:
         if (mSize < kRoom)
             mText[mSize++] = c;
     }
-    void Append(std::string_view bytes);
-    void Fill(std::size_t count, char c);
+    void Append(std::string_view bytes) {
+        const std::size_t count = std::min(bytes.size(), Left());
+        std::copy_n(bytes.data(), count, mText + mSize);
+        mSize += count;
+    }
+    void Fill(std::size_t count, char c) {
+        count = std::min(count, Left());
+        std::fill_n(mText + mSize, count, c);
+        mSize += count;
+    }
     // Back to `size` bytes, filled with `c` past the current end.
     void Resize(std::size_t size, char c);
     // Room for `count` more bytes at the end, to be written and then kept by Keep.
@@ -105,6 +117,10 @@ void AppendDatePattern(RecordText& record, CPDate date, const char* pattern);
 void AppendDayKeyPattern(RecordText& record, std::int64_t key, const char* pattern);
 // CentsDigits' digits, a point before the last two, on the right of `width` bytes.
 void AppendPointCents(RecordText& record, double value, std::size_t width);
+// LocaleAmount's, PointAmount's and CentsDigits' bytes written in `buffer`.
+std::string_view LocaleAmount(double value, Str255 buffer);
+std::string_view PointAmount(double value, Str255 buffer);
+std::string_view CentsDigits(double value, Str255 buffer);
 
 void WriteField(CPFormattedStream& stream, const std::string& bytes, bool endOfRecord);
 void WriteBytes(CPStream& stream, const std::string& bytes);

@@ -72,6 +72,29 @@ TEST(RecordTextTest, AmountsDatesAndAlignedTexts) {
     EXPECT_EQ(record.Bytes(), "   1234.50  0.050012123456" "05/03/24-2024");
 }
 
+TEST(RecordTextTest, PieceThenAsMuchOfTheLabelAsFitsIn31Bytes) {
+    struct Case {
+        std::string piece, label, written;
+    };
+    const std::string label(40, 'L');
+    const Case cases[] = {
+        {"", label, std::string(31, 'L')},
+        {"F12", label, "F12 - " + std::string(25, 'L')},
+        {"F12", "", "F12 - "},
+        {std::string(28, 'P'), label, std::string(28, 'P') + " - "},
+        {std::string(255, 'P'), label, std::string(255, 'P') + " - "},
+    };
+    for (const Case& c : cases) {
+        Str255 piece;
+        Str255 text;
+        ToPString(c.piece, piece);
+        ToPString(c.label, text);
+        PieceLabelBuffer buffer;
+        EXPECT_EQ(PieceAndLabel(piece, text, buffer), c.written) << c.piece;
+        EXPECT_EQ(PieceAndLabel(piece, text), c.written) << c.piece;
+    }
+}
+
 // What would pass the record's room is dropped, never written past it.
 TEST(RecordTextTest, ARecordKeepsToItsRoom) {
     RecordText record;
