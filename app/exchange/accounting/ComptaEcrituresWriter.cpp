@@ -84,104 +84,181 @@ std::string Side(bool credit) {
 
 // ---- the lines, one layout each ---------------------------------------------------------------
 
-std::string CielPCLine(const CPComptaEcriture& line) {
-    const double amount = line.debit + line.credit;
-    std::string movement = std::to_string(line.mouvement);
+// The fixed-width and separated layouts are built at the end of `record`, field after field, in
+// their final bytes: an export writes hundreds of thousands of them.
+
+void AppendSide(RecordText& record, bool credit) {
+    record.Append(credit ? 'C' : 'D');
+}
+
+std::string_view MovementDigits(const CPComptaEcriture& line, char (&digits)[16]) {
+    return {digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, line.mouvement).ptr - digits)};
+}
+
+// Twelve digits with zeros before, the first ones cut from a longer amount.
+void AppendZeroFilledCents(RecordText& record, double value) {
+    Str255 buffer;
+    const std::string_view digits = CentsDigits(value, buffer);
+    if (digits.size() < 12)
+        record.Fill(12 - digits.size(), '0');
+    record.Append(digits.substr(0, 12));
+}
+
+void CielPCLine(const CPComptaEcriture& line, RecordText& record) {
+    char digits[16];
+    std::string_view movement = MovementDigits(line, digits);
     if (movement.size() > 5)
-        movement = movement.substr(movement.size() - 5);
-    std::string cents = CentsDigits(amount);
-    cents.insert(cents.size() - 2, ".");
-    std::string record = AlignRight(movement, 5);
-    record += PadRight(OneLine(Bytes(line.journal)), 2);
-    record += DatePattern(line.date, "YMD");
-    record += std::string(8, ' ');
-    record += PadRight(OneLine(Bytes(line.piece)), 12);
-    record += PadRight(OneLine(Bytes(line.compte.numero)), 11);
-    record += PadRight(ToDOS(OneLine(Bytes(line.libelle))), 25);
-    record += AlignRight(cents, 13);
-    record += Side(line.credit != 0.0);
-    record += std::string(18, ' ');
-    record += PadRight(ToDOS(OneLine(Bytes(line.compte.intitule))), 34);
-    record += line.IsEuro() ? "N" : "O";
-    return record + "\r\n";
+        movement.remove_prefix(movement.size() - 5);
+    AppendAlignedRight(record, movement, 5);
+    AppendPadded(record, View(line.journal), 2, Charset::kMac, LineEnds::kBlanks);
+    AppendDatePattern(record, line.date, "YMD");
+    record.Fill(8, ' ');
+    AppendPadded(record, View(line.piece), 12, Charset::kMac, LineEnds::kBlanks);
+    AppendPadded(record, View(line.compte.numero), 11, Charset::kMac, LineEnds::kBlanks);
+    AppendPadded(record, View(line.libelle), 25, Charset::kDOS, LineEnds::kBlanks);
+    AppendPointCents(record, line.debit + line.credit, 13);
+    AppendSide(record, line.credit != 0.0);
+    record.Fill(18, ' ');
+    AppendPadded(record, View(line.compte.intitule), 34, Charset::kDOS, LineEnds::kBlanks);
+    record.Append(line.IsEuro() ? 'N' : 'O');
+    record.Append("\r\n");
 }
 
 std::string CegidPRNAmount(double value) {
     return value != 0.0 ? Cut(AlignRight(LocaleAmount(value), 12), 12) : std::string(12, ' ');
 }
 
-std::string CegidPRNLine(const CPComptaEcriture& line) {
-    const std::string number = Bytes(line.compte.numero);
-    std::string kind = "dc";
-    if (number.starts_with("6"))
-        kind = "d ";
-    else if (number.starts_with("7"))
-        kind = "c ";
-    const std::vector<std::string> fields = {
-        kind,
-        PadRight(OneLine(Bytes(line.journal)), 3),
-        DatePattern(line.date, "D/M/y"),
-        PadRight(OneLine(number), 9),
-        PadRight(OneLine(Bytes(line.compte.intitule)), 24),
-        PadRight(ToWindows(OneLine(PieceAndLabel(line.piece, line.libelle))), 25),
-        PadRight(std::to_string(line.mouvement), 5),
-        std::string(2, ' '),
-        CegidPRNAmount(line.debit),
-        CegidPRNAmount(line.credit),
-    };
-    std::string record;
-    for (const std::string& field : fields)
-        record += (record.empty() ? "" : " ") + field;
-    return record + "\r";
+void CegidPRNLine(const CPComptaEcriture& line, RecordText& record) {
+    const std::string_view number = View(line.compte.numero);
+    if (number.starts_with('6'))
+        record.Append("d ");
+    else if (number.starts_with('7'))
+        record.Append("c ");
+    else
+        record.Append("dc");
+    record.Append(' ');
+    AppendPadded(record, View(line.journal), 3, Charset::kMac, LineEnds::kBlanks);
+    record.Append(' ');
+    AppendDatePattern(record, line.date, "D/M/y");
+    record.Append(' ');
+    AppendPadded(record, number, 9, Charset::kMac, LineEnds::kBlanks);
+    record.Append(' ');
+    AppendPadded(record, View(line.compte.intitule), 24, Charset::kMac, LineEnds::kBlanks);
+    record.Append(' ');
+    PieceLabelBuffer pieceAndLabel;
+    AppendPadded(record, PieceAndLabel(line.piece, line.libelle, pieceAndLabel), 25, Charset::kWindows, LineEnds::kBlanks);
+    record.Append(' ');
+    char digits[16];
+    AppendPadded(record, MovementDigits(line, digits), 5);
+    record.Append("    ");
+    record.Append(CegidPRNAmount(line.debit));
+    record.Append(' ');
+    record.Append(CegidPRNAmount(line.credit));
+    record.Append('\r');
 }
 
-std::string QuadratusLine(const CPComptaEcriture& line) {
-    const std::string journal = OneLine(Bytes(line.journal));
-    const std::string piece = OneLine(Bytes(line.piece));
-    const std::string label = ToDOS(OneLine(Bytes(line.libelle)));
-    std::string record = "M";
-    record += PadRight(OneLine(Bytes(line.compte.numero)), 8, '0');
-    record += journal.size() <= 2 ? PadRight(journal, 2) : std::string(2, ' ');
-    record += "000";
-    record += DatePattern(line.date, "DMy");
-    record += " ";
-    record += PadRight(label, 20);
-    record += Side(line.credit != 0.0);
-    record += "+";
-    record += Cut(AlignRight(CentsDigits(line.debit + line.credit), 12, '0'), 12);
-    record += std::string(8, ' ');
-    record += "000000";
-    record += std::string(5, ' ');
-    record += PadRight(piece, 5);
-    record += std::string(20, ' ');
-    record += PadRight(piece, 8);
-    record += PadRight(OneLine(Bytes(line.devise)), 3);
-    record += PadRight(journal, 3);
-    record += std::string(3, ' ');
-    record += PadRight(label, 30);
-    record += std::string(2, ' ');
-    record += PadRight(piece, 8);
-    record += std::string(25, ' ');
-    return record + "\r";
+void QuadratusLine(const CPComptaEcriture& line, RecordText& record) {
+    const std::string_view journal = View(line.journal);
+    const std::string_view piece = View(line.piece);
+    const std::string_view label = View(line.libelle);
+    record.Append('M');
+    AppendPadded(record, View(line.compte.numero), 8, Charset::kMac, LineEnds::kBlanks, '0');
+    if (journal.size() <= 2)
+        AppendPadded(record, journal, 2, Charset::kMac, LineEnds::kBlanks);
+    else
+        record.Fill(2, ' ');
+    record.Append("000");
+    AppendDatePattern(record, line.date, "DMy");
+    record.Append(' ');
+    AppendPadded(record, label, 20, Charset::kDOS, LineEnds::kBlanks);
+    AppendSide(record, line.credit != 0.0);
+    record.Append('+');
+    AppendZeroFilledCents(record, line.debit + line.credit);
+    record.Fill(8, ' ');
+    record.Append("000000");
+    record.Fill(5, ' ');
+    AppendPadded(record, piece, 5, Charset::kMac, LineEnds::kBlanks);
+    record.Fill(20, ' ');
+    AppendPadded(record, piece, 8, Charset::kMac, LineEnds::kBlanks);
+    AppendPadded(record, View(line.devise), 3, Charset::kMac, LineEnds::kBlanks);
+    AppendPadded(record, journal, 3, Charset::kMac, LineEnds::kBlanks);
+    record.Fill(3, ' ');
+    AppendPadded(record, label, 30, Charset::kDOS, LineEnds::kBlanks);
+    record.Fill(2, ' ');
+    AppendPadded(record, piece, 8, Charset::kMac, LineEnds::kBlanks);
+    record.Fill(25, ' ');
+    record.Append('\r');
 }
 
-std::string CEGILine(const CPComptaEcriture& line) {
-    std::string record = "E ";
-    record += DatePattern(line.date, "yM");
-    record += PadRight(OneLine(Bytes(line.journal)), 3);
-    record += DatePattern(line.date, "D");
-    record += " ";
-    record += PadRight(OneLine(Bytes(line.compte.numero)), 8, '0');
-    record += " ";
-    record += std::string(10, ' ');
-    record += PadRight(ToDOS(OneLine(PieceAndLabel(line.piece, line.libelle))), 23);
-    record += Side(line.credit != 0.0);
-    record += Cut(AlignRight(CentsDigits(line.debit + line.credit), 12, '0'), 12);
-    return record + "\r\n";
+void CEGILine(const CPComptaEcriture& line, RecordText& record) {
+    record.Append("E ");
+    AppendDatePattern(record, line.date, "yM");
+    AppendPadded(record, View(line.journal), 3, Charset::kMac, LineEnds::kBlanks);
+    AppendDatePattern(record, line.date, "D");
+    record.Append(' ');
+    AppendPadded(record, View(line.compte.numero), 8, Charset::kMac, LineEnds::kBlanks, '0');
+    record.Append(' ');
+    record.Fill(10, ' ');
+    PieceLabelBuffer pieceAndLabel;
+    AppendPadded(record, PieceAndLabel(line.piece, line.libelle, pieceAndLabel), 23, Charset::kDOS, LineEnds::kBlanks);
+    AppendSide(record, line.credit != 0.0);
+    AppendZeroFilledCents(record, line.debit + line.credit);
+    record.Append("\r\n");
 }
 
 std::string AmountOrEmpty(double value, std::string (*format)(double)) {
     return value != 0.0 ? format(value) : std::string();
+}
+
+// PointAmount's bytes on the right of `width` bytes; none for a zero.
+void AppendPointAmount(RecordText& record, double value, std::size_t width) {
+    Str255 buffer;
+    AppendAlignedRight(record, value != 0.0 ? PointAmount(value, buffer) : std::string_view(), width);
+}
+
+void PomoLine(const CPComptaEcriture& line, RecordText& record) {
+    AppendPadded(record, View(line.journal), 2);
+    record.Append(';');
+    AppendPadded(record, View(line.compte.numero), 7);
+    record.Append(';');
+    record.Fill(6, ' ');
+    record.Append(';');
+    PieceLabelBuffer pieceAndLabel;
+    AppendPadded(record, PieceAndLabel(line.piece, line.libelle, pieceAndLabel), 16, Charset::kWindows, LineEnds::kCRLF);
+    record.Append(';');
+    AppendPadded(record, View(line.compte.intitule), 16, Charset::kWindows, LineEnds::kCRLF);
+    record.Append(';');
+    const std::size_t date = record.Size();
+    AppendDatePattern(record, line.date, "D/M/Y");
+    record.Resize(date + 10, ' ');
+    record.Append(';');
+    AppendPointAmount(record, line.debit, 15);
+    record.Append(';');
+    AppendPointAmount(record, line.credit, 15);
+    record.Append("\r\n");
+}
+
+// The layouts built whole in `record`; false for those written field by field to a stream.
+bool BuildLine(const CPComptaEcriture& line, std::uint8_t number, RecordText& record) {
+    switch (number) {
+    case format::kCielPC:
+        CielPCLine(line, record);
+        return true;
+    case format::kCegidPRN:
+        CegidPRNLine(line, record);
+        return true;
+    case format::kQuadratus:
+        QuadratusLine(line, record);
+        return true;
+    case format::kCEGI:
+        CEGILine(line, record);
+        return true;
+    case format::kPomo:
+        PomoLine(line, record);
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace
@@ -193,13 +270,13 @@ std::string AmountOrEmpty(double value, std::string (*format)(double)) {
 class CPEcrituresLineWriter::FECLine {
 public:
     void Write(const CPComptaEcriture& line, CPStream& stream) {
-        if (sizeof mText - mUsed < kLongestLine)
+        if (kRoom - mUsed < kLongestLine)
             Flush(stream);
         char movement[16];
         const std::size_t movementSize =
             static_cast<std::size_t>(std::to_chars(movement, movement + sizeof movement, line.mouvement).ptr - movement);
         const DayDigits& date = DigitsOf(line.date);
-        char* const start = mText + mUsed;
+        char* const start = mText.get() + mUsed;
         char* end = start;
         end = Add(end, line.journal);
         end = Add(end, line.journal);
@@ -226,12 +303,13 @@ public:
         // Emptied first: a failing write leaves nothing to write again.
         const std::size_t used = std::exchange(mUsed, 0);
         if (used > 0)
-            stream.WriteData(mText, static_cast<std::uint32_t>(used));
+            stream.WriteData(mText.get(), static_cast<std::uint32_t>(used));
     }
 
 private:
     // Eighteen fields of at most 255 bytes, each with its tab, and the line end.
     static constexpr std::size_t kLongestLine = 18 * 256 + 2;
+    static constexpr std::size_t kRoom = 8 * kLongestLine;
 
     static char* Add(char* end, const char* bytes, std::size_t size) {
         size = std::min<std::size_t>(size, 255);
@@ -308,30 +386,46 @@ private:
         std::uint8_t size = 0;
     };
 
+    static void Fill(DayDigits& kept, std::int64_t key) {
+        const std::string digits = DayKeyPattern(key, "YMD");
+        kept.size = static_cast<std::uint8_t>(std::min(digits.size(), sizeof kept.digits));
+        std::memcpy(kept.digits, digits.data(), kept.size);
+        kept.key = key;
+    }
+
     const DayDigits& DigitsOf(CPDate date) {
         // An operation's lines mostly share their date; only this lookup fills a slot, so the
         // last date's slot still holds its day.
         if (mLastDigits != nullptr && date == mLastDate)
             return *mLastDigits;
-        const std::int64_t key = mDays.Of(date);
+        mLastDate = date;
+        // The first date is worked out alone: a writer of one line has no use for the memos.
+        if (mLastDigits == nullptr) {
+            Fill(mFirstDigits, CPDateSortKey(date, false));
+            mLastDigits = &mFirstDigits;
+            return mFirstDigits;
+        }
+        if (!mMemos)
+            mMemos = std::make_unique<Memos>();
+        const std::int64_t key = mMemos->days.Of(date);
         // The key reads YYYYMMDD.
         const std::uint64_t monthDay = static_cast<std::uint64_t>(key) % 10000;
-        DayDigits& kept = mDayDigits[(monthDay / 100 * 32 + monthDay % 100) % mDayDigits.size()];
-        if (kept.key != key) {
-            const std::string digits = DayKeyPattern(key, "YMD");
-            kept.size = static_cast<std::uint8_t>(std::min(digits.size(), sizeof kept.digits));
-            std::memcpy(kept.digits, digits.data(), kept.size);
-            kept.key = key;
-        }
-        mLastDate = date;
+        DayDigits& kept = mMemos->digits[(monthDay / 100 * 32 + monthDay % 100) % mMemos->digits.size()];
+        if (kept.key != key)
+            Fill(kept, key);
         mLastDigits = &kept;
         return kept;
     }
 
-    char mText[8 * kLongestLine];
+    // Left as it comes: only what Write puts in is read.
+    std::unique_ptr<char[]> mText = std::make_unique_for_overwrite<char[]>(kRoom);
     std::size_t mUsed = 0;
-    CPDayKeyMemo mDays;
-    std::array<DayDigits, 512> mDayDigits{};
+    struct Memos {
+        CPDayKeyMemo days;
+        std::array<DayDigits, 512> digits{};
+    };
+    std::unique_ptr<Memos> mMemos;
+    DayDigits mFirstDigits;
     CPDate mLastDate = 0;
     const DayDigits* mLastDigits = nullptr;
 };
@@ -351,9 +445,6 @@ void WriteLine(const CPComptaEcriture& line, std::uint8_t number, CPStream& stre
                           "", "", piece, "", "", ""});
         break;
     }
-    case format::kCielPC:
-        WriteBytes(stream, CielPCLine(line));
-        break;
     case format::kCielPCAnalytique: {
         CPTabCrStream tab(stream, false);
         std::vector<std::string> record = {
@@ -379,9 +470,6 @@ void WriteLine(const CPComptaEcriture& line, std::uint8_t number, CPStream& stre
                           ""});
         break;
     }
-    case format::kCegidPRN:
-        WriteBytes(stream, CegidPRNLine(line));
-        break;
     case format::kCegidCSV: {
         CPCSVStream csv(stream, ';', true);
         WriteRecord(csv, {DatePattern(line.date, "DMY"), Bytes(line.journal), Bytes(line.compte.numero), "",
@@ -413,28 +501,12 @@ void WriteLine(const CPComptaEcriture& line, std::uint8_t number, CPStream& stre
             WriteField(lines, value, true);
         break;
     }
-    case format::kQuadratus:
-        WriteBytes(stream, QuadratusLine(line));
-        break;
-    case format::kCEGI:
-        WriteBytes(stream, CEGILine(line));
-        break;
     case format::kCoala: {
         CPTabCrStream tab(stream, false);
         const std::string currency = Bytes(line.devise);
         WriteRecord(tab, {ShortDate(line.date), Bytes(line.journal), Bytes(line.compte.numero), piece, Cut(label, 40),
                           LocaleAmount(line.debit), LocaleAmount(line.credit),
                           currency.empty() ? "E" : currency.substr(0, 1)});
-        break;
-    }
-    case format::kPomo: {
-        CPCSVStream csv(stream, ';', false);
-        WriteRecord(csv, {PadRight(Bytes(line.journal), 2), PadRight(Bytes(line.compte.numero), 7), std::string(6, ' '),
-                          PadRight(ToWindows(PieceAndLabel(line.piece, line.libelle)), 16),
-                          PadRight(ToWindows(Bytes(line.compte.intitule)), 16),
-                          PadRight(DatePattern(line.date, "D/M/Y"), 10),
-                          AlignRight(AmountOrEmpty(line.debit, PointAmount), 15),
-                          AlignRight(AmountOrEmpty(line.credit, PointAmount), 15)});
         break;
     }
     case format::kTexteMac:
@@ -591,6 +663,11 @@ void CPEcrituresLineWriter::Write(const CPComptaEcriture& line) {
         if (!mFECLine)
             mFECLine = std::make_unique<FECLine>();
         mFECLine->Write(line, mStream);
+        return;
+    }
+    mRecord.Clear();
+    if (BuildLine(line, mFormat, mRecord)) {
+        WriteBytes(mStream, mRecord.Bytes());
         return;
     }
     // The line's fields and separators gathered, then handed on in one write rather than one each.

@@ -4,6 +4,8 @@
 // format is read; the field choice serves the free-layout formats 16 and 17 and may be null.
 // A failing write throws from the stream; what was written stays.
 
+#include "app/exchange/accounting/ComptaFileText.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -46,6 +48,8 @@ private:
     CPStream& mStream;
     CPImExStructure* mFields;
     std::unique_ptr<FECLine> mFECLine;
+    // The fixed-width and separated layouts' line.
+    qlr_compta::RecordText mRecord;
 };
 // Formats 14, 15 and 19 only.
 void WriteDepenseRecette(const CPComptaDepenseRecette& record, const QLRExportComptableInfos& settings,

@@ -189,6 +189,15 @@ TEST_F(EntriesWriterTest, PomoPadsEveryField) {
                   Right("200.00", 15) + "\r\n");
 }
 
+// A CR inside a text goes out as CR LF, which counts in the field's width.
+TEST_F(EntriesWriterTest, PomoWritesLineEndsInsideTextsAsCRLF) {
+    CPComptaEcriture line = FourLines()[1];
+    Set(line.libelle, sizeof line.libelle, "Vente\rmai \x8E" "t\x8E \r\nfin");
+    Set(line.compte.intitule, sizeof line.compte.intitule, "Ventes\r");
+    EXPECT_EQ(File(13, {line}), "VT;706000 ;" + Blanks(6) + ";Vente\r\nmai \xE9t\xE9 \r;Ventes\r\n" + Blanks(8) +
+                                    ";15/05/2024;" + Blanks(15) + ";" + Right("200.00", 15) + "\r\n");
+}
+
 TEST_F(EntriesWriterTest, TexteFormatsWriteTheChosenFieldsAndUnknownNamesAsValues) {
     const std::vector<CPComptaEcriture> lines = FourLines();
     ChosenFields fields({"Date", "Libell\x8E", "D\x8E" "bit", "Inconnu", "Mouvement"});
@@ -326,6 +335,31 @@ TEST_F(EntriesWriterTest, FECLinesInRunsOfOneDateKeepTheirDigits) {
     }
     writer.Flush();
     EXPECT_EQ(testing_stream::Content(stream), expected);
+}
+
+// An export's lines written by one writer, the legal layout's handed on some at a time, are the
+// bytes of the same lines written one by one.
+TEST_F(EntriesWriterTest, OneWriterWritesTheBytesOfLinesWrittenOneByOne) {
+    std::vector<CPComptaEcriture> lines;
+    for (int i = 0; i < 60; ++i) {
+        CPComptaEcriture line = FourLines()[static_cast<std::size_t>(i % 4)];
+        line.date = MakeCPDate(1 + i % 28, 1 + i % 12, 2020 + i % 5);
+        // Long texts: the legal layout's buffer fills and is handed on between lines.
+        Set(line.libelle, sizeof line.libelle, std::string(200 + i, static_cast<char>('a' + i % 26)) + "\x8E\r");
+        Set(line.compte.intitule, sizeof line.compte.intitule, std::string(250, 'T') + "\x8F");
+        lines.push_back(line);
+    }
+    for (std::uint8_t format = 1; format <= 18; ++format) {
+        QLRExportComptableInfos settings;
+        settings.formatEcritures = format;
+        CPHandleStream stream(true, true);
+        WriteEcrituresHeader(settings, stream, nullptr);
+        CPEcrituresLineWriter writer(settings, stream, nullptr);
+        for (const CPComptaEcriture& line : lines)
+            writer.Write(line);
+        writer.Flush();
+        EXPECT_EQ(testing_stream::Content(stream), File(format, lines)) << int(format);
+    }
 }
 
 TEST_F(EntriesWriterTest, ReceiptAndExpenseFormatsTakeNoEntryLine) {

@@ -87,12 +87,35 @@ TEST(HtmlParser, ItemsOfTheScanner) {
         {"<td<tr>", {"Row:0"}},
         {"<td\r\nwidth=2><optionx value=3>", {"Data:0", "Option:1 |3"}},
         {"<input type=radio name=r value=1>", {"Input:0 r|radio|1"}},
+        // Each item holds only its own texts, whatever tag came before it.
+        {"<form name=f action=/go><b><td>", {"Form:0 f|/go", "Data:1"}},
+        {"<a href=x target=t>l</a><a name=y><TH>", {"Link:0 x|t", "Header:1"}},
+        {"<OptionX value=4>", {"Option:0 |4"}},
+        {"<TaBlE><sElEcT name=s>", {"Table:0", "Select:1 s"}},
+        // A name beyond plain ASCII is matched ignoring case and diacritics.
+        {"<T\x8A" "BLE><f\x97rm>", {"Table:0", "Form:1"}},
         {"", {}},
         {"<", {}},
         {"<!--", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ItemsOf(c.source), c.items) << c.source;
+}
+
+// A list parsed again holds the new page's items alone.
+TEST(HtmlParser, AListParsedAgainHoldsOnlyTheNewItems) {
+    std::string rows;
+    for (int i = 0; i < 200; ++i)
+        rows += "<tr><td>" + std::to_string(i) + "</td></tr>";
+    CPHtmlItemList items;
+    ParseHtmlItems(reinterpret_cast<const std::uint8_t*>(rows.data()), static_cast<std::uint32_t>(rows.size()), items);
+    EXPECT_EQ(items.GetCount(), 400u);
+    const std::string form = "<form name=f><input name=i>";
+    ParseHtmlItems(reinterpret_cast<const std::uint8_t*>(form.data()), static_cast<std::uint32_t>(form.size()), items);
+    ASSERT_EQ(items.GetCount(), 2u);
+    CPHtmlParserItem item;
+    items.GetItem(2, item);
+    EXPECT_EQ(Describe(item), "Input:1 i");
 }
 
 TEST(HtmlParser, PositionsFollowEachTag) {
