@@ -405,8 +405,14 @@ void QLR3Compte::WriteSavedTotals() {
         std::equal(bytes + sizeof header, bytes + size, mFoundSavedTotals.begin() + sizeof header))
         bytes = mFoundSavedTotals.data();
 
+    // The file holds these very bytes past unchanged records already.
+    if (mSavedTotalsAt != UINT32_MAX && mDataOwedFrom == UINT32_MAX && bytes == mFoundSavedTotals.data()) {
+        mSavedTotalsAt = UINT32_MAX;
+        return;
+    }
     // After the records, so they go first.
     WriteOwedData();
+    CutSavedTotalsLeft();
     CMacFileStream& stream = *DataStream();
     stream.SetPosition(0, CPStream::kFromEnd);
     stream.WriteData(bytes, size);
@@ -527,13 +533,17 @@ void QLR3Compte::WriteInfos() {
     mInfos.header.type = RecordDataHeader::kInfoBlockKind;
     mInfos.header.deleted = 0;
     mInfos.modificationAppVersion = kAppVersion;
-    WriteDatedBlock(
+    CPWriteStep step;
+    const bool written = WriteDatedBlock(
         *DataStream(), kBlockSize, [&](CPDate now) { mInfos.header.modification = now; },
         [&](std::uint8_t* block) {
         QLR3CompteInfos stored = mInfos;
         QLR3CompteInfos::ConvertToStorage(stored, mEncoding);
         std::memcpy(block, &stored, kInfosWritten);
     });
+    if (written)
+        CutSavedTotalsLeft();
+    step.End();
 }
 
 // ---- The password --------------------------------------------------------------------------------
@@ -585,7 +595,13 @@ void QLR3Compte::VerifyData(bool keepSavedTotals) {
                     DisposeHandleAndClear(mSavedTotals);
                     mSavedTotals = NewHandleFromData(platform::HandleData(mData) + offset, remaining);
                 }
-                CutData(offset);
+                // Out of the records now; out of the file with its first change.
+                WriteOwedData();
+                mData = SetHandleSizeChecked(mData, offset);
+                mSavedTotalsAt = offset;
+                // Records added in its place wait with the held ones: the file has the totals there.
+                if (mHeldWrites != nullptr)
+                    mHeldFrom = std::min(mHeldFrom, offset);
                 break;
             }
             if (remaining < kSlotSize) {

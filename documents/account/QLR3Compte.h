@@ -306,6 +306,7 @@ private:
     void CutData(std::uint32_t offset);
     // During a hold the slots stay in memory; the data from the first one owed is written in one go.
     void WriteOwedData();
+    void CutSavedTotalsLeft();
     void IndexSplitLines();
     void ReindexSplitLine(std::uint32_t offset, std::uint16_t from, std::uint16_t to);
     // Fixes 3 to 5 of the repair pass on an operation's or a split line's own fields.
@@ -377,6 +378,9 @@ private:
     std::uint32_t mHeldFrom = 0;
     // The file is still to be cut to the end of the data in memory.
     bool mCutOwed = false;
+    // Where the saved totals the last closing appended still lie in the file, past the records: an
+    // opening that changes nothing leaves them there, and the first change of the file cuts them.
+    std::uint32_t mSavedTotalsAt = UINT32_MAX;
     bool mFixTvaAmounts;
     bool mFixOriginCurrency;
     OSType mOriginCurrency;

@@ -168,6 +168,7 @@ void QLR3Compte::WriteSlotBytes(std::uint32_t offset, const void* bytes, std::ui
         return;
     }
     // The file first: when it refuses, memory still agrees with it.
+    CutSavedTotalsLeft();
     CMacFileStream& stream = *DataStream();
     stream.SetPosition(static_cast<std::int32_t>(mBase + offset), CPStream::kFromStart);
     stream.WriteData(bytes, length);
@@ -185,6 +186,7 @@ std::uint32_t QLR3Compte::AppendSlot(const std::uint8_t (&slot)[kSlotSize]) {
         return mBase + offset;
     }
     try {
+        CutSavedTotalsLeft();
         CMacFileStream& stream = *DataStream();
         stream.SetPosition(static_cast<std::int32_t>(mBase + offset), CPStream::kFromStart);
         stream.WriteData(slot, kSlotSize);
@@ -237,11 +239,20 @@ void QLR3Compte::WriteOwedData() {
         return;
     CMacFileStream& stream = *DataStream();
     if (from < DataSize()) {
+        CutSavedTotalsLeft();
         stream.SetPosition(static_cast<std::int32_t>(mBase + from), CPStream::kFromStart);
         stream.WriteData(platform::HandleData(mData) + from, DataSize() - from);
     }
     if (std::exchange(mCutOwed, false))
         stream.SetSize(mBase + DataSize());
+}
+
+void QLR3Compte::CutSavedTotalsLeft() {
+    // Within the change's own step: a crash leaves both the records and the totals as they were,
+    // or neither, and totals older than the records are never read.
+    const std::uint32_t at = std::exchange(mSavedTotalsAt, UINT32_MAX);
+    if (at != UINT32_MAX && DataStream() != nullptr)
+        DataStream()->SetSize(mBase + at);
 }
 
 void QLR3Compte::CutData(std::uint32_t offset) {

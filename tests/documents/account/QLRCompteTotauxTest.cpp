@@ -6,6 +6,8 @@
 
 #include "documents/account/QLRCompteTotaux.h"
 #include "framework/foundation/io/CPMemoryStream.h"
+#include "platform/files/FileSystem.h"
+#include "tests/testing/KilledWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -297,7 +299,8 @@ TEST_F(TotauxTest, SavedTotalsServeWithinThirtyDaysUnlessAReloadIsAsked) {
         ASSERT_EQ(compte->GetTotaux()->GetCategoryTotals().GetCount(), 1u);
         EXPECT_EQ(TotalAt(compte->GetTotaux()->GetCategoryTotals(), 1).month, c.used ? 3 : 1);
         const ByteVector bytes = ReadBytes(Path("Courant.cpt"));
-        EXPECT_EQ(bytes.size(), kBlock + kSlot) << "the saved block is cut off at every opening";
+        // An opening that rewrites nothing leaves the block; one that recomputes cuts it with its rewrite.
+        EXPECT_EQ(bytes.size(), c.used ? WithSavedTotals(c.lastReload).size() : kBlock + kSlot);
         EXPECT_EQ(bytes[364], 0);
         EXPECT_EQ(ByteVector(bytes.begin() + 366, bytes.begin() + 370), BE32(c.used ? c.lastReload : kNow));
         compte.reset();
@@ -379,6 +382,82 @@ TEST_F(TotauxTest, ClosingAppendsOneSavedBlockThatTheNextOpeningUses) {
     Existing("Courant.cpt");
     bytes = ReadBytes(Path("Courant.cpt"));
     EXPECT_EQ(bytes.size(), closedSize);
+}
+
+TEST_F(TotauxTest, AnOpeningAndAClosingThatChangeNothingWriteNothing) {
+    {
+        auto compte = New("Courant.cpt");
+        for (double montant : {-4.0, 12.5}) {
+            Operation operation = MakeOperation("Loyer", montant);
+            std::uint32_t position = 0;
+            compte->AddOperation(operation, position, false);
+        }
+    }
+    const std::vector<std::string> files = {Path("Courant.cpt"), Path("Courant.cpt.rsrc")};
+    std::vector<ByteVector> closed;
+    std::vector<std::filesystem::file_time_type> times;
+    for (const std::string& file : files) {
+        closed.push_back(ReadBytes(file));
+        times.push_back(std::filesystem::last_write_time(file));
+    }
+    ASSERT_GT(closed[0].size(), kBlock + 2 * kSlot) << "the closing saved its totals";
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::uint64_t writes = platform::CountOfWrites();
+        auto compte = Existing("Courant.cpt");
+        EXPECT_EQ(compte->CountOperations(), 2);
+        compte.reset();
+        EXPECT_EQ(platform::CountOfWrites(), writes);
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            EXPECT_EQ(ReadBytes(files[i]), closed[i]) << files[i];
+            EXPECT_EQ(std::filesystem::last_write_time(files[i]), times[i]) << files[i];
+        }
+    }
+}
+
+// A change after the opening takes the saved block away in its own step: killed inside any write,
+// the account opens either as it was, its saved totals serving, or with the change and totals
+// computed from its operations, never with totals older than them.
+TEST_F(TotauxTest, AChangeCutsTheSavedBlockInItsStepAndACrashNeverLeavesItServingStaleTotals) {
+    MakeFile("Courant.cpt", WithSavedTotals(kNow - 10 * kDay));
+    const std::vector<std::string> files = {Path("Courant.cpt"), Path("Courant.cpt.rsrc")};
+    std::vector<ByteVector> pristine;
+    for (const std::string& file : files)
+        pristine.push_back(ReadBytes(file));
+    const auto restore = [&] {
+        for (const auto& item : std::filesystem::directory_iterator(temp.Path()))
+            std::filesystem::remove_all(item.path());
+        for (std::size_t i = 0; i < files.size(); ++i)
+            WriteBytes(files[i], pristine[i]);
+    };
+    // Left open: only the opening and the change reach the files.
+    const auto change = [&] {
+        QLR3Compte* compte = Existing("Courant.cpt").release();
+        Operation operation = MakeOperation("Loyer", -7.0);
+        std::uint32_t position = 0;
+        compte->AddOperation(operation, position, false);
+        return true;
+    };
+    const std::uint64_t count = testing_files::CountWritesOf(change);
+    ASSERT_GT(count, 0u);
+    for (std::uint64_t n = 1; n <= count + 1; ++n) {
+        SCOPED_TRACE(n);
+        restore();
+        EXPECT_EQ(testing_files::KillInsideWrite(n, change), n <= count);
+        if (n > count) {
+            EXPECT_EQ(ReadBytes(files[0]).size(), kBlock + 2 * kSlot) << "cut with the change";
+        }
+        auto compte = Existing("Courant.cpt");
+        const auto& totals = compte->GetTotaux()->GetCategoryTotals();
+        if (compte->CountOperations() == 1) {
+            ASSERT_EQ(totals.GetCount(), 1u);
+            EXPECT_EQ(TotalAt(totals, 1).month, 3) << "as before the change, saved totals serving";
+        } else {
+            EXPECT_EQ(compte->CountOperations(), 2);
+            for (std::uint32_t i = 1; i <= totals.GetCount(); ++i)
+                EXPECT_NE(TotalAt(totals, i).month, 3) << "the saved totals predate the change";
+        }
+    }
 }
 
 TEST_F(TotauxTest, AnAccountBuiltWithoutSavedTotalsWritesNone) {
