@@ -131,14 +131,18 @@ void WriteTransferFile(QLRUserPreferences& group, const std::filesystem::path& p
     stream.Close();
 }
 
-// The group's files copied as they are: the floor of a copy.
+// The group's files copied as they are, and flushed with their folder as a crash-safe copy must
+// be: the floor of a copy.
 double CopyFloor(const BenchGroup& bench) {
     std::vector<double> times;
     for (int i = 0; i < 5; ++i) {
         const std::filesystem::path folder = bench.Fresh("plancher");
         const auto start = std::chrono::steady_clock::now();
-        for (const char* name : {"Societe.soc", "Societe.soc.rsrc"})
+        for (const char* name : {"Societe.soc", "Societe.soc.rsrc"}) {
             std::filesystem::copy_file(bench.Source() / name, folder / name);
+            bench::FlushToDisk(folder / name);
+        }
+        bench::FlushToDisk(folder);
         times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     std::nth_element(times.begin(), times.begin() + 2, times.end());
