@@ -4,6 +4,7 @@
 #include "app/exchange/bankimport/formats/TitleLineLayouts.h"
 
 #include "framework/foundation/core/CPException.h"
+#include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "tests/testing/LocaleTesting.h"
 
