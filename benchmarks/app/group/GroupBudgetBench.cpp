@@ -8,6 +8,7 @@
 #include "benchmarks/BenchFloor.h"
 #include "benchmarks/BenchGroup.h"
 #include "documents/group/QLRUserTotaux.h"
+#include "framework/foundation/io/CPWriteStep.h"
 
 #include <benchmark/benchmark.h>
 
@@ -102,10 +103,13 @@ void BM_RealisedTimesOnePointOFiveOnEveryCell(benchmark::State& state) {
         clock.Start();
         QLRBudgetApplyAction action(*module, formula);
         QLRBudgetApplyContext context{module.get(), &action, formula};
+        // The walk of the action's Do, in the one write step that the action handler runs it in.
+        CPWriteStep step;
         for (std::int16_t row = 1; row <= kPostes; ++row)
             for (std::int16_t column = 1; column <= kBudgetMonths; ++column)
                 module->ApplyFormulaToCell(context, row, column);
         module->GetTable().RecomputeAndBroadcast();
+        step.End();
         clock.Stop();
         state.counters["cells"] = static_cast<double>(action.GetLog().size());
     }
