@@ -41,6 +41,22 @@ protected:
     int beeps = 0;
 };
 
+// The messages of one kind and number a broadcaster sends while it lives.
+class MessageCount : public CPListener {
+public:
+    MessageCount(CPBroadcaster& from, OSType kind, std::int32_t number) : mKind(kind), mNumber(number) {
+        from.AddListener(this);
+    }
+    void ListenToMessage(CPBroadcaster&, OSType kind, std::int32_t number, void*) override {
+        count += kind == mKind && number == mNumber ? 1 : 0;
+    }
+    int count = 0;
+
+private:
+    OSType mKind;
+    std::int32_t mNumber;
+};
+
 TEST_F(BudgetActionsTest, CopyingJanuaryToEveryLaterMonthIsUndoneAndRedone) {
     Budget(maison, 1, 200.0);
     Budget(maison, 2, 50.0);
@@ -205,8 +221,9 @@ TEST_F(BudgetActionsTest, ClearingZeroesTheSelectionAndItsMemos) {
     EXPECT_EQ(Budgeted(maison, 3), 9.0);
 }
 
-// The formula over both lines' twelve months is one step of the group's files, and so are its
-// undo and its redo; the same formula again finds every cell as it would leave it and writes nothing.
+// The formula over both lines' twelve months is one step of the group's files and one filling of
+// the table, and so are its undo and its redo; the same formula again finds every cell as it would
+// leave it: it writes nothing and tells no change of a record.
 TEST_F(BudgetActionsTest, AFormulaOnEveryCellIsOneCommitAndAgainOnTheSameValuesWritesNothing) {
     for (std::uint16_t month = 1; month <= 12; ++month)
         Budget(maison, month, 10.0 * month);
@@ -232,8 +249,11 @@ TEST_F(BudgetActionsTest, AFormulaOnEveryCellIsOneCommitAndAgainOnTheSameValuesW
     };
     for (const auto& step : steps) {
         const std::uint64_t commits = platform::CountOfStepCommits();
+        const MessageCount fillings(module->GetTable(), cp_table_message::kKind,
+                                    cp_table_message::kRowHeaderEntriesChanged);
         step.run();
         EXPECT_EQ(platform::CountOfStepCommits() - commits, 1u) << step.what;
+        EXPECT_EQ(fillings.count, 1) << step.what;
         EXPECT_EQ(Months(maison), step.maison) << step.what;
         EXPECT_EQ(Months(loisirs), step.loisirs) << step.what;
     }
@@ -252,7 +272,10 @@ TEST_F(BudgetActionsTest, AFormulaOnEveryCellIsOneCommitAndAgainOnTheSameValuesW
     const auto before = snapshot();
     const std::uint64_t commits = platform::CountOfStepCommits();
     const std::uint64_t writes = platform::CountOfWrites();
+    const MessageCount amounts(*group->GetPostesSet(), cp_rsrc_message::kKind, cp_rsrc_message::kWritten);
+    const MessageCount memos(*group->GetPostesExtraSet(), cp_rsrc_message::kKind, cp_rsrc_message::kWritten);
     apply();
+    EXPECT_EQ(amounts.count + memos.count, 0);
     EXPECT_EQ(platform::CountOfStepCommits(), commits);
     EXPECT_EQ(platform::CountOfWrites(), writes);
     EXPECT_EQ(snapshot(), before);
