@@ -561,9 +561,12 @@ void QLRTotaux::SetBudgetedAmount(std::int16_t poste, std::uint16_t month, std::
     BudgetItem item(month, year);
     item.montant = amount;
     std::uint32_t index = 0;
-    if (FindSortedTotal(items, item, index))
+    if (FindSortedTotal(items, item, index)) {
+        // The amount it holds already, to the bit: nothing to write, nobody to tell.
+        if (std::bit_cast<std::uint64_t>(TotalAt(items, index).montant) == std::bit_cast<std::uint64_t>(amount))
+            return;
         items.SetItem(index, item);
-    else
+    } else
         items.InsertItemAt(index, item);
     lines->WriteBudgetItems(poste, items);
 }

@@ -504,10 +504,16 @@ void QLRUserPreferences::SetPosteExtraItem(std::int16_t posteID, std::uint16_t m
     placed.month = month;
     placed.year = year;
     std::uint32_t index = 0;
-    if (FindMonth(items, month, year, index))
+    if (FindMonth(items, month, year, index)) {
+        // The bytes it holds already: nothing to write, nobody to tell.
+        PosteExtraItem stored;
+        items.GetItem(index, stored);
+        if (std::memcmp(&stored, &placed, sizeof stored) == 0)
+            return;
         items.SetItem(index, placed);
-    else
+    } else {
         items.InsertSorted(placed, nullptr, &CompareMonths);
+    }
     extras->Set(posteID, record, items);
 }
 

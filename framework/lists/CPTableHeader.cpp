@@ -191,8 +191,17 @@ std::int32_t CPResourceTableHeader::CountExtraEntries() {
 
 void CPResourceTableHeader::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void*) {
     using namespace cp_rsrc_message;
+    if (&broadcaster != static_cast<CPBroadcaster*>(mSet))
+        return;
+    // Between the set's begin and end of changes the table is filled once, at the end.
+    if (IsSetMessage(kind, number, {kBeginChanges})) {
+        ++mChanging;
+        return;
+    }
+    if (IsSetMessage(kind, number, {kEndChanges}))
+        mChanging = std::max(mChanging - 1, 0);
     // Before a removal the record is still there: the table waits for the removal itself.
-    if (&broadcaster == static_cast<CPBroadcaster*>(mSet) &&
+    if (mChanging == 0 &&
         IsSetMessage(kind, number, {kEndChanges, kAdded, kWritten, kRenamed, kRemoved, kMoved, kSorted}))
         GetTable().HeaderEntriesChanged(this);
 }

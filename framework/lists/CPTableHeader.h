@@ -86,6 +86,8 @@ protected:
 
 private:
     CPResourceSet* mSet;
+    // The set's changes begun and not yet ended.
+    int mChanging = 0;
 };
 
 // Own entries: the children of one parent record in the tree of a set, then the extra entries.

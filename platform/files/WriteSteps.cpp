@@ -2,6 +2,7 @@
 
 #include "platform/files/FileSystem.h"
 #include "platform/files/StandardFolders.h"
+#include "platform/files/StepCommits.h"
 #include "platform/system/Trace.h"
 
 #include <algorithm>
@@ -40,6 +41,7 @@ namespace {
 
 std::atomic<std::uint64_t> gOpenings{0};
 std::atomic<std::uint64_t> gJournals{0};
+std::atomic<std::uint64_t> gCommits{0};
 std::atomic<bool> gUnfinished{false};
 
 void TraceFailure(std::int16_t error) {
@@ -600,6 +602,7 @@ std::int16_t CommitJournal(Journal& journal) {
         Prepared& p = *changed.front();
         if (const std::int16_t error = ApplyChanges(p.file->StepDescriptor(), p.changes); error != file_error::kNone)
             return abandon(error);
+        gCommits.fetch_add(1, std::memory_order_relaxed);
     } else if (!changed.empty() || journal.descriptor >= 0 || !journal.renames.empty()) {
         std::vector<std::uint8_t> block;
         for (Prepared* p : changed) {
@@ -653,6 +656,7 @@ std::int16_t CommitJournal(Journal& journal) {
             error = journal.Flush();
         if (error != file_error::kNone)
             return abandon(error);
+        gCommits.fetch_add(1, std::memory_order_relaxed);
         // Committed: what follows is made again from the journal should it stop.
         for (Prepared* p : changed) {
             error = p->changes.replacement.empty() ? ApplyChanges(p->file->StepDescriptor(), p->changes)
@@ -886,6 +890,10 @@ std::int16_t WriteStep::End() {
 
 bool InWriteStep() {
     return tStep != nullptr;
+}
+
+std::uint64_t CountOfStepCommits() {
+    return gCommits.load(std::memory_order_relaxed);
 }
 
 bool JoinWriteStep(StepFile& file) {

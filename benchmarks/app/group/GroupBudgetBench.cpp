@@ -8,6 +8,7 @@
 #include "benchmarks/BenchFloor.h"
 #include "benchmarks/BenchGroup.h"
 #include "documents/group/QLRUserTotaux.h"
+#include "framework/foundation/io/CPWriteStep.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +35,8 @@ struct BudgetGroup {
             Str255 posteName;
             ToPString(categorie, categorieName);
             ToPString(poste, posteName);
+            // A budget line is made over a category the group has.
+            bench::AddNamed(group.GetCategoriesSet(), categorie.c_str(), Categorie(Categorie::kExpense));
             group.MoveCategorieToPoste(categorieName, posteName, true);
         }
         QLRUserBudgetPrefs prefs;
@@ -101,11 +104,16 @@ void BM_RealisedTimesOnePointOFiveOnEveryCell(benchmark::State& state) {
     for (auto _ : state) {
         clock.Start();
         QLRBudgetApplyAction action(*module, formula);
-        QLRBudgetApplyContext context{module.get(), &action, formula};
-        for (std::int16_t row = 1; row <= kPostes; ++row)
-            for (std::int16_t column = 1; column <= kBudgetMonths; ++column)
-                module->ApplyFormulaToCell(context, row, column);
+        // The walk of the action's Do, in the one write step that the action handler runs it in.
+        CPWriteStep step;
+        {
+            QLRBudgetApplyContext context{module.get(), &action, formula};
+            for (std::int16_t row = 1; row <= kPostes; ++row)
+                for (std::int16_t column = 1; column <= kBudgetMonths; ++column)
+                    module->ApplyFormulaToCell(context, row, column);
+        }
         module->GetTable().RecomputeAndBroadcast();
+        step.End();
         clock.Stop();
         state.counters["cells"] = static_cast<double>(action.GetLog().size());
     }

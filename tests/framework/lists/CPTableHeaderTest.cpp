@@ -254,6 +254,26 @@ TEST(ResourceTableHeader, SetChangesRefreshTheEntriesButNotBeforeARemoval) {
     EXPECT_EQ(entriesSeen, (std::vector<std::int32_t>{0}));
 }
 
+// A walk that changes many records between the set's begin and end of changes: the table is
+// filled once, at the outermost end; an end without a begin refreshes as before.
+TEST(ResourceTableHeader, ChangesBetweenBeginAndEndRefreshTheEntriesOnceAtTheOutermostEnd) {
+    using namespace cp_rsrc_message;
+    CocoaResourceStorage storage(false);
+    CPResourceSet set(&storage, kType, CPResourceSet::kVariableSize);
+    CPTable table;
+    CPResourceTableHeader header(table, set, true);
+    const struct {
+        std::int32_t number;
+        const char* message;
+    } steps[] = {
+        {kBeginChanges, ""}, {kWritten, ""},     {kBeginChanges, ""},     {kAdded, ""},         {kEndChanges, ""},
+        {kRemoved, ""},      {kEndChanges, "3 row"}, {kWritten, "3 row"}, {kEndChanges, "3 row"}, {kWritten, "3 row"},
+    };
+    for (std::size_t step = 0; step < std::size(steps); ++step)
+        EXPECT_EQ(TableMessageFor(table, set, kKind, steps[step].number), steps[step].message)
+            << "step " << step + 1 << ": " << steps[step].number;
+}
+
 // Sub-resource headers over a tree of families holding categories.
 
 class OrderSet : public CPResourceSet {

@@ -4,6 +4,7 @@
 // a step that changes nothing writes nothing.
 
 #include "platform/files/FileSystem.h"
+#include "platform/files/StepCommits.h"
 #include "platform/files/WriteSteps.h"
 #include "platform/resources/ResourceFile.h"
 #include "tests/testing/KilledWriter.h"
@@ -399,6 +400,7 @@ TEST(WriteSteps, AStepThatChangesNothingWritesNothing) {
     ASSERT_EQ(platform::OpenFile(files.data, platform::kReadWritePermission, descriptor), 0);
     ASSERT_EQ(platform::JoinWriteSteps(descriptor), 0);
     const std::uint64_t start = platform::CountOfWrites();
+    const std::uint64_t commits = platform::CountOfStepCommits();
     {
         platform::WriteStep step;
         // The same bytes again: a record, a run of the data file, and a change taken back.
@@ -421,11 +423,30 @@ TEST(WriteSteps, AStepThatChangesNothingWritesNothing) {
     ASSERT_EQ(file->SetData(kType, 2, Record(0, 129)), 0);
     ASSERT_EQ(file->Update(), 0);
     EXPECT_EQ(platform::CountOfWrites(), start);
+    EXPECT_EQ(platform::CountOfStepCommits(), commits);
     EXPECT_TRUE(Journals(folder).empty());
     platform::CloseFile(descriptor);
     file.reset();
     EXPECT_EQ(ReadAll(files.rsrc), rsrcBefore);
     EXPECT_EQ(ReadAll(files.data), DataBytes(0, 0));
+}
+
+// The commits counted: the step's changes to both files are one, and a change outside any step
+// is one of its own.
+TEST(WriteSteps, AStepOverTwoFilesIsOneCommitAndAChangeOutsideOneOfItsOwn) {
+    TempFolder folder;
+    const StepFiles files(folder);
+    files.MakePristine();
+    const std::uint64_t commits = platform::CountOfStepCommits();
+    ASSERT_TRUE(files.RunStep(100));
+    EXPECT_EQ(files.Generation(100), 1);
+    EXPECT_EQ(platform::CountOfStepCommits() - commits, 1u);
+    std::int16_t error = 0;
+    auto file = ResourceFile::Open(files.rsrc, 3, error);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(file->SetData(kType, 1, Record(2, 128)), 0);
+    ASSERT_EQ(file->Update(), 0);
+    EXPECT_EQ(platform::CountOfStepCommits() - commits, 2u);
 }
 
 // A step that makes a document under a hidden name in a folder nobody opens afterwards (a copy's),

@@ -164,6 +164,17 @@ void QLRUserBudget::GetCellFormula(std::int16_t poste, std::uint16_t month, std:
         CopyPString(formula, extra.formula, sizeof extra.formula - 1);
 }
 
+QLRBudgetLinesChange::QLRBudgetLinesChange(CPResourceSet& postes) : mPostes(postes) {
+    mPostes.BeginChanges();
+}
+
+QLRBudgetLinesChange::~QLRBudgetLinesChange() {
+    mPostes.EndChanges();
+}
+
+QLRBudgetApplyContext::QLRBudgetApplyContext(QLRUserBudget* walked, QLRBudgetAction* acting, ConstStringPtr applied)
+    : module(walked), action(acting), formula(applied), mChange(walked->GetPostes()) {}
+
 bool QLRUserBudget::ApplyFormulaToCell(QLRBudgetApplyContext& context, std::int16_t row, std::int16_t column) {
     double amounts[2] = {0.0, 0.0};
     QLRBudgetFunctions functions(&GetUserPreferences(), amounts);

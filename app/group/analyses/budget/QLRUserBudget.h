@@ -61,11 +61,30 @@ public:
     bool HasCumul() override { return true; }
 };
 
-// What the walk of the selected cells hands to the cell step of a formula.
+// While it lives, the budget lines' changes (their amounts by month) are one change of their set:
+// the tables over it are filled once, when it goes, not once a cell.
+class QLRBudgetLinesChange {
+public:
+    explicit QLRBudgetLinesChange(CPResourceSet& postes);
+    ~QLRBudgetLinesChange();
+    QLRBudgetLinesChange(const QLRBudgetLinesChange&) = delete;
+    QLRBudgetLinesChange& operator=(const QLRBudgetLinesChange&) = delete;
+
+private:
+    CPResourceSet& mPostes;
+};
+
+// What the walk of the selected cells hands to the cell step of a formula; the walk is one change
+// of the budget lines while it lives.
 struct QLRBudgetApplyContext {
+    QLRBudgetApplyContext(class QLRUserBudget* walked, QLRBudgetAction* acting, ConstStringPtr applied);
+
     class QLRUserBudget* module;
     QLRBudgetAction* action;
     ConstStringPtr formula;
+
+private:
+    QLRBudgetLinesChange mChange;
 };
 
 // A group analysis with the budget's six modes, its settings kept in the group's budget record.

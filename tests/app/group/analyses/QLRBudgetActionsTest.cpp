@@ -6,9 +6,17 @@
 
 #include "app/group/analyses/budget/QLRBudgetActions.h"
 #include "framework/lists/CPClipboard.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/StepCommits.h"
 #include "platform/system/SystemInfo.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
 
 namespace {
 
@@ -31,6 +39,22 @@ protected:
     static void Clipboard(const std::string& text) { CopyTextToClipboard(kBudgetClipboardType, text.data(), text.size()); }
 
     int beeps = 0;
+};
+
+// The messages of one kind and number a broadcaster sends while it lives.
+class MessageCount : public CPListener {
+public:
+    MessageCount(CPBroadcaster& from, OSType kind, std::int32_t number) : mKind(kind), mNumber(number) {
+        from.AddListener(this);
+    }
+    void ListenToMessage(CPBroadcaster&, OSType kind, std::int32_t number, void*) override {
+        count += kind == mKind && number == mNumber ? 1 : 0;
+    }
+    int count = 0;
+
+private:
+    OSType mKind;
+    std::int32_t mNumber;
 };
 
 TEST_F(BudgetActionsTest, CopyingJanuaryToEveryLaterMonthIsUndoneAndRedone) {
@@ -195,6 +219,68 @@ TEST_F(BudgetActionsTest, ClearingZeroesTheSelectionAndItsMemos) {
     Selection().Clear();
     Run(qlr_budget_command::kClear);
     EXPECT_EQ(Budgeted(maison, 3), 9.0);
+}
+
+// The formula over both lines' twelve months is one step of the group's files and one filling of
+// the table, and so are its undo and its redo; the same formula again finds every cell as it would
+// leave it: it writes nothing and tells no change of a record.
+TEST_F(BudgetActionsTest, AFormulaOnEveryCellIsOneCommitAndAgainOnTheSameValuesWritesNothing) {
+    for (std::uint16_t month = 1; month <= 12; ++month)
+        Budget(maison, month, 10.0 * month);
+    Open();
+    Selection().SelectLeftEntry(kMaisonRow, 0);
+    Selection().SelectLeftEntry(kLoisirsRow, 0x0100);
+    const auto apply = [this] {
+        module->field = "12*3";
+        module->focused = true;
+        Run(qlr_budget_command::kApplyField);
+    };
+    const std::string all36 = "36|36|36|36|36|36|36|36|36|36|36|36";
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        const char* maison;
+        const char* loisirs;
+    } steps[] = {
+        {"apply", apply, all36.c_str(), all36.c_str()},
+        {"undo", [this] { Run(undo_command::kCommand); }, "10|20|30|40|50|60|70|80|90|100|110|120",
+         "0|0|0|0|0|0|0|0|0|0|0|0"},
+        {"redo", [this] { Run(undo_command::kCommand); }, all36.c_str(), all36.c_str()},
+    };
+    for (const auto& step : steps) {
+        const std::uint64_t commits = platform::CountOfStepCommits();
+        const MessageCount fillings(module->GetTable(), cp_table_message::kKind,
+                                    cp_table_message::kRowHeaderEntriesChanged);
+        step.run();
+        EXPECT_EQ(platform::CountOfStepCommits() - commits, 1u) << step.what;
+        EXPECT_EQ(fillings.count, 1) << step.what;
+        EXPECT_EQ(Months(maison), step.maison) << step.what;
+        EXPECT_EQ(Months(loisirs), step.loisirs) << step.what;
+    }
+    EXPECT_EQ(Memo(loisirs, 12), "12*3");
+
+    std::map<std::filesystem::path, std::pair<std::string, std::filesystem::file_time_type>> files;
+    const auto snapshot = [&] {
+        files.clear();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.Path()))
+            if (entry.is_regular_file()) {
+                std::ifstream in(entry.path(), std::ios::binary);
+                files[entry.path()] = {std::string(std::istreambuf_iterator<char>(in), {}), entry.last_write_time()};
+            }
+        return files;
+    };
+    const auto before = snapshot();
+    const std::uint64_t commits = platform::CountOfStepCommits();
+    const std::uint64_t writes = platform::CountOfWrites();
+    const MessageCount amounts(*group->GetPostesSet(), cp_rsrc_message::kKind, cp_rsrc_message::kWritten);
+    const MessageCount memos(*group->GetPostesExtraSet(), cp_rsrc_message::kKind, cp_rsrc_message::kWritten);
+    apply();
+    EXPECT_EQ(amounts.count + memos.count, 0);
+    EXPECT_EQ(platform::CountOfStepCommits(), commits);
+    EXPECT_EQ(platform::CountOfWrites(), writes);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(Months(maison), all36);
+    EXPECT_EQ(Undo(), "Annuler Appliquer une formule");
 }
 
 }  // namespace
