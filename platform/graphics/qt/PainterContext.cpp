@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -49,49 +50,122 @@ void ArcInPath(QPainterPath& path, double cx, double cy, double radius, double s
 }
 
 
-// One pass of a box blur along the rows or the columns of a premultiplied picture; what lies
-// beyond its edges counts as clear.
-void BoxBlurPass(QImage& image, int radius, bool alongRows) {
-    const int lines = alongRows ? image.height() : image.width();
-    const int length = alongRows ? image.width() : image.height();
-    const int window = 2 * radius + 1;
-    // The pixels reached once through the picture's block: asking the image for each line would
-    // check its sharing again at every pixel.
-    QRgb* pixels = reinterpret_cast<QRgb*>(image.bits());
-    const std::ptrdiff_t stride = image.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(QRgb));
-    const std::ptrdiff_t step = alongRows ? 1 : stride;
-    std::vector<QRgb> line(static_cast<std::size_t>(length));
-    for (int l = 0; l < lines; ++l) {
-        QRgb* first = alongRows ? pixels + l * stride : pixels + l;
-        for (int i = 0; i < length; ++i)
-            line[static_cast<std::size_t>(i)] = first[i * step];
-        int sum[4] = {0, 0, 0, 0};
-        auto take = [&](int i, int sign) {
-            if (i < 0 || i >= length)
-                return;
-            const QRgb pixel = line[static_cast<std::size_t>(i)];
-            sum[0] += sign * qAlpha(pixel);
-            sum[1] += sign * qRed(pixel);
-            sum[2] += sign * qGreen(pixel);
-            sum[3] += sign * qBlue(pixel);
-        };
-        for (int i = -radius; i <= radius; ++i)
-            take(i, 1);
-        for (int i = 0; i < length; ++i) {
-            first[i * step] = qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window);
-            take(i - radius, -1);
-            take(i + radius + 1, 1);
+// A box blur of a premultiplied picture, its rows then its columns: each pixel becomes the mean
+// (rounded down) of the 2 radius + 1 pixels around it in its row or column, what lies beyond the
+// edges counting as clear. With one channel only the alpha is worked on, for a picture whose
+// colour channels are all clear (a black shadow's): they stay clear.
+template <int Channels>
+class BoxBlur {
+public:
+    BoxBlur(QImage& image, int radius)
+        : mImage(image), mRadius(radius), mWindow(2 * radius + 1),
+          // sum / window as (sum * mInverse) >> 32, exact while 255 window² stays below 2^32: a
+          // window holds at most 255 of it.
+          mInverse((std::uint64_t{1} << 32) / static_cast<std::uint64_t>(mWindow) + 1),
+          mExact(mWindow < 4096) {}
+
+    void Rows() {
+        const int width = mImage.width();
+        // The row's channels with the radius's clear pixels on each side, and one more.
+        std::vector<std::uint32_t> padded(static_cast<std::size_t>((width + 2 * mRadius + 1) * Channels), 0);
+        for (int y = 0; y < mImage.height(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(mImage.scanLine(y));
+            std::uint32_t* channels = padded.data() + mRadius * Channels;
+            for (int x = 0; x < width; ++x)
+                Unpack(row[x], channels + x * Channels);
+            std::uint32_t sum[Channels] = {};
+            for (int i = 0; i < mWindow; ++i)
+                for (int c = 0; c < Channels; ++c)
+                    sum[c] += padded[static_cast<std::size_t>(i * Channels + c)];
+            for (int x = 0; x < width; ++x) {
+                row[x] = Pack(sum);
+                const std::uint32_t* leaving = padded.data() + x * Channels;
+                const std::uint32_t* entering = padded.data() + (x + mWindow) * Channels;
+                for (int c = 0; c < Channels; ++c)
+                    sum[c] += entering[c] - leaving[c];
+            }
         }
     }
-}
+
+    // Row by row, each column's sum kept: the picture is read along its rows only.
+    void Columns() {
+        const int width = mImage.width();
+        const int height = mImage.height();
+        const QImage source = mImage.copy();
+        const std::size_t count = static_cast<std::size_t>(width * Channels);
+        std::vector<std::uint32_t> sums(count, 0);
+        std::vector<std::uint32_t> entering(count);
+        std::vector<std::uint32_t> leaving(count, 0);
+        auto channelsOf = [&](int y, std::vector<std::uint32_t>& out) {
+            if (y < 0 || y >= height) {
+                std::fill(out.begin(), out.end(), 0);
+                return;
+            }
+            const QRgb* row = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+            for (int x = 0; x < width; ++x)
+                Unpack(row[x], out.data() + x * Channels);
+        };
+        for (int y = 0; y <= mRadius; ++y) {
+            channelsOf(y, entering);
+            for (std::size_t i = 0; i < count; ++i)
+                sums[i] += entering[i];
+        }
+        for (int y = 0; y < height; ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(mImage.scanLine(y));
+            for (int x = 0; x < width; ++x)
+                row[x] = Pack(sums.data() + x * Channels);
+            channelsOf(y - mRadius, leaving);
+            channelsOf(y + mRadius + 1, entering);
+            for (std::size_t i = 0; i < count; ++i)
+                sums[i] += entering[i] - leaving[i];
+        }
+    }
+
+private:
+    static void Unpack(QRgb pixel, std::uint32_t* out) {
+        out[0] = qAlpha(pixel);
+        if constexpr (Channels == 4) {
+            out[1] = qRed(pixel);
+            out[2] = qGreen(pixel);
+            out[3] = qBlue(pixel);
+        }
+    }
+    std::uint32_t Mean(std::uint32_t sum) const {
+        if (!mExact)
+            return sum / static_cast<std::uint32_t>(mWindow);
+        return static_cast<std::uint32_t>((sum * mInverse) >> 32);
+    }
+    QRgb Pack(const std::uint32_t* sum) const {
+        if constexpr (Channels == 1)
+            return Mean(sum[0]) << 24;
+        else
+            return qRgba(static_cast<int>(Mean(sum[1])), static_cast<int>(Mean(sum[2])),
+                         static_cast<int>(Mean(sum[3])), static_cast<int>(Mean(sum[0])));
+    }
+
+    QImage& mImage;
+    int mRadius;
+    int mWindow;
+    std::uint64_t mInverse;
+    bool mExact;
+};
 
 // Three box passes each way come close to a gaussian; the radius gives a spread of about half
 // the blur, as a shadow's blur is meant.
-void BlurShadowPicture(QImage& image, int radius) {
+template <int Channels>
+void BlurInPasses(QImage& image, int radius) {
+    BoxBlur<Channels> blur(image, radius);
     for (int pass = 0; pass < 3; ++pass) {
-        BoxBlurPass(image, radius, true);
-        BoxBlurPass(image, radius, false);
+        blur.Rows();
+        blur.Columns();
     }
+}
+
+void BlurShadowPicture(QImage& image, int radius, bool alphaOnly) {
+    if (alphaOnly)
+        BlurInPasses<1>(image, radius);
+    else
+        BlurInPasses<4>(image, radius);
 }
 
 }  // namespace
@@ -199,7 +273,10 @@ bool PainterContext::PaintBlurredShadow(const QTransform& world, const QRectF& b
                              QTransform::fromScale(scale, scale));
         paint(painter);
     }
-    BlurShadowPicture(picture, std::max(1, static_cast<int>(std::lround(radius * scale))));
+    // A black shadow's picture has nothing but its alpha to blur.
+    const QColor shade = mState.shadowColor;
+    const bool alphaOnly = shade.red() == 0 && shade.green() == 0 && shade.blue() == 0;
+    BlurShadowPicture(picture, std::max(1, static_cast<int>(std::lround(radius * scale))), alphaOnly);
     mPainter.save();
     mPainter.resetTransform();
     mPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);

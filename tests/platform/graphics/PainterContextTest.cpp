@@ -127,6 +127,33 @@ TEST_F(PainterContextTest, AShadowWithABlurIsSoftAndOneWithoutIsSharp) {
     }
 }
 
+// A black shadow's picture is blurred in its alpha alone: it must spread exactly as a coloured
+// one of the same opacity does, and stay black.
+TEST_F(PainterContextTest, ABlackShadowSpreadsAsAColouredOne) {
+    auto shadowOf = [](double grey) {
+        QImage canvas(90, 70, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        platform::PainterContext context(painter);
+        context.SetShadowWithColor(6, -4, 9, grey, grey, grey, 0.8);
+        context.SetFillColor(0, 0, 0, 0);
+        context.FillRect(20, 15, 30, 25);
+        context.FillRect(58, 30, 3, 2);
+        return canvas;
+    };
+    const QImage black = shadowOf(0);
+    const QImage grey = shadowOf(0.5);
+    int spread = 0;
+    for (int y = 0; y < black.height(); ++y)
+        for (int x = 0; x < black.width(); ++x) {
+            const QRgb pixel = black.pixel(x, y);
+            ASSERT_EQ(qAlpha(pixel), qAlpha(grey.pixel(x, y))) << x << "," << y;
+            ASSERT_EQ(pixel & 0xFFFFFF, 0u) << x << "," << y;
+            spread += qAlpha(pixel) > 0 && qAlpha(pixel) < 200 ? 1 : 0;
+        }
+    EXPECT_GT(spread, 500) << "a soft edge all round";
+}
+
 // A printed page (a PDF's, a printer's) has many device units per point: its shadow is blurred
 // there too, not drawn as a sharp copy of the shape (a curve's shadow looked like a second curve).
 TEST_F(PainterContextTest, AShadowOnAPdfPageIsSoftAsOnScreen) {
