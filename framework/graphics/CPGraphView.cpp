@@ -473,7 +473,8 @@ void CPGraphView::PlanAmounts(CPGraphicEnv* env) {
                 return false;
             const std::int16_t width = measured ? env->TextWidth(text) : 0;
             const std::int16_t left = static_cast<std::int16_t>((x + x - width) / 2);
-            out = platform::LabelBox::Turned(left, baseline, 0, width, -kAbove, kBelow);
+            // The width comes whole pixels, the text drawn reaches into the next one.
+            out = platform::LabelBox::Turned(left, baseline, 0, measured ? width + 1 : 0, -kAbove, kBelow);
             out.anchorX = x;
             return true;
         };
