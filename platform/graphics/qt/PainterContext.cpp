@@ -168,6 +168,33 @@ void BlurShadowPicture(QImage& image, int radius, bool alphaOnly) {
         BlurInPasses<4>(image, radius);
 }
 
+// The colour (premultiplied) at that cover, 0 to 255, as the raster engine lays a colour over a
+// clear pixel it covers so far: each channel times the cover over 255, rounded its way.
+QRgb AtCover(QRgb colour, std::uint32_t cover) {
+    auto channel = [cover](std::uint32_t c) {
+        const std::uint32_t t = c * cover;
+        return (t + (t >> 8) + 0x80) >> 8;
+    };
+    return (channel(qAlpha(colour)) << 24) | (channel(qRed(colour)) << 16) | (channel(qGreen(colour)) << 8) |
+           channel(qBlue(colour));
+}
+
+// The shadow's picture of an opaque shape's picture: the shadow's colour at the shape's cover.
+QImage ShadowOfCover(const QImage& shape, const QColor& shadow) {
+    const QRgb colour = qPremultiply(shadow.rgba());
+    QImage picture(shape.size(), QImage::Format_ARGB32_Premultiplied);
+    QRgb atCover[256];
+    for (std::uint32_t cover = 0; cover < 256; ++cover)
+        atCover[cover] = AtCover(colour, cover);
+    for (int y = 0; y < shape.height(); ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(shape.constScanLine(y));
+        QRgb* to = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < shape.width(); ++x)
+            to[x] = atCover[qAlpha(from[x])];
+    }
+    return picture;
+}
+
 }  // namespace
 
 PainterContext::PainterContext(QPainter& painter) : mPainter(painter) {
@@ -244,7 +271,10 @@ void PainterContext::SetShadowWithColor(double dx, double dy, double blur, doubl
 }
 
 bool PainterContext::PaintBlurredShadow(const QTransform& world, const QRectF& bounds,
-                                        const std::function<void(QPainter&)>& paint) {
+                                        const std::function<void(QPainter&)>& paint,
+                                        const std::function<void(QPainter&)>* shape, bool* shapeDrawn) {
+    if (shapeDrawn != nullptr)
+        *shapeDrawn = false;
     if (mState.shadowBlur <= 0)
         return false;
     // Device units per unit of the page: 1 on a screen, many on a printer's or a PDF's page, whose
@@ -263,16 +293,23 @@ bool PainterContext::PaintBlurredShadow(const QTransform& world, const QRectF& b
     const double scale = std::min(1.0, std::sqrt(kLargestArea / (area.width() * area.height())));
     const QSize size(std::max(1, static_cast<int>(std::ceil(area.width() * scale))),
                      std::max(1, static_cast<int>(std::ceil(area.height() * scale))));
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    {
-        QPainter painter(&picture);
+    auto drawn = [&](const std::function<void(QPainter&)>& what) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, mState.antialias);
         painter.setRenderHint(QPainter::TextAntialiasing, mState.antialias);
         painter.setTransform(world * QTransform::fromTranslate(-area.left(), -area.top()) *
                              QTransform::fromScale(scale, scale));
-        paint(painter);
-    }
+        what(painter);
+        return image;
+    };
+    // At the device's own pixels, the shape drawn once gives its shadow's picture: each pixel the
+    // shadow's colour at the shape's cover there (its alpha, the shape being opaque), as drawing
+    // the shape in that colour would give, and the shape itself to lay over the shadow.
+    const bool once = shape != nullptr && unit == 1 && scale == 1;
+    QImage layer = once ? drawn(*shape) : QImage();
+    QImage picture = once ? ShadowOfCover(layer, mState.shadowColor) : drawn(paint);
     // A black shadow's picture has nothing but its alpha to blur.
     const QColor shade = mState.shadowColor;
     const bool alphaOnly = shade.red() == 0 && shade.green() == 0 && shade.blue() == 0;
@@ -284,6 +321,10 @@ bool PainterContext::PaintBlurredShadow(const QTransform& world, const QRectF& b
     mPainter.drawImage(QRectF(area.left() + offset.x(), area.top() + offset.y(), size.width() / scale,
                               size.height() / scale),
                        picture);
+    if (once) {
+        mPainter.drawImage(area.topLeft(), layer);
+        *shapeDrawn = true;
+    }
     mPainter.restore();
     return true;
 }
@@ -374,7 +415,25 @@ void PainterContext::Draw(const QPainterPath& path, bool fill) {
             }
         };
         const double reach = fill ? 0.0 : mState.lineWidth;
-        if (!PaintBlurredShadow(device, path.boundingRect().adjusted(-reach, -reach, reach, reach), paintShade)) {
+        // Drawn once for its shadow and itself where it is opaque and laid plainly over what is
+        // there: under a clip or another compositing the picture laid over would be rounded twice.
+        const std::function<void(QPainter&)> paintShape = [&](QPainter& painter) {
+            if (fill)
+                painter.fillPath(path, mState.fill);
+            else
+                painter.strokePath(path, pen);
+        };
+        const bool opaque = mState.alpha == 1 && (fill ? mState.fill : mState.stroke).alpha() == 255 &&
+                            !mPainter.hasClipping() &&
+                            mPainter.compositionMode() == QPainter::CompositionMode_SourceOver;
+        bool shapeDrawn = false;
+        if (PaintBlurredShadow(device, path.boundingRect().adjusted(-reach, -reach, reach, reach), paintShade,
+                               opaque ? &paintShape : nullptr, &shapeDrawn)) {
+            if (shapeDrawn) {
+                mPainter.restore();
+                return;
+            }
+        } else {
             mPainter.setWorldTransform(device *
                                        QTransform::fromTranslate(mState.shadowOffset.x(), mState.shadowOffset.y()));
             paintShade(mPainter);
