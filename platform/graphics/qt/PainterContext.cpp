@@ -503,7 +503,8 @@ void PainterContext::ShowTextAtPoint(const std::string& utf8, const TextStyle& s
     // Measured once for its font: a text measured and then drawn, as a list's cell is, and drawn
     // again at each paint, is laid out for its width only the first time.
     const double advance = TextAdvance(style, utf8);
-    if (mState.textMode != TextDrawingMode::Invisible) {
+    // An empty text draws nothing, nor a shadow.
+    if (mState.textMode != TextDrawingMode::Invisible && !utf8.empty()) {
         const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
         const QFont font = FontOfTextStyle(style);
         // Upright whichever way the context's y axis runs, turned with its axes, at their scale.

@@ -1,3 +1,4 @@
+#include "platform/charts/LabelSpacing.h"
 #include "platform/charts/graphicClassicalView.h"
 
 #include "tests/platform/charts/ChartTesting.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -292,6 +294,11 @@ TEST_F(CurveChartViewTest, ValueLabelsWithRoomAreEachDrawnWhereTheyWere) {
                 view->SetGraphic2D_Pointe(true);
         }
         Draw();
+        std::vector<std::string> names;
+        for (const auto& text : testing_charts::Texts(context))
+            if (std::abs(text.angle - 45) < 1e-6)
+                names.push_back(text.text);
+        EXPECT_EQ(names.size(), values.size()) << c.mode << ": every category named";
         const auto labels = ValueLabels(context);
         ASSERT_EQ(labels.size(), values.size()) << c.mode;
         for (std::size_t i = 0; i < values.size(); ++i) {
@@ -342,6 +349,22 @@ TEST_F(CurveChartViewTest, CrowdedValueLabelsAreThinnedToOnesThatDoNotOverlap) {
             EXPECT_TRUE(apart) << labels[a].text << " and " << labels[b].text;
         }
     }
+    // The category names, turned 45 degrees, are thinned alike.
+    std::vector<platform::LabelBox> names;
+    std::vector<std::string> texts;
+    for (const auto& text : testing_charts::Texts(context))
+        if (std::abs(text.angle - 45) < 1e-6) {
+            names.push_back(platform::LabelBox::Turned(text.x, text.y, 45 * std::numbers::pi / 180,
+                                                       6.0 * text.text.size(), -3, 9));
+            texts.push_back(text.text);
+        }
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_LT(names.size(), rows.size() / 4);
+    EXPECT_EQ(texts.front(), "e1");
+    EXPECT_EQ(texts.back(), "e400");
+    for (std::size_t a = 0; a < names.size(); ++a)
+        for (std::size_t b = a + 1; b < names.size(); ++b)
+            EXPECT_FALSE(names[a].Overlaps(names[b])) << texts[a] << " and " << texts[b];
 }
 
 TEST_F(CurveChartViewTest, ClicksHitThirtyPointSquaresAroundThePoints) {
