@@ -127,6 +127,9 @@ void graphicClassicalView::DrawClassical(GraphicsContext& context, const ViewRec
         const float e0 = X0 + static_cast<float>(i) * plot.w;
         StrokeLine(context, e0, plot.Base(e0), e0, plot.Base(e0) - 6 * lineWidth, lineWidth);
         const std::string name = CategoryName(*theElements[i]);
+        // A nameless category takes no room.
+        if (name.empty())
+            continue;
         const float tw = width(i);
         if (i == last || names.Take(nameBox(i, tw)))
             DrawTextAngle(context, name, nameAt(i, tw), layout.labelAngle, IsSelectedName(name));
