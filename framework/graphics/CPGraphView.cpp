@@ -445,9 +445,11 @@ void CPGraphView::PlanAmounts(CPGraphicEnv* env) {
     mAmountsShown.assign(static_cast<std::size_t>(std::max<std::int16_t>(series, 0)),
                          std::vector<bool>(static_cast<std::size_t>(std::max<std::int16_t>(items, 0)) + 1, false));
     env->SetTextAttributes(kChartFont, kChartSize, 0, kTextMode);
-    // A line of text: its size, a quarter of it below the baseline.
+    // A line of text: its size, a quarter of it below the baseline; half a line kept clear
+    // between amounts side by side, which would read as one.
     constexpr double kAbove = kChartSize * 0.75;
     constexpr double kBelow = kChartSize * 0.25;
+    constexpr double kEnds = kChartSize * 0.25;
     for (std::int16_t s = 1; s <= series; ++s) {
         std::vector<bool>& shown = mAmountsShown[static_cast<std::size_t>(s - 1)];
         // The amount's box centred on the point's x, as DrawTextCentered places it; measured only
@@ -474,7 +476,8 @@ void CPGraphView::PlanAmounts(CPGraphicEnv* env) {
             const std::int16_t width = measured ? env->TextWidth(text) : 0;
             const std::int16_t left = static_cast<std::int16_t>((x + x - width) / 2);
             // The width comes whole pixels, the text drawn reaches into the next one.
-            out = platform::LabelBox::Turned(left, baseline, 0, measured ? width + 1 : 0, -kAbove, kBelow);
+            out = platform::LabelBox::Turned(left, baseline, 0, measured ? width + 1 : 0, -kAbove, kBelow,
+                                             kEnds);
             out.anchorX = x;
             return true;
         };

@@ -36,12 +36,13 @@ bool SeparatedAlongSidesOf(const LabelBox& box, const LabelBox& a, const LabelBo
 
 }  // namespace
 
-LabelBox LabelBox::Turned(double x, double y, double radians, double length, double low, double high) {
+LabelBox LabelBox::Turned(double x, double y, double radians, double length, double low, double high,
+                          double ends) {
     const double c = std::cos(radians);
     const double s = std::sin(radians);
     LabelBox box;
     // Corners in turn: start low, end low, end high, start high.
-    const double along[4] = {0, length, length, 0};
+    const double along[4] = {-ends, length + ends, length + ends, -ends};
     const double across[4] = {low, low, high, high};
     for (std::size_t i = 0; i < 4; ++i) {
         box.xs[i] = x + along[i] * c - across[i] * s;

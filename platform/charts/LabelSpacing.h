@@ -13,9 +13,11 @@ namespace platform {
 // A label's box: the rectangle its line of text takes, turned about its anchor.
 struct LabelBox {
     // The text's start on its baseline, the turn of its baseline (radians), its length along
-    // the baseline, and how far the line reaches across it on either side (from `low` to `high`,
-    // measured along the baseline turned a quarter turn).
-    static LabelBox Turned(double x, double y, double radians, double length, double low, double high);
+    // the baseline, how far the line reaches across it on either side (from `low` to `high`,
+    // measured along the baseline turned a quarter turn), and the room kept clear beyond each end
+    // (labels end to end would read as one).
+    static LabelBox Turned(double x, double y, double radians, double length, double low, double high,
+                           double ends = 0);
 
     std::array<double, 4> xs{};
     std::array<double, 4> ys{};

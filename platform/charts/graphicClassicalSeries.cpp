@@ -41,12 +41,14 @@ std::vector<bool> graphicClassicalView::LabelsShown(GraphicsContext& context, in
         return shown;
     const double lineHeight = context.MeasureText("0", attributes).height;
     const float up = LabelAngle(context, slot, 1);
-    // The label's line of text turned about its start, a quarter of the line below its baseline.
+    // The label's line of text turned about its start, a quarter of the line below its baseline,
+    // half a line kept clear between labels end to end.
     auto box = [&](std::size_t i, double length) {
         const float value = Shown(*theElements[i], place);
         const ViewPoint pos = at(i, value);
         const double radians = (value < 0 ? -up : up) / 180.0 * std::numbers::pi;
-        return LabelBox::Turned(pos.x, pos.y, radians, length, -lineHeight / 4, 3 * lineHeight / 4);
+        return LabelBox::Turned(pos.x, pos.y, radians, length, -lineHeight / 4, 3 * lineHeight / 4,
+                                lineHeight / 4);
     };
     auto width = [&](std::size_t i) {
         const graphicElementsCharts& element = *theElements[i];

@@ -112,7 +112,8 @@ void graphicClassicalView::DrawClassical(GraphicsContext& context, const ViewRec
     };
     auto nameBox = [&](std::size_t i, float tw) {
         const ViewPoint at = nameAt(i, tw);
-        LabelBox box = LabelBox::Turned(at.x, at.y, radians, tw, -lineHeight / 4, 3 * lineHeight / 4);
+        LabelBox box =
+            LabelBox::Turned(at.x, at.y, radians, tw, -lineHeight / 4, 3 * lineHeight / 4, lineHeight / 4);
         // Names are ordered by their slots.
         box.anchorX = X0 + (static_cast<float>(i) + 0.5f) * plot.w;
         return box;

@@ -201,12 +201,13 @@ TEST_F(CPGraphViewTest, CrowdedAmountsAreThinnedToOnesThatDoNotOverlap) {
     EXPECT_LT(amounts.size(), values.size() / 10);
     EXPECT_EQ(amounts.front().text, texts.front());
     EXPECT_EQ(amounts.back().text, texts.back()) << "the last value keeps its amount";
-    // A line of size 9 text: 4.5 a character, three quarters of it above the baseline.
+    // A line of size 9 text: 4.5 a character, three quarters of it above the baseline; amounts
+    // side by side half a line apart at least.
     for (std::size_t a = 0; a < amounts.size(); ++a)
         for (std::size_t b = a + 1; b < amounts.size(); ++b) {
             const DrawnAmount& p = amounts[a];
             const DrawnAmount& q = amounts[b];
-            const bool apart = p.x + 4.5 * p.text.size() <= q.x || q.x + 4.5 * q.text.size() <= p.x ||
+            const bool apart = p.x + 4.5 * p.text.size() + 4.5 <= q.x || q.x + 4.5 * q.text.size() + 4.5 <= p.x ||
                                p.baseline + 2.25 <= q.baseline - 6.75 || q.baseline + 2.25 <= p.baseline - 6.75;
             EXPECT_TRUE(apart) << p.text << " and " << q.text;
         }

@@ -332,12 +332,14 @@ TEST_F(CurveChartViewTest, CrowdedValueLabelsAreThinnedToOnesThatDoNotOverlap) {
     EXPECT_EQ(labels.back().text, std::to_string(int(rows.back()[0]))) << "the last value keeps its label";
     // Upright text of size 12: six a character along, its line from a quarter below the baseline
     // to three quarters above; turned up it lies left of its start, turned down right of it.
+    // Labels end to end are half a line apart at least.
     struct Box {
         double left, right, bottom, top;
     };
     auto box = [](const testing_charts::DrawnText& t) {
         const double length = 6.0 * t.text.size();
-        return t.angle > 0 ? Box{t.x - 9, t.x + 3, t.y, t.y + length} : Box{t.x - 3, t.x + 9, t.y - length, t.y};
+        return t.angle > 0 ? Box{t.x - 9, t.x + 3, t.y - 3, t.y + length + 3}
+                           : Box{t.x - 3, t.x + 9, t.y - length - 3, t.y + 3};
     };
     for (std::size_t a = 0; a < labels.size(); ++a) {
         ASSERT_NEAR(std::abs(labels[a].angle), 90, 1e-4);

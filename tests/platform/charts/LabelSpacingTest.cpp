@@ -25,6 +25,10 @@ TEST(LabelSpacingTest, BoxesOverlapOnlyWhereTheirTurnedRectanglesDo) {
     } const cases[] = {
         {"flat, end to start", Line(0, 0, 0, 20), Line(20, 0, 0, 20), false},
         {"flat, a point into it", Line(0, 0, 0, 20), Line(19, 0, 0, 20), true},
+        {"flat, end to start, room kept beyond their ends", LabelBox::Turned(0, 0, 0, 20, -2.5, 7.5, 2),
+         LabelBox::Turned(23, 0, 0, 20, -2.5, 7.5, 2), true},
+        {"flat, room kept and more", LabelBox::Turned(0, 0, 0, 20, -2.5, 7.5, 2),
+         LabelBox::Turned(24, 0, 0, 20, -2.5, 7.5, 2), false},
         {"flat, one line above the other", Line(0, 0, 0, 20), Line(5, 10, 0, 20), false},
         // Their upright frames overlap; the lines themselves, 12 sin 65 = 10.9 apart, do not.
         {"turned alike, side by side", Line(0, 0, 65, 40), Line(12, 0, 65, 40), false},
