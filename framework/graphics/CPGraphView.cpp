@@ -439,6 +439,9 @@ void CPGraphView::DrawAmount(CPGraphicEnv* env, std::int16_t series, std::int16_
 }
 
 void CPGraphView::PlanAmounts(CPGraphicEnv* env) {
+    mAmountsShown.clear();
+    if (mShowAmounts == 0)
+        return;
     CPGraph& graph = *GetGraph();
     const std::int16_t series = graph.CountSeries();
     const std::int16_t items = graph.GetItemCount();
