@@ -5,6 +5,7 @@
 #include "framework/graphics/CPGraph.h"
 #include "framework/graphics/CPGraphicEnv.h"
 #include "framework/graphics/CPQuartzGraphicEnv.h"
+#include "platform/charts/LabelSpacing.h"
 #include "platform/graphics/MeasuringContext.h"
 
 #include <algorithm>
@@ -253,6 +254,7 @@ void CPGraphView::DrawChart(CPGraphicEnv* env, const Rect& rect) {
     mDrawnTotals.clear();
     for (std::int16_t s = 1; s <= series; ++s)
         mDrawnTotals.push_back(graph.GetSeriesTotal(s, true));
+    PlanAmounts(env);
     if (mShowShadow != 0 && CanDrawRelief(env)) {
         for (std::int16_t s = 1; s <= series; ++s)
             for (std::int16_t i = 1; i <= items; ++i)
@@ -288,6 +290,7 @@ void CPGraphView::DrawChart(CPGraphicEnv* env, const Rect& rect) {
         for (std::int16_t i = 1; i <= items; ++i)
             DrawItem(env, s, i, false);
     mDrawnTotals.clear();
+    mAmountsShown.clear();
 }
 
 void CPGraphView::DrawItem(CPGraphicEnv* env, std::int16_t series, std::int16_t item, bool shadowPass) {
@@ -297,11 +300,7 @@ void CPGraphView::DrawItem(CPGraphicEnv* env, std::int16_t series, std::int16_t 
     if (graph.FindValue(series, item, value) == 0.0)
         return;
     if (mChartType == cp_chart_type::kBars) {
-        const std::int16_t left = static_cast<std::int16_t>(mPlotRect.left + mLabelWidth + mItemWidth * (item - 1) +
-                                                            mBarWidth * (series - 1));
-        const Rect bar{value > 0 ? ValueY(value) : mZeroY, left,
-                       value >= 0 ? static_cast<std::int16_t>(mZeroY + 1) : ValueY(value),
-                       static_cast<std::int16_t>(left + mBarWidth + 1)};
+        const Rect bar = BarRect(series, item, value);
         if (shadowPass) {
             env->SetRGBColor(graphic_colors::kLightGrey);
             env->FillRect(Rect{static_cast<std::int16_t>(bar.top - mShadowOffset),
@@ -346,6 +345,27 @@ void CPGraphView::DrawItem(CPGraphicEnv* env, std::int16_t series, std::int16_t 
     DrawPoint(env, series, item, value);
 }
 
+Rect CPGraphView::BarRect(std::int16_t series, std::int16_t item, double value) const {
+    const std::int16_t left = static_cast<std::int16_t>(mPlotRect.left + mLabelWidth + mItemWidth * (item - 1) +
+                                                        mBarWidth * (series - 1));
+    return Rect{value > 0 ? ValueY(value) : mZeroY, left,
+                value >= 0 ? static_cast<std::int16_t>(mZeroY + 1) : ValueY(value),
+                static_cast<std::int16_t>(left + mBarWidth + 1)};
+}
+
+Rect CPGraphView::PointMarker(std::int16_t series, std::int16_t item, double value) const {
+    const std::int16_t x = Short(ItemCentre(item));
+    const std::int16_t y = ValueY(value);
+    const bool selected = series == mSelectedSeries && item == mSelectedItem;
+    std::int16_t half = 0;
+    if (mChartType == cp_chart_type::kPoints || mChartType == cp_chart_type::kLinkedPoints)
+        half = static_cast<std::int16_t>((selected ? 10 : mMarkerSize) / 2);
+    else if (selected)
+        half = static_cast<std::int16_t>(mMarkerSize / 2);
+    return Rect{static_cast<std::int16_t>(y - half), static_cast<std::int16_t>(x - half),
+                static_cast<std::int16_t>(y + half), static_cast<std::int16_t>(x + half)};
+}
+
 void CPGraphView::DrawPoint(CPGraphicEnv* env, std::int16_t series, std::int16_t item, double value) {
     const std::int16_t x = Short(ItemCentre(item));
     const std::int16_t y = ValueY(value);
@@ -353,9 +373,7 @@ void CPGraphView::DrawPoint(CPGraphicEnv* env, std::int16_t series, std::int16_t
     std::int16_t top = y;
     std::int16_t bottom = y;
     if (mChartType == cp_chart_type::kPoints || mChartType == cp_chart_type::kLinkedPoints) {
-        const std::int16_t half = static_cast<std::int16_t>((selected ? 10 : mMarkerSize) / 2);
-        const Rect marker{static_cast<std::int16_t>(y - half), static_cast<std::int16_t>(x - half),
-                          static_cast<std::int16_t>(y + half), static_cast<std::int16_t>(x + half)};
+        const Rect marker = PointMarker(series, item, value);
         ApplyItemColor(env, series, item);
         env->FillRect(marker);
         env->SetRGBColor(graphic_colors::kBlack);
@@ -369,9 +387,7 @@ void CPGraphView::DrawPoint(CPGraphicEnv* env, std::int16_t series, std::int16_t
         top = marker.top;
         bottom = marker.bottom;
     } else if (selected) {
-        const std::int16_t half = static_cast<std::int16_t>(mMarkerSize / 2);
-        const Rect circle{static_cast<std::int16_t>(y - half), static_cast<std::int16_t>(x - half),
-                          static_cast<std::int16_t>(y + half), static_cast<std::int16_t>(x + half)};
+        const Rect circle = PointMarker(series, item, value);
         env->SetLineWidth(2);
         env->FrameOval(circle);
         env->SetLineWidth(1);
@@ -381,28 +397,22 @@ void CPGraphView::DrawPoint(CPGraphicEnv* env, std::int16_t series, std::int16_t
     DrawAmount(env, series, item, x, value > 0 ? top : bottom, value);
 }
 
-void CPGraphView::DrawAmount(CPGraphicEnv* env, std::int16_t series, std::int16_t, std::int16_t x, std::int16_t y,
-                             double value) {
+bool CPGraphView::AmountText(std::int16_t series, std::int16_t y, double value, Str255 text, std::int16_t& baseline) {
     if (mShowAmounts == 0 || value == 0)
-        return;
+        return false;
     const double total = series >= 1 && static_cast<std::size_t>(series) <= mDrawnTotals.size()
                              ? mDrawnTotals[static_cast<std::size_t>(series - 1)]
                              : GetGraph()->GetSeriesTotal(series, true);
     if (!(total > 0))
-        return;
-    env->SetTextAttributes(kChartFont, kChartSize, 0, kTextMode);
-    Str255 text;
+        return false;
     if (mAmountsInPercent != 0) {
         NumToPString(static_cast<std::int32_t>(std::fabs(value) * 100 / total), text);
         text[++text[0]] = '%';
     } else {
         DoubleToPString(text, 0, false, value);
     }
-    if (mColorMode == 0)
-        ApplySeriesColor(env, series);
     const double unit = std::pow(10.0, mScaleExponent);
     const double length = std::fabs(value) * mPixelsPerUnit;
-    std::int16_t baseline = 0;
     if (value > 0) {
         const double room = (mStepMax * unit - value) * mPixelsPerUnit;
         baseline = static_cast<std::int16_t>(room <= 15 && length > 14 ? y + 15 : y - 10);
@@ -410,7 +420,89 @@ void CPGraphView::DrawAmount(CPGraphicEnv* env, std::int16_t series, std::int16_
         const double room = (value - mStepMin * unit) * mPixelsPerUnit;
         baseline = static_cast<std::int16_t>(room <= 15 && length > 14 ? y - 10 : y + 15);
     }
+    return true;
+}
+
+void CPGraphView::DrawAmount(CPGraphicEnv* env, std::int16_t series, std::int16_t item, std::int16_t x, std::int16_t y,
+                             double value) {
+    // While a drawing runs, an amount that would fall on another is left out.
+    if (!mAmountsShown.empty() && !mAmountsShown[static_cast<std::size_t>(series - 1)][static_cast<std::size_t>(item)])
+        return;
+    Str255 text;
+    std::int16_t baseline = 0;
+    if (!AmountText(series, y, value, text, baseline))
+        return;
+    env->SetTextAttributes(kChartFont, kChartSize, 0, kTextMode);
+    if (mColorMode == 0)
+        ApplySeriesColor(env, series);
     env->DrawTextCentered(x, x, baseline, text);
+}
+
+void CPGraphView::PlanAmounts(CPGraphicEnv* env) {
+    mAmountsShown.clear();
+    if (mShowAmounts == 0)
+        return;
+    CPGraph& graph = *GetGraph();
+    const std::int16_t series = graph.CountSeries();
+    const std::int16_t items = graph.GetItemCount();
+    mAmountsShown.assign(static_cast<std::size_t>(std::max<std::int16_t>(series, 0)),
+                         std::vector<bool>(static_cast<std::size_t>(std::max<std::int16_t>(items, 0)) + 1, false));
+    env->SetTextAttributes(kChartFont, kChartSize, 0, kTextMode);
+    // A line of text: its size, a quarter of it below the baseline; half a line kept clear
+    // between amounts side by side, which would read as one.
+    constexpr double kAbove = kChartSize * 0.75;
+    constexpr double kBelow = kChartSize * 0.25;
+    constexpr double kEnds = kChartSize * 0.25;
+    for (std::int16_t s = 1; s <= series; ++s) {
+        std::vector<bool>& shown = mAmountsShown[static_cast<std::size_t>(s - 1)];
+        // The amount's box centred on the point's x, as DrawTextCentered places it; measured only
+        // when asked for its width.
+        auto box = [&](std::int16_t item, bool measured, platform::LabelBox& out) {
+            double value = 0;
+            if (graph.FindValue(s, item, value) == 0.0)
+                return false;
+            std::int16_t x = 0;
+            std::int16_t y = 0;
+            if (mChartType == cp_chart_type::kBars) {
+                const Rect bar = BarRect(s, item, value);
+                x = static_cast<std::int16_t>((bar.left + bar.right) / 2);
+                y = value > 0 ? bar.top : bar.bottom;
+            } else {
+                const Rect marker = PointMarker(s, item, value);
+                x = Short(ItemCentre(item));
+                y = value > 0 ? marker.top : marker.bottom;
+            }
+            Str255 text;
+            std::int16_t baseline = 0;
+            if (!AmountText(s, y, value, text, baseline))
+                return false;
+            const std::int16_t width = measured ? env->TextWidth(text) : 0;
+            const std::int16_t left = static_cast<std::int16_t>((x + x - width) / 2);
+            // The width comes whole pixels, the text drawn reaches into the next one.
+            out = platform::LabelBox::Turned(left, baseline, 0, measured ? width + 1 : 0, -kAbove, kBelow,
+                                             kEnds);
+            out.anchorX = x;
+            return true;
+        };
+        platform::LabelSpacing drawn;
+        std::int16_t last = items;
+        platform::LabelBox aside;
+        while (last >= 1 && !box(last, true, aside))
+            --last;
+        if (last < 1)
+            continue;
+        drawn.SetAside(aside);
+        shown[static_cast<std::size_t>(last)] = true;
+        for (std::int16_t i = 1; i < last; ++i) {
+            platform::LabelBox start;
+            // An amount whose middle already falls on one shown is not measured.
+            if (!box(i, false, start) || !drawn.Fits(start))
+                continue;
+            platform::LabelBox whole;
+            box(i, true, whole);
+            shown[static_cast<std::size_t>(i)] = drawn.Take(whole);
+        }
+    }
 }
 
 bool CPGraphView::HitTest(PanePoint point, std::int16_t& series, std::int16_t& item) {

@@ -82,6 +82,14 @@ private:
     void DrawValueLabels(CPGraphicEnv* env);
     void DrawItemLabels(CPGraphicEnv* env);
     void DrawAxisLabel(CPGraphicEnv* env, double step, std::int16_t tick);
+    // A bar's rectangle; a point's marker (a point of neither kind gets its centre).
+    Rect BarRect(std::int16_t series, std::int16_t item, double value) const;
+    Rect PointMarker(std::int16_t series, std::int16_t item, double value) const;
+    // The amount's text and baseline for a value drawn from (x, y); false when none is shown.
+    bool AmountText(std::int16_t series, std::int16_t y, double value, Str255 text, std::int16_t& baseline);
+    // Which amounts the drawing shows: in each series the last one, and each other one whose text
+    // falls on none shown before it in the series.
+    void PlanAmounts(CPGraphicEnv* env);
 
     std::uint8_t mChartType = 4;
     std::uint8_t mColorMode = 1;
@@ -90,6 +98,8 @@ private:
     std::uint8_t mAmountsInPercent = 0;
     // The series' totals while a drawing runs; empty otherwise.
     std::vector<double> mDrawnTotals;
+    // While a drawing runs, per series and item (from 1), whether its amount is shown.
+    std::vector<std::vector<bool>> mAmountsShown;
     std::uint8_t mShowShadow = 1;
     std::uint8_t mShadowOffset = 5;
     std::uint8_t mShowGrid = 1;

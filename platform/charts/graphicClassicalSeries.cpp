@@ -1,9 +1,11 @@
 // The curve chart's drawing of one series: faces, ribbon, labels, two-dimensional curve, pin.
 #include "platform/charts/ChartNumbers.h"
 #include "platform/charts/graphicClassicalPlot.h"
+#include "platform/charts/LabelSpacing.h"
 #include "platform/charts/graphicLayout.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace platform {
 
@@ -19,6 +21,49 @@ std::string graphicClassicalView::LabelText(const graphicElementsCharts& element
     if (pourcentages)
         return FormatChartNumberPrecision(0, value) + " %";
     return FormatChartNumberPrecision(element.Precision(), value);
+}
+
+float graphicClassicalView::Shown(const graphicElementsCharts& element, int place) const {
+    return pourcentages ? element.PourcentageOf(place) : element.ValueOf(place);
+}
+
+float graphicClassicalView::LabelAngle(GraphicsContext& context, float slot, float shown) {
+    // A line's height is the font's, whatever the text.
+    const double height = context.MeasureText("0", attributes).height;
+    const float angle = 1.5 * height >= slot ? 90.0f : 65.0f;
+    return shown < 0 ? -angle : angle;
+}
+
+std::vector<bool> graphicClassicalView::LabelsShown(GraphicsContext& context, int place, float slot,
+                                                    const std::function<ViewPoint(std::size_t, float)>& at) {
+    std::vector<bool> shown(theElements.size(), false);
+    if (!displayValues || theElements.empty())
+        return shown;
+    const double lineHeight = context.MeasureText("0", attributes).height;
+    const float up = LabelAngle(context, slot, 1);
+    // The label's line of text turned about its start, a quarter of the line below its baseline,
+    // half a line kept clear between labels end to end.
+    auto box = [&](std::size_t i, double length) {
+        const float value = Shown(*theElements[i], place);
+        const ViewPoint pos = at(i, value);
+        const double radians = (value < 0 ? -up : up) / 180.0 * std::numbers::pi;
+        return LabelBox::Turned(pos.x, pos.y, radians, length, -lineHeight / 4, 3 * lineHeight / 4,
+                                lineHeight / 4);
+    };
+    auto width = [&](std::size_t i) {
+        const graphicElementsCharts& element = *theElements[i];
+        return context.MeasureText(LabelText(element, Shown(element, place)), attributes).width;
+    };
+    const std::size_t last = theElements.size() - 1;
+    LabelSpacing drawn;
+    drawn.SetAside(box(last, width(last)));
+    shown[last] = true;
+    for (std::size_t i = 0; i < last; ++i) {
+        // A label whose start already falls on one drawn is not measured: most of a dense series.
+        if (drawn.Fits(box(i, 0)))
+            shown[i] = drawn.Take(box(i, width(i)));
+    }
+    return shown;
 }
 
 void graphicClassicalView::DrawFaceArriereAvantProfondeur(GraphicsContext& context, float P, int place, float xmin,
@@ -85,16 +130,18 @@ void graphicClassicalView::DrawAllPoints(GraphicsContext& context, float P, int 
                                          bool) {
     const Plot plot = PlotOf(xmin, xmax, ymin, ymax, rect);
     const float sixth = static_cast<float>(profondeur / 6);
+    auto pointAt = [&](std::size_t i) {
+        const float centre = plot.Centre(i);
+        return ViewPoint{centre + P, plot.Y(theElements[i]->ValueOf(place), centre) + P};
+    };
+    const std::vector<bool> labelled =
+        LabelsShown(context, place, plot.w, [&](std::size_t i, float) { return Shifted(pointAt(i), sixth); });
     for (std::size_t i = 0; i < theElements.size(); ++i) {
         const graphicElementsCharts& element = *theElements[i];
-        const float centre = plot.Centre(i);
-        const ViewPoint point{centre + P, plot.Y(element.ValueOf(place), centre) + P};
-        const float shown = pourcentages ? element.PourcentageOf(place) : element.ValueOf(place);
-        if (displayValues) {
-            const std::string text = LabelText(element, shown);
-            const double height = context.MeasureText(text, attributes).height;
-            const float angle = 1.5 * height >= plot.w ? 90.0f : 65.0f;
-            DrawTextAngle(context, text, Shifted(point, sixth), shown < 0 ? -angle : angle);
+        const ViewPoint point = pointAt(i);
+        if (labelled[i]) {
+            const float shown = Shown(element, place);
+            DrawTextAngle(context, LabelText(element, shown), Shifted(point, sixth), LabelAngle(context, plot.w, shown));
         }
         DrawPoint(context, point, place, element.SelectOf(place));
     }
@@ -116,14 +163,23 @@ void graphicClassicalView::DrawCourbe2D(GraphicsContext& context, float P, int p
     context.SetStrokeColor(red, green, blue, 1);
     context.BeginPath();
     const float radius = 3.5f * lineWidth;
+    auto pointAt = [&](std::size_t i) {
+        const float centre = plot.Centre(i);
+        return ViewPoint{centre + P, plot.Y(theElements[i]->ValueOf(place), centre) + P};
+    };
+    const float j = (points ? 10.0f : 2.0f) * lineWidth;
+    auto labelAt = [&](std::size_t i, float shown) {
+        const ViewPoint point = pointAt(i);
+        return ViewPoint{point.x + sixth + j, point.y + sixth + (shown < 0 ? -j : j)};
+    };
+    const std::vector<bool> labelled = LabelsShown(context, place, plot.w, labelAt);
     ViewPoint previous;
     bool pinned = false;
     ViewPoint pin;
     for (std::size_t i = 0; i < theElements.size(); ++i) {
         graphicElementsCharts& element = *theElements[i];
-        const float centre = plot.Centre(i);
-        const ViewPoint point{centre + P, plot.Y(element.ValueOf(place), centre) + P};
-        const float shown = pourcentages ? element.PourcentageOf(place) : element.ValueOf(place);
+        const ViewPoint point = pointAt(i);
+        const float shown = Shown(element, place);
         if (points || !line)
             context.AddEllipseInRect(point.x - radius, point.y - radius, 2 * radius, 2 * radius);
         if (line) {
@@ -144,14 +200,8 @@ void graphicClassicalView::DrawCourbe2D(GraphicsContext& context, float P, int p
                 context.AddLineToPoint(left.x, left.y);
             }
         }
-        if (displayValues) {
-            const std::string text = LabelText(element, shown);
-            const double height = context.MeasureText(text, attributes).height;
-            const float angle = 1.5 * height >= plot.w ? 90.0f : 65.0f;
-            const float j = (points ? 10.0f : 2.0f) * lineWidth;
-            DrawTextAngle(context, text, ViewPoint{point.x + sixth + j, point.y + sixth + (shown < 0 ? -j : j)},
-                          shown < 0 ? -angle : angle);
-        }
+        if (labelled[i])
+            DrawTextAngle(context, LabelText(element, shown), labelAt(i, shown), LabelAngle(context, plot.w, shown));
         if (element.Select1() || element.Select2() || element.Select3()) {
             pinned = true;
             pin = point;

@@ -1,11 +1,13 @@
 #include "platform/charts/graphicClassicalView.h"
 
+#include "platform/charts/LabelSpacing.h"
 #include "platform/charts/graphicChartsView.h"
 #include "platform/charts/graphicClassicalPlot.h"
 #include "platform/charts/graphicLayout.h"
 #include "platform/system/NotificationCenter.h"
 
 #include <algorithm>
+#include <numbers>
 #include <vector>
 
 namespace platform {
@@ -99,14 +101,39 @@ void graphicClassicalView::DrawClassical(GraphicsContext& context, const ViewRec
     }
     DrawValueGrid(context, X0, X1, [&](float value, float x) { return plot.Y(value, x); });
 
-    for (std::size_t i = 0; i < theElements.size(); ++i) {
+    // The category names, as the value labels: each where it falls on none drawn before it, the
+    // last one always.
+    const double lineHeight = context.MeasureText("0", attributes).height;
+    const double radians = layout.labelAngle / 180.0 * std::numbers::pi;
+    auto nameAt = [&](std::size_t i, float tw) {
         const float e0 = X0 + static_cast<float>(i) * plot.w;
         const float e1 = X0 + static_cast<float>(i + 1) * plot.w;
+        return ViewPoint{(e0 + e1) / 2 - tw / 2, (plot.Base(e0) + plot.Base(e1)) / 2 - tw};
+    };
+    auto nameBox = [&](std::size_t i, float tw) {
+        const ViewPoint at = nameAt(i, tw);
+        LabelBox box =
+            LabelBox::Turned(at.x, at.y, radians, tw, -lineHeight / 4, 3 * lineHeight / 4, lineHeight / 4);
+        // Names are ordered by their slots.
+        box.anchorX = X0 + (static_cast<float>(i) + 0.5f) * plot.w;
+        return box;
+    };
+    auto width = [&](std::size_t i) {
+        return static_cast<float>(context.MeasureText(CategoryName(*theElements[i]), attributes).width);
+    };
+    const std::size_t last = theElements.size() - 1;
+    LabelSpacing names;
+    names.SetAside(nameBox(last, width(last)));
+    for (std::size_t i = 0; i < theElements.size(); ++i) {
+        const float e0 = X0 + static_cast<float>(i) * plot.w;
         StrokeLine(context, e0, plot.Base(e0), e0, plot.Base(e0) - 6 * lineWidth, lineWidth);
         const std::string name = CategoryName(*theElements[i]);
-        const float tw = static_cast<float>(context.MeasureText(name, attributes).width);
-        DrawTextAngle(context, name, ViewPoint{(e0 + e1) / 2 - tw / 2, (plot.Base(e0) + plot.Base(e1)) / 2 - tw},
-                      layout.labelAngle, IsSelectedName(name));
+        // A nameless category takes no room.
+        if (name.empty())
+            continue;
+        const float tw = width(i);
+        if (i == last || names.Take(nameBox(i, tw)))
+            DrawTextAngle(context, name, nameAt(i, tw), layout.labelAngle, IsSelectedName(name));
     }
 
     const std::vector<int> order = SeriesBackToFront(period, std::min(type_of_graph, 3));

@@ -8,6 +8,8 @@
 #include "platform/charts/graphicBaseView.h"
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -78,6 +80,16 @@ private:
     struct Plot;
     Plot PlotOf(float xmin, float xmax, float ymin, float ymax, const ViewRect& rect) const;
     std::string LabelText(const graphicElementsCharts& element, float value) const;
+    // The value a label of the place shows: the percentage or the value.
+    float Shown(const graphicElementsCharts& element, int place) const;
+    // The turn of the series' value labels (degrees) over slots of that width: upright where a
+    // line of text leaves no room across the slot; downward for a value below 0.
+    float LabelAngle(GraphicsContext& context, float slot, float shown);
+    // Which elements get their value label, each one placed by `at`: the last element's always,
+    // each other's where it falls on none of those drawn before it in the series. Without value
+    // labels, none.
+    std::vector<bool> LabelsShown(GraphicsContext& context, int place, float slot,
+                                  const std::function<ViewPoint(std::size_t, float)>& at);
 
     std::int64_t type = k3D;
     bool shadow = true;

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -49,49 +50,149 @@ void ArcInPath(QPainterPath& path, double cx, double cy, double radius, double s
 }
 
 
-// One pass of a box blur along the rows or the columns of a premultiplied picture; what lies
-// beyond its edges counts as clear.
-void BoxBlurPass(QImage& image, int radius, bool alongRows) {
-    const int lines = alongRows ? image.height() : image.width();
-    const int length = alongRows ? image.width() : image.height();
-    const int window = 2 * radius + 1;
-    // The pixels reached once through the picture's block: asking the image for each line would
-    // check its sharing again at every pixel.
-    QRgb* pixels = reinterpret_cast<QRgb*>(image.bits());
-    const std::ptrdiff_t stride = image.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(QRgb));
-    const std::ptrdiff_t step = alongRows ? 1 : stride;
-    std::vector<QRgb> line(static_cast<std::size_t>(length));
-    for (int l = 0; l < lines; ++l) {
-        QRgb* first = alongRows ? pixels + l * stride : pixels + l;
-        for (int i = 0; i < length; ++i)
-            line[static_cast<std::size_t>(i)] = first[i * step];
-        int sum[4] = {0, 0, 0, 0};
-        auto take = [&](int i, int sign) {
-            if (i < 0 || i >= length)
-                return;
-            const QRgb pixel = line[static_cast<std::size_t>(i)];
-            sum[0] += sign * qAlpha(pixel);
-            sum[1] += sign * qRed(pixel);
-            sum[2] += sign * qGreen(pixel);
-            sum[3] += sign * qBlue(pixel);
-        };
-        for (int i = -radius; i <= radius; ++i)
-            take(i, 1);
-        for (int i = 0; i < length; ++i) {
-            first[i * step] = qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window);
-            take(i - radius, -1);
-            take(i + radius + 1, 1);
+// A box blur of a premultiplied picture, its rows then its columns: each pixel becomes the mean
+// (rounded down) of the 2 radius + 1 pixels around it in its row or column, what lies beyond the
+// edges counting as clear. With one channel only the alpha is worked on, for a picture whose
+// colour channels are all clear (a black shadow's): they stay clear.
+template <int Channels>
+class BoxBlur {
+public:
+    BoxBlur(QImage& image, int radius)
+        : mImage(image), mRadius(radius), mWindow(2 * radius + 1),
+          // sum / window as (sum * mInverse) >> 32, exact while 255 window² stays below 2^32: a
+          // window holds at most 255 of it.
+          mInverse((std::uint64_t{1} << 32) / static_cast<std::uint64_t>(mWindow) + 1),
+          mExact(mWindow < 4096) {}
+
+    void Rows() {
+        const int width = mImage.width();
+        // The row's channels with the radius's clear pixels on each side, and one more.
+        std::vector<std::uint32_t> padded(static_cast<std::size_t>((width + 2 * mRadius + 1) * Channels), 0);
+        for (int y = 0; y < mImage.height(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(mImage.scanLine(y));
+            std::uint32_t* channels = padded.data() + mRadius * Channels;
+            for (int x = 0; x < width; ++x)
+                Unpack(row[x], channels + x * Channels);
+            std::uint32_t sum[Channels] = {};
+            for (int i = 0; i < mWindow; ++i)
+                for (int c = 0; c < Channels; ++c)
+                    sum[c] += padded[static_cast<std::size_t>(i * Channels + c)];
+            for (int x = 0; x < width; ++x) {
+                row[x] = Pack(sum);
+                const std::uint32_t* leaving = padded.data() + x * Channels;
+                const std::uint32_t* entering = padded.data() + (x + mWindow) * Channels;
+                for (int c = 0; c < Channels; ++c)
+                    sum[c] += entering[c] - leaving[c];
+            }
         }
     }
-}
+
+    // Row by row, each column's sum kept: the picture is read along its rows only.
+    void Columns() {
+        const int width = mImage.width();
+        const int height = mImage.height();
+        const QImage source = mImage.copy();
+        const std::size_t count = static_cast<std::size_t>(width * Channels);
+        std::vector<std::uint32_t> sums(count, 0);
+        std::vector<std::uint32_t> entering(count);
+        std::vector<std::uint32_t> leaving(count, 0);
+        auto channelsOf = [&](int y, std::vector<std::uint32_t>& out) {
+            if (y < 0 || y >= height) {
+                std::fill(out.begin(), out.end(), 0);
+                return;
+            }
+            const QRgb* row = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+            for (int x = 0; x < width; ++x)
+                Unpack(row[x], out.data() + x * Channels);
+        };
+        for (int y = 0; y <= mRadius; ++y) {
+            channelsOf(y, entering);
+            for (std::size_t i = 0; i < count; ++i)
+                sums[i] += entering[i];
+        }
+        for (int y = 0; y < height; ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(mImage.scanLine(y));
+            for (int x = 0; x < width; ++x)
+                row[x] = Pack(sums.data() + x * Channels);
+            channelsOf(y - mRadius, leaving);
+            channelsOf(y + mRadius + 1, entering);
+            for (std::size_t i = 0; i < count; ++i)
+                sums[i] += entering[i] - leaving[i];
+        }
+    }
+
+private:
+    static void Unpack(QRgb pixel, std::uint32_t* out) {
+        out[0] = qAlpha(pixel);
+        if constexpr (Channels == 4) {
+            out[1] = qRed(pixel);
+            out[2] = qGreen(pixel);
+            out[3] = qBlue(pixel);
+        }
+    }
+    std::uint32_t Mean(std::uint32_t sum) const {
+        if (!mExact)
+            return sum / static_cast<std::uint32_t>(mWindow);
+        return static_cast<std::uint32_t>((sum * mInverse) >> 32);
+    }
+    QRgb Pack(const std::uint32_t* sum) const {
+        if constexpr (Channels == 1)
+            return Mean(sum[0]) << 24;
+        else
+            return qRgba(static_cast<int>(Mean(sum[1])), static_cast<int>(Mean(sum[2])),
+                         static_cast<int>(Mean(sum[3])), static_cast<int>(Mean(sum[0])));
+    }
+
+    QImage& mImage;
+    int mRadius;
+    int mWindow;
+    std::uint64_t mInverse;
+    bool mExact;
+};
 
 // Three box passes each way come close to a gaussian; the radius gives a spread of about half
 // the blur, as a shadow's blur is meant.
-void BlurShadowPicture(QImage& image, int radius) {
+template <int Channels>
+void BlurInPasses(QImage& image, int radius) {
+    BoxBlur<Channels> blur(image, radius);
     for (int pass = 0; pass < 3; ++pass) {
-        BoxBlurPass(image, radius, true);
-        BoxBlurPass(image, radius, false);
+        blur.Rows();
+        blur.Columns();
     }
+}
+
+void BlurShadowPicture(QImage& image, int radius, bool alphaOnly) {
+    if (alphaOnly)
+        BlurInPasses<1>(image, radius);
+    else
+        BlurInPasses<4>(image, radius);
+}
+
+// The colour (premultiplied) at that cover, 0 to 255, as the raster engine lays a colour over a
+// clear pixel it covers so far: each channel times the cover over 255, rounded its way.
+QRgb AtCover(QRgb colour, std::uint32_t cover) {
+    auto channel = [cover](std::uint32_t c) {
+        const std::uint32_t t = c * cover;
+        return (t + (t >> 8) + 0x80) >> 8;
+    };
+    return (channel(qAlpha(colour)) << 24) | (channel(qRed(colour)) << 16) | (channel(qGreen(colour)) << 8) |
+           channel(qBlue(colour));
+}
+
+// The shadow's picture of an opaque shape's picture: the shadow's colour at the shape's cover.
+QImage ShadowOfCover(const QImage& shape, const QColor& shadow) {
+    const QRgb colour = qPremultiply(shadow.rgba());
+    QImage picture(shape.size(), QImage::Format_ARGB32_Premultiplied);
+    QRgb atCover[256];
+    for (std::uint32_t cover = 0; cover < 256; ++cover)
+        atCover[cover] = AtCover(colour, cover);
+    for (int y = 0; y < shape.height(); ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(shape.constScanLine(y));
+        QRgb* to = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < shape.width(); ++x)
+            to[x] = atCover[qAlpha(from[x])];
+    }
+    return picture;
 }
 
 }  // namespace
@@ -170,7 +271,10 @@ void PainterContext::SetShadowWithColor(double dx, double dy, double blur, doubl
 }
 
 bool PainterContext::PaintBlurredShadow(const QTransform& world, const QRectF& bounds,
-                                        const std::function<void(QPainter&)>& paint) {
+                                        const std::function<void(QPainter&)>& paint,
+                                        const std::function<void(QPainter&)>* shape, bool* shapeDrawn) {
+    if (shapeDrawn != nullptr)
+        *shapeDrawn = false;
     if (mState.shadowBlur <= 0)
         return false;
     // Device units per unit of the page: 1 on a screen, many on a printer's or a PDF's page, whose
@@ -189,17 +293,27 @@ bool PainterContext::PaintBlurredShadow(const QTransform& world, const QRectF& b
     const double scale = std::min(1.0, std::sqrt(kLargestArea / (area.width() * area.height())));
     const QSize size(std::max(1, static_cast<int>(std::ceil(area.width() * scale))),
                      std::max(1, static_cast<int>(std::ceil(area.height() * scale))));
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    {
-        QPainter painter(&picture);
+    auto drawn = [&](const std::function<void(QPainter&)>& what) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, mState.antialias);
         painter.setRenderHint(QPainter::TextAntialiasing, mState.antialias);
         painter.setTransform(world * QTransform::fromTranslate(-area.left(), -area.top()) *
                              QTransform::fromScale(scale, scale));
-        paint(painter);
-    }
-    BlurShadowPicture(picture, std::max(1, static_cast<int>(std::lround(radius * scale))));
+        what(painter);
+        return image;
+    };
+    // At the device's own pixels, the shape drawn once gives its shadow's picture: each pixel the
+    // shadow's colour at the shape's cover there (its alpha, the shape being opaque), as drawing
+    // the shape in that colour would give, and the shape itself to lay over the shadow.
+    const bool once = shape != nullptr && unit == 1 && scale == 1;
+    QImage layer = once ? drawn(*shape) : QImage();
+    QImage picture = once ? ShadowOfCover(layer, mState.shadowColor) : drawn(paint);
+    // A black shadow's picture has nothing but its alpha to blur.
+    const QColor shade = mState.shadowColor;
+    const bool alphaOnly = shade.red() == 0 && shade.green() == 0 && shade.blue() == 0;
+    BlurShadowPicture(picture, std::max(1, static_cast<int>(std::lround(radius * scale))), alphaOnly);
     mPainter.save();
     mPainter.resetTransform();
     mPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -207,6 +321,10 @@ bool PainterContext::PaintBlurredShadow(const QTransform& world, const QRectF& b
     mPainter.drawImage(QRectF(area.left() + offset.x(), area.top() + offset.y(), size.width() / scale,
                               size.height() / scale),
                        picture);
+    if (once) {
+        mPainter.drawImage(area.topLeft(), layer);
+        *shapeDrawn = true;
+    }
     mPainter.restore();
     return true;
 }
@@ -297,7 +415,25 @@ void PainterContext::Draw(const QPainterPath& path, bool fill) {
             }
         };
         const double reach = fill ? 0.0 : mState.lineWidth;
-        if (!PaintBlurredShadow(device, path.boundingRect().adjusted(-reach, -reach, reach, reach), paintShade)) {
+        // Drawn once for its shadow and itself where it is opaque and laid plainly over what is
+        // there: under a clip or another compositing the picture laid over would be rounded twice.
+        const std::function<void(QPainter&)> paintShape = [&](QPainter& painter) {
+            if (fill)
+                painter.fillPath(path, mState.fill);
+            else
+                painter.strokePath(path, pen);
+        };
+        const bool opaque = mState.alpha == 1 && (fill ? mState.fill : mState.stroke).alpha() == 255 &&
+                            !mPainter.hasClipping() &&
+                            mPainter.compositionMode() == QPainter::CompositionMode_SourceOver;
+        bool shapeDrawn = false;
+        if (PaintBlurredShadow(device, path.boundingRect().adjusted(-reach, -reach, reach, reach), paintShade,
+                               opaque ? &paintShape : nullptr, &shapeDrawn)) {
+            if (shapeDrawn) {
+                mPainter.restore();
+                return;
+            }
+        } else {
             mPainter.setWorldTransform(device *
                                        QTransform::fromTranslate(mState.shadowOffset.x(), mState.shadowOffset.y()));
             paintShade(mPainter);
@@ -367,7 +503,8 @@ void PainterContext::ShowTextAtPoint(const std::string& utf8, const TextStyle& s
     // Measured once for its font: a text measured and then drawn, as a list's cell is, and drawn
     // again at each paint, is laid out for its width only the first time.
     const double advance = TextAdvance(style, utf8);
-    if (mState.textMode != TextDrawingMode::Invisible) {
+    // An empty text draws nothing, nor a shadow.
+    if (mState.textMode != TextDrawingMode::Invisible && !utf8.empty()) {
         const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
         const QFont font = FontOfTextStyle(style);
         // Upright whichever way the context's y axis runs, turned with its axes, at their scale.

@@ -65,9 +65,12 @@ public:
 
 private:
     // The shadow of what `paint` draws within `bounds` (world coordinates), blurred, on a
-    // raster device; false where it is drawn sharp (no blur, pages).
+    // raster device; false where it is drawn sharp (no blur, pages). Given `shape` (the same
+    // drawing in its own opaque colour), a screen's shadow is made from the shape drawn once,
+    // which is then laid over it: `shapeDrawn` says so.
     bool PaintBlurredShadow(const QTransform& world, const QRectF& bounds,
-                            const std::function<void(QPainter&)>& paint);
+                            const std::function<void(QPainter&)>& paint,
+                            const std::function<void(QPainter&)>* shape = nullptr, bool* shapeDrawn = nullptr);
 
     struct State {
         QColor fill = Qt::black;

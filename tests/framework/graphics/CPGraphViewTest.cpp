@@ -136,6 +136,83 @@ TEST_F(CPGraphViewTest, AmountsGoAboveOrInsideBarsByTheRoomLeft) {
     EXPECT_EQ(ShownTexts(context), (std::vector<std::string>{"13%"})) << "2 of 15, truncated";
 }
 
+// Each amount drawn: where (its text's start and baseline) and how many times.
+struct DrawnAmount {
+    std::string text;
+    double x;
+    double baseline;
+    int times;
+};
+
+std::vector<DrawnAmount> Amounts(const RecordingContext& context, const std::vector<std::string>& texts) {
+    std::vector<DrawnAmount> amounts;
+    for (const auto& call : context.Named("ShowText")) {
+        if (std::find(texts.begin(), texts.end(), call.text) == texts.end())
+            continue;
+        auto same = std::find_if(amounts.begin(), amounts.end(), [&](const DrawnAmount& a) {
+            return a.text == call.text && a.x == call.numbers[0] && a.baseline == call.numbers[1];
+        });
+        if (same != amounts.end())
+            ++same->times;
+        else
+            amounts.push_back(DrawnAmount{call.text, call.numbers[0], call.numbers[1], 1});
+    }
+    return amounts;
+}
+
+TEST_F(CPGraphViewTest, AmountsWithRoomAreEachDrawnAsBefore) {
+    graph.ClearValues();
+    const std::vector<double> values = {137, 242, -58, 391, 173, 26, -117, 309};
+    FillSeries(graph, 1, "Ventes", values);
+    std::vector<std::string> texts;
+    for (const double value : values)
+        texts.push_back(std::to_string(static_cast<int>(value)));
+    for (const std::uint8_t type : {cp_chart_type::kCurves, cp_chart_type::kLinkedPoints, cp_chart_type::kBars}) {
+        View(600, 300).SetChartType(type);
+        Draw(600, 300);
+        const auto amounts = Amounts(context, texts);
+        ASSERT_EQ(amounts.size(), values.size()) << int(type);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            EXPECT_EQ(amounts[i].text, texts[i]) << int(type);
+            // A bar's once; a point's in the shadow pass and again in the items' pass, each time
+            // once more with the segment after it.
+            const int times = type == cp_chart_type::kBars ? 1 : i + 1 < values.size() ? 4 : 2;
+            EXPECT_EQ(amounts[i].times, times) << int(type) << " " << texts[i];
+        }
+    }
+}
+
+TEST_F(CPGraphViewTest, CrowdedAmountsAreThinnedToOnesThatDoNotOverlap) {
+    graph.ClearValues();
+    // One pixel a slot, the values climbing a little each: every amount would fall on the next.
+    // None ends in 0 or 5, as the axis's labels do.
+    std::vector<double> values;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 400; ++i) {
+        values.push_back(501 + 10 * i + i % 3);
+        texts.push_back(std::to_string(static_cast<int>(values.back())));
+    }
+    FillSeries(graph, 1, "Ventes", values);
+    View(600, 300).SetChartType(cp_chart_type::kCurves);
+    Draw(600, 300);
+    ASSERT_EQ(view->GetItemWidth(), 1);
+    const auto amounts = Amounts(context, texts);
+    ASSERT_GE(amounts.size(), 3u);
+    EXPECT_LT(amounts.size(), values.size() / 10);
+    EXPECT_EQ(amounts.front().text, texts.front());
+    EXPECT_EQ(amounts.back().text, texts.back()) << "the last value keeps its amount";
+    // A line of size 9 text: 4.5 a character, three quarters of it above the baseline; amounts
+    // side by side half a line apart at least.
+    for (std::size_t a = 0; a < amounts.size(); ++a)
+        for (std::size_t b = a + 1; b < amounts.size(); ++b) {
+            const DrawnAmount& p = amounts[a];
+            const DrawnAmount& q = amounts[b];
+            const bool apart = p.x + 4.5 * p.text.size() + 4.5 <= q.x || q.x + 4.5 * q.text.size() + 4.5 <= p.x ||
+                               p.baseline + 2.25 <= q.baseline - 6.75 || q.baseline + 2.25 <= p.baseline - 6.75;
+            EXPECT_TRUE(apart) << p.text << " and " << q.text;
+        }
+}
+
 TEST_F(CPGraphViewTest, HitsAndToolTipsNameTheSeriesItemAndValue) {
     graph.SetSeriesCount(2);
     FillSeries(graph, 1, "Ventes", {100, 200, 250});

@@ -1,3 +1,4 @@
+#include "platform/charts/LabelSpacing.h"
 #include "platform/charts/graphicClassicalView.h"
 
 #include "tests/platform/charts/ChartTesting.h"
@@ -5,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -261,6 +264,109 @@ TEST_F(CurveChartViewTest, LabelsTurnUprightOnNarrowSlotsAndDownForNegativeValue
     EXPECT_EQ(testing_charts::Texts(context)[0].text, "25 %");
     EXPECT_NEAR(testing_charts::Texts(context)[0].y, 60 - 10 * (115 - 65) / 200.0 + 5 / 15.0 * 290 + 50 / 6, 1e-3)
         << "the point stays at its value";
+}
+
+// The value labels drawn: turned steeper than the category names.
+std::vector<testing_charts::DrawnText> ValueLabels(const RecordingContext& context) {
+    std::vector<testing_charts::DrawnText> labels;
+    for (const auto& text : testing_charts::Texts(context))
+        if (std::abs(text.angle) >= 65 - 1e-6)
+            labels.push_back(text);
+    return labels;
+}
+
+TEST_F(CurveChartViewTest, ValueLabelsWithRoomAreEachDrawnWhereTheyWere) {
+    const std::vector<float> values = {120, 85, -30, 164, 90, 131, -15, 47, 210, 66, 99, 150};
+    std::vector<std::vector<float>> rows;
+    for (const float value : values)
+        rows.push_back({value});
+    struct Case {
+        const char* mode;
+        double j;  // how far the label stands off the point, beyond a sixth of the depth
+    } const cases[] = {{"curve", 2}, {"points", 10}, {"areas", 0}};
+    for (const Case& c : cases) {
+        Fill(rows);
+        if (c.mode == std::string("areas")) {
+            view->SetGraphic3D(true);
+        } else {
+            Curve();
+            if (c.mode == std::string("points"))
+                view->SetGraphic2D_Pointe(true);
+        }
+        Draw();
+        std::vector<std::string> names;
+        for (const auto& text : testing_charts::Texts(context))
+            if (std::abs(text.angle - 45) < 1e-6)
+                names.push_back(text.text);
+        EXPECT_EQ(names.size(), values.size()) << c.mode << ": every category named";
+        const auto labels = ValueLabels(context);
+        ASSERT_EQ(labels.size(), values.size()) << c.mode;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            // The point is its hit square's centre.
+            const ViewRect square = Element(i).Rect1();
+            const double x = square.x + 15;
+            const double y = square.y + 15;
+            const double off = values[i] < 0 ? -c.j : c.j;
+            EXPECT_EQ(labels[i].text, std::to_string(int(values[i]))) << c.mode;
+            EXPECT_NEAR(labels[i].x, x + 8 + c.j, 1e-3) << c.mode << " " << i;
+            EXPECT_NEAR(labels[i].y, y + 8 + off, 1e-3) << c.mode << " " << i;
+            EXPECT_NEAR(labels[i].angle, values[i] < 0 ? -65 : 65, 1e-4) << c.mode << " " << i;
+        }
+    }
+}
+
+TEST_F(CurveChartViewTest, CrowdedValueLabelsAreThinnedToOnesThatDoNotOverlap) {
+    // 400 values a little over a point apart, rising and falling: upright labels, most of them
+    // falling on their neighbours.
+    view->SetSize(12);
+    std::vector<std::vector<float>> rows;
+    for (int i = 0; i < 400; ++i)
+        rows.push_back({float(std::lround(1000 * std::sin(i / 40.0) + 300 * std::cos(i / 3.0)))});
+    Fill(rows);
+    Curve();
+    Draw();
+    const auto labels = ValueLabels(context);
+    ASSERT_GE(labels.size(), 3u);
+    EXPECT_LT(labels.size(), rows.size() / 4);
+    EXPECT_EQ(labels.front().text, std::to_string(int(rows.front()[0])));
+    EXPECT_EQ(labels.back().text, std::to_string(int(rows.back()[0]))) << "the last value keeps its label";
+    // Upright text of size 12: six a character along, its line from a quarter below the baseline
+    // to three quarters above; turned up it lies left of its start, turned down right of it.
+    // Labels end to end are half a line apart at least.
+    struct Box {
+        double left, right, bottom, top;
+    };
+    auto box = [](const testing_charts::DrawnText& t) {
+        const double length = 6.0 * t.text.size();
+        return t.angle > 0 ? Box{t.x - 9, t.x + 3, t.y - 3, t.y + length + 3}
+                           : Box{t.x - 3, t.x + 9, t.y - length - 3, t.y + 3};
+    };
+    for (std::size_t a = 0; a < labels.size(); ++a) {
+        ASSERT_NEAR(std::abs(labels[a].angle), 90, 1e-4);
+        for (std::size_t b = a + 1; b < labels.size(); ++b) {
+            const Box p = box(labels[a]);
+            const Box q = box(labels[b]);
+            const bool apart = p.right <= q.left + 1e-6 || q.right <= p.left + 1e-6 || p.top <= q.bottom + 1e-6 ||
+                               q.top <= p.bottom + 1e-6;
+            EXPECT_TRUE(apart) << labels[a].text << " and " << labels[b].text;
+        }
+    }
+    // The category names, turned 45 degrees, are thinned alike.
+    std::vector<platform::LabelBox> names;
+    std::vector<std::string> texts;
+    for (const auto& text : testing_charts::Texts(context))
+        if (std::abs(text.angle - 45) < 1e-6) {
+            names.push_back(platform::LabelBox::Turned(text.x, text.y, 45 * std::numbers::pi / 180,
+                                                       6.0 * text.text.size(), -3, 9));
+            texts.push_back(text.text);
+        }
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_LT(names.size(), rows.size() / 4);
+    EXPECT_EQ(texts.front(), "e1");
+    EXPECT_EQ(texts.back(), "e400");
+    for (std::size_t a = 0; a < names.size(); ++a)
+        for (std::size_t b = a + 1; b < names.size(); ++b)
+            EXPECT_FALSE(names[a].Overlaps(names[b])) << texts[a] << " and " << texts[b];
 }
 
 TEST_F(CurveChartViewTest, ClicksHitThirtyPointSquaresAroundThePoints) {

@@ -127,6 +127,89 @@ TEST_F(PainterContextTest, AShadowWithABlurIsSoftAndOneWithoutIsSharp) {
     }
 }
 
+// A black shadow's picture is blurred in its alpha alone: it must spread exactly as a coloured
+// one of the same opacity does, and stay black.
+TEST_F(PainterContextTest, ABlackShadowSpreadsAsAColouredOne) {
+    auto shadowOf = [](double grey) {
+        QImage canvas(90, 70, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        platform::PainterContext context(painter);
+        context.SetShadowWithColor(6, -4, 9, grey, grey, grey, 0.8);
+        context.SetFillColor(0, 0, 0, 0);
+        context.FillRect(20, 15, 30, 25);
+        context.FillRect(58, 30, 3, 2);
+        return canvas;
+    };
+    const QImage black = shadowOf(0);
+    const QImage grey = shadowOf(0.5);
+    int spread = 0;
+    for (int y = 0; y < black.height(); ++y)
+        for (int x = 0; x < black.width(); ++x) {
+            const QRgb pixel = black.pixel(x, y);
+            ASSERT_EQ(qAlpha(pixel), qAlpha(grey.pixel(x, y))) << x << "," << y;
+            ASSERT_EQ(pixel & 0xFFFFFF, 0u) << x << "," << y;
+            spread += qAlpha(pixel) > 0 && qAlpha(pixel) < 200 ? 1 : 0;
+        }
+    EXPECT_GT(spread, 500) << "a soft edge all round";
+}
+
+// An opaque shape with a blurred shadow is drawn once and its shadow made from it; under a clip
+// it is drawn twice, once in the shadow's colour. Both give the same pixels.
+TEST_F(PainterContextTest, AShapeDrawnOnceForItsShadowLooksAsOneDrawnTwice) {
+    struct Case {
+        const char* what;
+        bool fill;
+        double blur;
+    } const cases[] = {{"a zigzag line", false, 25}, {"a filled zigzag", true, 6}};
+    for (const Case& c : cases) {
+        auto drawn = [&](bool clipped, bool shadow) {
+            QImage canvas(160, 120, QImage::Format_ARGB32_Premultiplied);
+            canvas.fill(QColor(250, 240, 200));
+            QPainter painter(&canvas);
+            platform::PainterContext context(painter);
+            // The page's y runs up, as a chart's does.
+            context.TranslateCTM(0, 120);
+            context.ScaleCTM(1, -1);
+            if (clipped) {
+                context.BeginPath();
+                context.AddLineToPoint(-10, -10);
+                context.AddLineToPoint(200, -10);
+                context.AddLineToPoint(200, 200);
+                context.AddLineToPoint(-10, 200);
+                context.ClosePath();
+                context.ClipToPath();
+            }
+            if (shadow)
+                context.SetShadowWithColor(9, 9, c.blur, 0, 0, 0, 0.8);
+            context.SetStrokeColor(0.2, 0.3, 0.8, 1);
+            context.SetFillColor(0.8, 0.3, 0.2, 1);
+            context.SetLineWidth(2);
+            context.BeginPath();
+            context.MoveToPoint(10.3, 60);
+            for (int i = 1; i < 60; ++i)
+                context.AddLineToPoint(10.3 + i * 1.7, 60 + ((i * 37) % 23 - 11) * 3.1);
+            if (c.fill) {
+                context.ClosePath();
+                context.FillPath();
+            } else {
+                context.StrokePath();
+            }
+            return canvas;
+        };
+        const QImage once = drawn(false, true);
+        auto differing = [&](const QImage& other) {
+            int count = 0;
+            for (int y = 0; y < once.height(); ++y)
+                for (int x = 0; x < once.width(); ++x)
+                    count += once.pixel(x, y) != other.pixel(x, y) ? 1 : 0;
+            return count;
+        };
+        EXPECT_EQ(differing(drawn(true, true)), 0) << c.what;
+        EXPECT_GT(differing(drawn(false, false)), 500) << c.what << ": the shadow shows";
+    }
+}
+
 // A printed page (a PDF's, a printer's) has many device units per point: its shadow is blurred
 // there too, not drawn as a sharp copy of the shape (a curve's shadow looked like a second curve).
 TEST_F(PainterContextTest, AShadowOnAPdfPageIsSoftAsOnScreen) {
