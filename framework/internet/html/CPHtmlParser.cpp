@@ -5,6 +5,7 @@
 #include "platform/system/Trace.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -23,13 +24,6 @@ void SetHtmlText(StringPtr text, const std::uint8_t* bytes, std::size_t length) 
     text[0] = static_cast<std::uint8_t>(kept);
 }
 
-bool IsAsciiText(ConstStringPtr text) {
-    for (int i = 1; i <= text[0]; ++i)
-        if (text[i] >= 0x80)
-            return false;
-    return true;
-}
-
 std::uint8_t AsciiLower(std::uint8_t c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<std::uint8_t>(c + 32) : c;
 }
@@ -38,10 +32,12 @@ std::uint8_t AsciiLower(std::uint8_t c) {
 // Plain ASCII names, nearly all of them, are lowered in place and need no platform compare.
 class TagName {
 public:
-    explicit TagName(ConstStringPtr name) : mName(name), mAscii(IsAsciiText(name)) {
-        if (mAscii)
-            for (int i = 1; i <= name[0]; ++i)
-                mLower[i - 1] = static_cast<char>(AsciiLower(name[i]));
+    explicit TagName(ConstStringPtr name) : mName(name), mAscii(true) {
+        // Lowered and looked at in one pass; what is lowered of a name beyond ASCII is never read.
+        for (int i = 1; i <= name[0]; ++i) {
+            mAscii = mAscii && name[i] < 0x80;
+            mLower[i - 1] = static_cast<char>(AsciiLower(name[i]));
+        }
     }
 
     // Ignoring case and diacritics.
@@ -113,6 +109,35 @@ struct TagWordsByLength {
 };
 constexpr TagWordsByLength kTagWordsByLength;
 
+// A name of up to 8 plain ASCII characters, lowered, as the bytes of one number (the first the
+// lowest): a page's tag is then told from each word of its length by one compare.
+constexpr std::size_t kLongestKeyedName = 8;
+constexpr std::uint64_t TagKey(std::string_view lowered) {
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < lowered.size() && i < kLongestKeyedName; ++i)
+        key |= std::uint64_t{static_cast<std::uint8_t>(lowered[i])} << (8 * i);
+    return key;
+}
+constexpr auto kTagWordKeys = [] {
+    std::array<std::uint64_t, std::size(kTagWords)> keys{};
+    for (std::size_t i = 0; i < std::size(kTagWords); ++i)
+        keys[i] = TagKey(kTagWords[i].word);
+    return keys;
+}();
+constexpr std::uint64_t kOptionKey = TagKey("option");
+
+// The word of a lowered ASCII name of `length` characters (1 to 8) by its key; null for none.
+const TagWord* FindTagWordByKey(std::uint64_t key, std::size_t length) {
+    for (std::size_t k = kTagWordsByLength.first[length]; k < kTagWordsByLength.first[length + 1]; ++k)
+        if (kTagWordKeys[kTagWordsByLength.order[k]] == key)
+            return &kTagWords[kTagWordsByLength.order[k]];
+    if (length > 6 && (key & 0xFFFFFFFFFFFFu) == kOptionKey)
+        for (const TagWord& word : kTagWords)
+            if (word.role == TagRole::kOption)
+                return &word;
+    return nullptr;
+}
+
 // The word a tag's name is, ignoring case and diacritics; null for none.
 const TagWord* FindTagWord(const TagName& name) {
     if (!name.IsAscii()) {
@@ -122,6 +147,8 @@ const TagWord* FindTagWord(const TagName& name) {
         return nullptr;
     }
     const std::string_view lowered = name.Lowered();
+    if (lowered.size() <= kLongestKeyedName)
+        return lowered.empty() ? nullptr : FindTagWordByKey(TagKey(lowered), lowered.size());
     if (lowered.size() <= kLongestTagWord)
         for (std::size_t k = kTagWordsByLength.first[lowered.size()]; k < kTagWordsByLength.first[lowered.size() + 1]; ++k)
             if (std::memcmp(kTagWords[kTagWordsByLength.order[k]].word.data(), lowered.data(), lowered.size()) == 0)
@@ -175,13 +202,21 @@ struct TagEffect {
     bool optionEnds = false;
 };
 
-TagEffect ReadPageTag(ConstStringPtr tagName, ConstStringPtr attributeText, CPHtmlParserItem& item) {
+TagEffect ReadPageTag(const TagWord* word, ConstStringPtr attributeText, CPHtmlParserItem& item) {
     TagEffect effect;
-    if (tagName[0] == 0)
-        return effect;
-    const TagWord* word = FindTagWord(TagName(tagName));
     if (word == nullptr)
         return effect;
+    // Rows, cells and their closers, nearly every tag of a long page, read no attribute.
+    if (word->role == TagRole::kCloser) {
+        effect.levelChange = -1;
+        return effect;
+    }
+    if (word->role == TagRole::kContainer && word->kind != kHtmlItemForm && word->kind != kHtmlItemSelect) {
+        item.kind = word->kind;
+        effect.record = true;
+        effect.levelChange = 1;
+        return effect;
+    }
     CPArray_T<CPHtmlItemOption> attributes;
     switch (word->role) {
     case TagRole::kNone:
@@ -362,12 +397,23 @@ void CPHtmlItemList::SetLastText1(ConstStringPtr text) {
     AddItem(last);
 }
 
+namespace {
+
+// What ends a page tag's name: its separators, its end, or a '<' that starts another.
+constexpr auto kEndsTagName = [] {
+    std::array<bool, 256> ends{};
+    for (const unsigned char c : {' ', '\r', '\n', '<', '>'})
+        ends[c] = true;
+    return ends;
+}();
+
+}  // namespace
+
 void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemList& items) {
     items.RemoveAll();
     bool inComment = false;
     bool inScript = false;
     bool inTag = false;
-    bool readingName = false;
     bool collectingOption = false;
     bool full = false;
     int level = 0;
@@ -377,6 +423,8 @@ void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemLi
     // The tag's texts are made with their lengths aside, written once the tag ends.
     unsigned nameLength = 0;
     unsigned attributeLength = 0;
+    std::uint64_t nameKey = 0;
+    bool keyed = false;
     std::uint32_t commentBegin = 0;
     std::uint32_t scriptBegin = 0;
     for (std::uint32_t i = 0; i < length; ++i) {
@@ -406,10 +454,34 @@ void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemLi
             continue;
         }
         if (c == '<') {
-            inTag = true;
-            readingName = true;
-            nameLength = 0;
+            // The tag's name, then its attributes, each read in one stretch up to the next '<'
+            // or '>': a '<' starts the tag again, as the loop finds it.
+            // A short ASCII name is lowered into its key on the way.
+            std::uint32_t j = i + 1;
+            std::uint64_t key = 0;
+            keyed = true;
+            for (; j < length && !kEndsTagName[text[j]]; ++j) {
+                const std::uint32_t at = j - i - 1;
+                if (at < kLongestKeyedName && text[j] < 0x80)
+                    key |= std::uint64_t{AsciiLower(text[j])} << (8 * at);
+                else
+                    keyed = false;
+            }
+            nameKey = key;
+            nameLength = std::min<std::uint32_t>(j - i - 1, 255);
+            // A keyed name is known by its key alone.
+            if (!keyed)
+                std::memcpy(name + 1, text + i + 1, nameLength);
             attributeLength = 0;
+            if (j < length && text[j] != '<' && text[j] != '>') {
+                const std::uint32_t from = ++j;
+                while (j < length && text[j] != '<' && text[j] != '>')
+                    ++j;
+                attributeLength = std::min<std::uint32_t>(j - from, 255);
+                std::memcpy(attributeText + 1, text + from, attributeLength);
+            }
+            inTag = true;
+            i = j - 1;
             continue;
         }
         if (!inTag) {
@@ -423,13 +495,6 @@ void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemLi
             }
             continue;
         }
-        if (c != '>') {
-            if (readingName && (c == ' ' || c == '\r' || c == '\n'))
-                readingName = false;
-            else if (readingName ? nameLength < 255 : attributeLength < 255)
-                (readingName ? name[++nameLength] : attributeText[++attributeLength]) = c;
-            continue;
-        }
         inTag = false;
         name[0] = static_cast<std::uint8_t>(nameLength);
         attributeText[0] = static_cast<std::uint8_t>(attributeLength);
@@ -441,7 +506,10 @@ void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemLi
         item.text1[0] = item.text2[0] = item.text3[0] = item.text4[0] = 0;
         item.level = StoredLevel(level);
         item.position = i + 1;
-        const TagEffect effect = ReadPageTag(name, attributeText, item);
+        const TagWord* word = nameLength == 0 ? nullptr
+                              : keyed        ? FindTagWordByKey(nameKey, nameLength)
+                                             : FindTagWord(TagName(name));
+        const TagEffect effect = ReadPageTag(word, attributeText, item);
         if (effect.record) {
             if (items.GetCount() < kMostHtmlItems) {
                 items.AddItem(item);

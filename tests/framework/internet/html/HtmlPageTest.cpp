@@ -91,6 +91,10 @@ TEST(HtmlParser, ItemsOfTheScanner) {
         {"<form name=f action=/go><b><td>", {"Form:0 f|/go", "Data:1"}},
         {"<a href=x target=t>l</a><a name=y><TH>", {"Link:0 x|t", "Header:1"}},
         {"<OptionX value=4>", {"Option:0 |4"}},
+        // Names past eight characters, and a '<' that cuts a tag's attributes short.
+        {"<frameset></FRAMESET><td>", {"FrameSet:0", "Data:0"}},
+        {"<optionlonger value=5>", {"Option:0 |5"}},
+        {"<td width=1<tr>", {"Row:0"}},
         {"<TaBlE><sElEcT name=s>", {"Table:0", "Select:1 s"}},
         // A name beyond plain ASCII is matched ignoring case and diacritics.
         {"<T\x8A" "BLE><f\x97rm>", {"Table:0", "Form:1"}},
