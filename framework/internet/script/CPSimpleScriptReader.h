@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +14,14 @@ class CPStream;
 
 // A script's text as a Pascal string, cut at 255 characters.
 void ScriptTextToPascal(const std::string& text, StringPtr out);
+
+// One parameter as read: its views hold until the next parameter is read.
+struct CPScriptParameter {
+    std::string_view name;
+    std::string_view raw;
+    std::string_view expanded;
+    bool more = false;
+};
 
 class CPSimpleScriptReader {
 public:
@@ -25,6 +34,9 @@ public:
     // runs unquoted and its <references> replaced; more is true after a TAB or comma. True at the
     // stream's end.
     virtual bool ReadParameter(StringPtr name, StringPtr rawValue, StringPtr expandedValue, bool& more);
+    // The same, as views of the reader's own texts: a command that reads its parameters again at
+    // each run of a loop copies only what it keeps.
+    bool ReadParameter(CPScriptParameter& parameter);
     // Where the last command read starts.
     virtual std::uint64_t GetLineStart() { return mLineStart; }
     // Whether the stream is now at that position.
@@ -41,15 +53,21 @@ private:
     // A line's command and its parameters are cut once, by their position in the stream: a script's
     // loop reads the same lines again and again, and a script does not change while it runs. What a
     // reference gives may change: it is looked up at each reading.
+    struct CutParameter;
     struct CutCommand {
         std::uint32_t next;
         bool hasParameters;
         Str255 command;
+        // The cut parameter at `next`, once read there.
+        CutParameter* following = nullptr;
     };
     // A parameter without quotes, its value's references whole.
     struct CutParameter {
         std::uint32_t next;
         bool more;
+        // Whether `next` is the stream's end.
+        bool atEnd;
+        CutParameter* following = nullptr;
         Str255 name;
         Str255 raw;
         // Of the raw value: stretches copied as they are and, between them, the references' names.
@@ -60,8 +78,15 @@ private:
         };
         std::vector<Piece> pieces;
     };
-    // The expanded value of a cut parameter, its references looked up now.
-    void Expand(const CutParameter& parameter, StringPtr expandedValue);
+    // The expanded value of a cut parameter, its references looked up now: its raw value or mExpanded.
+    ConstStringPtr Expand(const CutParameter& parameter);
+    // The cut parameter at the position, the one after the last line part read first.
+    CutParameter* FindCut(std::uint32_t position);
+    // Cuts the parameter at the position, the stream then past it; null, the stream left there, for
+    // one that cannot be cut.
+    CutParameter* Cut(std::uint32_t position);
+    // A parameter with quotes, or with a reference ending in a backslash, read a character at a time.
+    void ReadQuoted(std::uint32_t position, bool& more);
 
     CPSimpleScriptRunner* mRunner;
     CPStream* mStream;
@@ -69,4 +94,11 @@ private:
     CPStream* mTrace = nullptr;
     std::unordered_map<std::uint32_t, CutCommand> mCommands;
     std::unordered_map<std::uint32_t, CutParameter> mParameters;
+    // Where the last command or cut parameter read ends, and its link to the cut parameter there.
+    std::uint32_t mFollowingPosition = UINT32_MAX;
+    CutParameter** mFollowing = nullptr;
+    // The texts of the parameter last read, where they are not the cut's own.
+    Str255 mName;
+    Str255 mRaw;
+    Str255 mExpanded;
 };
