@@ -140,6 +140,8 @@ private:
     CPStream* mTrace = nullptr;
     std::vector<CPSimpleScriptLabel> mLabels;
     std::vector<CPSimpleScriptVar> mVariables;
+    // Slots in mVariables where names were last found, by a hash of the name: hints, checked.
+    mutable std::size_t mRecentSlots[16] = {};
     std::uint64_t mBudget = kCommandBudget;
     std::uint64_t mSpent = 0;
     // Runs under way, the top-level one included.
