@@ -794,9 +794,11 @@ bool CPSimpleScriptRunner::DoGoto(std::uint64_t scriptId, CPSimpleScriptReader& 
 }
 
 bool CPSimpleScriptRunner::DoCallback(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
-    // Read straight into their places: a script walking a page calls back once a row.
-    std::vector<CPSimpleScriptCallBackParam> parameters;
-    parameters.reserve(8);
+    // Read straight into their places, the runner's own list when no call-back is under way: a
+    // script walking a page calls back once a row.
+    std::vector<CPSimpleScriptCallBackParam> own;
+    std::vector<CPSimpleScriptCallBackParam>& parameters = mCallingBack ? own : mCallbackParameters;
+    parameters.clear();
     CPScriptParameter read;
     read.more = hasParameters;
     for (bool end = false; read.more && !end;) {
@@ -809,7 +811,16 @@ bool CPSimpleScriptRunner::DoCallback(std::uint64_t, CPSimpleScriptReader& reade
         parameter.value[0] = static_cast<unsigned char>(read.expanded.size());
         std::memcpy(parameter.value + 1, read.expanded.data(), read.expanded.size());
     }
-    return Callback(parameters);
+    const bool nested = mCallingBack;
+    mCallingBack = true;
+    try {
+        const bool stop = Callback(parameters);
+        mCallingBack = nested;
+        return stop;
+    } catch (...) {
+        mCallingBack = nested;
+        throw;
+    }
 }
 
 bool CPSimpleScriptRunner::Callback(const std::vector<CPSimpleScriptCallBackParam>&) {

@@ -147,6 +147,9 @@ private:
     // Runs under way, the top-level one included.
     int mDepth = 0;
     std::vector<std::string> mSecrets;
+    // CALLBACK's parameters, kept for the next one while no call-back is under way.
+    std::vector<CPSimpleScriptCallBackParam> mCallbackParameters;
+    bool mCallingBack = false;
 };
 
 // Opens the script `name` of the place. A web script whose fetch brought nothing throws the
