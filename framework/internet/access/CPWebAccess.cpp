@@ -66,23 +66,6 @@ bool ReadWebParameters(CPSimpleScriptReader& reader, bool hasParameters, Take ta
     return end;
 }
 
-// A parameter's value as a command keeps it while it reads the next ones: at most the reader's
-// 255 bytes, in place, as each command of a script's loop reads its parameters again.
-class Kept {
-public:
-    Kept& operator=(std::string_view text) {
-        mLength = std::min<std::size_t>(text.size(), sizeof mBytes);
-        std::memcpy(mBytes, text.data(), mLength);
-        return *this;
-    }
-    operator std::string_view() const { return {mBytes, mLength}; }
-    bool empty() const { return mLength == 0; }
-
-private:
-    std::size_t mLength = 0;
-    char mBytes[255];
-};
-
 // A decimal value as the runner reads integers: the number the text begins with.
 std::int32_t WebInteger(std::string_view text) {
     return PStringToNum(PText(text));
@@ -353,7 +336,7 @@ bool CPWebAccess::DoDownload(std::uint64_t scriptId, CPSimpleScriptReader& reade
 }
 
 bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
-    Kept pageName, action, marker, target, level, test, itemName, itemValue, var, get, array, onErrorRaw, onError;
+    CPScriptValue pageName, action, marker, target, level, test, itemName, itemValue, var, get, array, onErrorRaw, onError;
     std::int32_t index = 1, until = 0, arraySize = 255;
     const bool end = ReadWebParameters(reader, hasParameters, [&](Param name, Param raw, Param value) {
         if (Named(name, "PAGE"sv))
@@ -389,8 +372,10 @@ bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
             onError = value;
         }
     });
-    const std::shared_ptr<CPHtmlWebPage> page = pageName.empty() ? nullptr : FindPage(PText(pageName));
-    if (!page)
+    // The page as its record holds it, for this command only: no share taken at each row of a walk.
+    const auto record = pageName.empty() ? mPages.rend() : FindNamed(mPages, PText(pageName));
+    CPHtmlWebPage* const page = record != mPages.rend() ? record->page.get() : nullptr;
+    if (page == nullptr)
         return end;
     CPStream* trace = GetTrace();
     auto traceMarker = [&] {

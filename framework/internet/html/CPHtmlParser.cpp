@@ -541,8 +541,10 @@ std::uint32_t ParseHtmlTextRuns(std::uint32_t start, const std::uint8_t* source,
     bool inTag = false;
     bool readingName = false;
     int level = 0;
-    Str255 name = {0};
-    Str255 attributeText = {0};
+    // Only their lengths are set: a cell's runs are read for each cell a walk reads.
+    Str255 name;
+    Str255 attributeText;
+    name[0] = attributeText[0] = 0;
     std::uint32_t commentBegin = 0;
     std::uint32_t scriptBegin = 0;
     for (std::uint32_t i = 0; i < length; ++i) {

@@ -75,8 +75,18 @@ bool CPSimpleScriptReader::AtEnd() {
 
 bool CPSimpleScriptReader::ReadCommand(StringPtr command, bool& hasParameters) {
     const std::uint32_t position = mStream->GetPosition();
-    auto [known, first] = mCommands.try_emplace(position);
-    CutCommand& cut = known->second;
+    // The line after the last one read, or after a jump, looked up.
+    const bool follows = mFollowingCommand != nullptr && position == mFollowingPosition;
+    CutCommand* linked = follows ? *mFollowingCommand : nullptr;
+    bool first = false;
+    if (linked == nullptr) {
+        const auto known = mCommands.try_emplace(position);
+        linked = &known.first->second;
+        first = known.second;
+        if (follows)
+            *mFollowingCommand = linked;
+    }
+    CutCommand& cut = *linked;
     if (first) {
         const std::uint32_t size = mStream->GetSize();
         unsigned char window[kWindow];
@@ -95,6 +105,7 @@ bool CPSimpleScriptReader::ReadCommand(StringPtr command, bool& hasParameters) {
         cut.command[0] = static_cast<unsigned char>(length);
         std::memcpy(cut.command + 1, window, length);
         cut.next = mStream->GetPosition();
+        cut.atEnd = AtEnd();
     } else {
         mStream->SetPosition(static_cast<std::int32_t>(cut.next), CPStream::kFromStart);
     }
@@ -102,12 +113,13 @@ bool CPSimpleScriptReader::ReadCommand(StringPtr command, bool& hasParameters) {
     std::memcpy(command, cut.command, cut.command[0] + 1u);
     mLineStart = position;
     mFollowing = &cut.following;
+    mFollowingCommand = &cut.followingCommand;
     mFollowingPosition = cut.next;
     if (mTrace != nullptr && command[0] > 0) {
         WriteTrace(reinterpret_cast<ConstStringPtr>("\x0a\r\rSCRIPT: "));
         WriteTrace(command);
     }
-    return AtEnd();
+    return cut.atEnd;
 }
 
 ConstStringPtr CPSimpleScriptReader::Expand(const CutParameter& parameter) {
@@ -168,6 +180,7 @@ bool CPSimpleScriptReader::ReadParameter(CPScriptParameter& parameter) {
         cut = Cut(position);
     if (cut == nullptr) {
         mFollowing = nullptr;
+        mFollowingCommand = nullptr;
         ReadQuoted(position, parameter.more);
         parameter.name = view(mName);
         parameter.raw = view(mRaw);
@@ -176,6 +189,7 @@ bool CPSimpleScriptReader::ReadParameter(CPScriptParameter& parameter) {
         return AtEnd();
     }
     mFollowing = &cut->following;
+    mFollowingCommand = &cut->followingCommand;
     mFollowingPosition = cut->next;
     const ConstStringPtr expanded = Expand(*cut);
     parameter.name = view(cut->name);

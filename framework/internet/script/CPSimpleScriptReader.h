@@ -4,6 +4,7 @@
 #include "framework/foundation/text/CPTypes.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,6 +22,23 @@ struct CPScriptParameter {
     std::string_view raw;
     std::string_view expanded;
     bool more = false;
+};
+
+// A parameter's value as a command keeps it while it reads the next ones: at most the reader's
+// 255 bytes, in place, as each command of a script's loop reads its parameters again.
+class CPScriptValue {
+public:
+    CPScriptValue& operator=(std::string_view text) {
+        mLength = text.size() < sizeof mBytes ? text.size() : sizeof mBytes;
+        std::memcpy(mBytes, text.data(), mLength);
+        return *this;
+    }
+    operator std::string_view() const { return {mBytes, mLength}; }
+    bool empty() const { return mLength == 0; }
+
+private:
+    std::size_t mLength = 0;
+    char mBytes[255];
 };
 
 class CPSimpleScriptReader {
@@ -57,9 +75,12 @@ private:
     struct CutCommand {
         std::uint32_t next;
         bool hasParameters;
+        // Whether `next` is the stream's end.
+        bool atEnd;
         Str255 command;
-        // The cut parameter at `next`, once read there.
+        // The cut parameter, or the cut line, at `next`, once read there.
         CutParameter* following = nullptr;
+        CutCommand* followingCommand = nullptr;
     };
     // A parameter without quotes, its value's references whole.
     struct CutParameter {
@@ -68,6 +89,7 @@ private:
         // Whether `next` is the stream's end.
         bool atEnd;
         CutParameter* following = nullptr;
+        CutCommand* followingCommand = nullptr;
         Str255 name;
         Str255 raw;
         // Of the raw value: stretches copied as they are and, between them, the references' names.
@@ -94,9 +116,10 @@ private:
     CPStream* mTrace = nullptr;
     std::unordered_map<std::uint32_t, CutCommand> mCommands;
     std::unordered_map<std::uint32_t, CutParameter> mParameters;
-    // Where the last command or cut parameter read ends, and its link to the cut parameter there.
+    // Where the last line or cut parameter read ends, and its links to what was cut there.
     std::uint32_t mFollowingPosition = UINT32_MAX;
     CutParameter** mFollowing = nullptr;
+    CutCommand** mFollowingCommand = nullptr;
     // The texts of the parameter last read, where they are not the cut's own.
     Str255 mName;
     Str255 mRaw;

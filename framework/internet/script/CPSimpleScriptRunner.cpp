@@ -47,7 +47,7 @@ bool Same(std::string_view a, std::string_view b, bool exact) {
 }
 
 // The leading decimal integer, within 32 bits; 0 when there is none.
-std::int32_t IntegerValue(const Text& text) {
+std::int32_t IntegerValue(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
@@ -744,7 +744,7 @@ bool CPSimpleScriptRunner::DoAsk(std::uint64_t scriptId, CPSimpleScriptReader& r
 }
 
 bool CPSimpleScriptRunner::DoGoto(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
-    Text target, otherwise, test, one, two;
+    CPScriptValue target, otherwise, test, one, two;
     bool tested = false;
     const bool end = ReadParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
         if (Is(name, "LABEL"sv) || Is(name, "TRUE"sv))
