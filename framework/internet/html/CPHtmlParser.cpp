@@ -413,7 +413,6 @@ void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemLi
     items.RemoveAll();
     bool inComment = false;
     bool inScript = false;
-    bool inTag = false;
     bool collectingOption = false;
     bool full = false;
     int level = 0;
@@ -436,7 +435,6 @@ void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemLi
         }
         if (c == '<' && OpensComment(text, length, i)) {
             inComment = true;
-            inTag = false;
             commentBegin = i;
             i += 3;
             continue;
@@ -448,7 +446,6 @@ void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemLi
         }
         if (c == '<' && OpensScript(text, length, i)) {
             inScript = true;
-            inTag = false;
             scriptBegin = i;
             i += 6;
             continue;
@@ -458,16 +455,19 @@ void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemLi
             // or '>': a '<' starts the tag again, as the loop finds it.
             // A short ASCII name is lowered into its key on the way.
             std::uint32_t j = i + 1;
-            std::uint64_t key = 0;
-            keyed = true;
-            for (; j < length && !kEndsTagName[text[j]]; ++j) {
-                const std::uint32_t at = j - i - 1;
-                if (at < kLongestKeyedName && text[j] < 0x80)
-                    key |= std::uint64_t{AsciiLower(text[j])} << (8 * at);
-                else
-                    keyed = false;
+            while (j < length && !kEndsTagName[text[j]])
+                ++j;
+            keyed = j - i - 1 <= kLongestKeyedName;
+            if (keyed) {
+                std::uint64_t key = 0;
+                std::uint8_t all = 0;
+                for (std::uint32_t k = i + 1; k < j; ++k) {
+                    all |= text[k];
+                    key |= std::uint64_t{AsciiLower(text[k])} << (8 * (k - i - 1));
+                }
+                nameKey = key;
+                keyed = all < 0x80;
             }
-            nameKey = key;
             nameLength = std::min<std::uint32_t>(j - i - 1, 255);
             // A keyed name is known by its key alone.
             if (!keyed)
@@ -480,11 +480,15 @@ void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemLi
                 attributeLength = std::min<std::uint32_t>(j - from, 255);
                 std::memcpy(attributeText + 1, text + from, attributeLength);
             }
-            inTag = true;
-            i = j - 1;
-            continue;
-        }
-        if (!inTag) {
+            // A tag left open at the end records nothing; one cut by a '<' is read again from there.
+            if (j >= length)
+                break;
+            if (text[j] == '<') {
+                i = j - 1;
+                continue;
+            }
+            i = j;
+        } else {
             if (collectingOption) {
                 AppendHtmlChar(optionText, c);
             } else {
@@ -495,7 +499,6 @@ void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemLi
             }
             continue;
         }
-        inTag = false;
         name[0] = static_cast<std::uint8_t>(nameLength);
         attributeText[0] = static_cast<std::uint8_t>(attributeLength);
         // Only the texts' lengths are cleared: the list keeps no byte past them, and clearing
