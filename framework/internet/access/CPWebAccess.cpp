@@ -424,6 +424,9 @@ bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
             page->GetItem(at, item);
             GetHtmlItemValue(item, text, Named(get, "ONCLICK"sv) ? 1 : 0);
             have = true;
+        } else if (!Named(get, "SOURCE"sv) && page->GetPlainItemText(at, text)) {
+            // A cell's text without tags, as a walk reads each row's cells.
+            have = true;
         } else {
             CPHtmlWebData data(*page, at);
             if (data.Parse()) {

@@ -371,6 +371,43 @@ TEST(HtmlWebData, ACellsTextThreeWays) {
     EXPECT_EQ(Bytes(text), "12,50 EUR");
 }
 
+// Read in place, an item's text is its run 0 without tags; an item whose text holds a tag before
+// its closing one is left to the runs.
+TEST(HtmlWebData, APlainItemTextIsRunZeroWithoutTags) {
+    const struct {
+        const char* source;
+        std::int16_t item;
+        const char* text;  // null: not read in place
+    } cases[] = {
+        {"<td>12,50</td><td>x", 1, "12,50"},
+        {"<td>12,50</td><td>x", 2, "x"},
+        {"<td></td><td>", 1, ""},
+        {"<td>a</tr></td><td>", 1, "a"},
+        {"<tr><td>a <", 2, nullptr},
+        {"<td>b<b>c</b></td><td>", 1, nullptr},
+        {"<td>a<!-- </td> --></td><td>", 1, nullptr},
+        {"<td><img src=i.png></td><td>", 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        CPHtmlWebPage page(SourceOf(c.source));
+        ASSERT_TRUE(page.Parse());
+        Str255 inPlace = {0};
+        const bool read = page.GetPlainItemText(c.item, inPlace);
+        EXPECT_EQ(read, c.text != nullptr) << c.source;
+        CPHtmlWebData data(page, c.item);
+        ASSERT_TRUE(data.Parse());
+        Str255 runZero = {0};
+        data.GetText(0, runZero, false);
+        if (read) {
+            EXPECT_EQ(Bytes(inPlace), c.text) << c.source;
+            EXPECT_EQ(Bytes(inPlace), Bytes(runZero)) << c.source;
+        }
+    }
+    CPHtmlWebPage empty;
+    Str255 text = {0};
+    EXPECT_FALSE(empty.GetPlainItemText(1, text));
+}
+
 TEST(HtmlWebData, RangesAndRuns) {
     const std::string html = "<td><font face=\"Arial\" color=red>a b</font><span>c</span></td><td>";
     CPHtmlWebPage page(SourceOf(html));
