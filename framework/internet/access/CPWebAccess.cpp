@@ -417,7 +417,8 @@ bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
 
     const std::int16_t at = page->GetMarker();
     if (!var.empty()) {
-        Str255 text = {0};
+        Str255 text;
+        text[0] = 0;
         bool have = false;
         if (!Named(get, "TEXT"sv) && !Named(get, "SOURCE"sv) && kind >= kHtmlItemLink && kind <= kHtmlItemOption) {
             CPHtmlParserItem item{};

@@ -115,7 +115,10 @@ std::size_t CPSimpleScriptRunner::FindSlot(std::int64_t index, ConstStringPtr na
     std::size_t& recent = mRecentSlots[(key * 0x9E3779B1u) >> 28];
     if (recent < mVariables.size()) {
         const CPSimpleScriptVar& at = mVariables[recent];
-        if (at.index == index && at.name[0] == name[0] && std::memcmp(at.name + 1, name + 1, name[0]) == 0) {
+        std::size_t same = at.index == index && at.name[0] == name[0] ? 0 : 256;
+        while (same < name[0] && at.name[same + 1] == name[same + 1])
+            ++same;
+        if (same == name[0]) {
             found = true;
             return recent;
         }
@@ -798,19 +801,23 @@ bool CPSimpleScriptRunner::DoCallback(std::uint64_t, CPSimpleScriptReader& reade
     // script walking a page calls back once a row.
     std::vector<CPSimpleScriptCallBackParam> own;
     std::vector<CPSimpleScriptCallBackParam>& parameters = mCallingBack ? own : mCallbackParameters;
-    parameters.clear();
+    // The places of the last call are filled again: only their texts' lengths count.
+    std::size_t count = 0;
     CPScriptParameter read;
     read.more = hasParameters;
     for (bool end = false; read.more && !end;) {
         end = reader.ReadParameter(read);
         if (read.name.empty())
             continue;
-        CPSimpleScriptCallBackParam& parameter = parameters.emplace_back();
+        if (count == parameters.size())
+            parameters.emplace_back();
+        CPSimpleScriptCallBackParam& parameter = parameters[count++];
         parameter.name[0] = static_cast<unsigned char>(read.name.size());
         std::memcpy(parameter.name + 1, read.name.data(), read.name.size());
         parameter.value[0] = static_cast<unsigned char>(read.expanded.size());
         std::memcpy(parameter.value + 1, read.expanded.data(), read.expanded.size());
     }
+    parameters.resize(count);
     const bool nested = mCallingBack;
     mCallingBack = true;
     try {
