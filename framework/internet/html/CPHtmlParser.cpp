@@ -206,17 +206,6 @@ TagEffect ReadPageTag(const TagWord* word, ConstStringPtr attributeText, CPHtmlP
     TagEffect effect;
     if (word == nullptr)
         return effect;
-    // Rows, cells and their closers, nearly every tag of a long page, read no attribute.
-    if (word->role == TagRole::kCloser) {
-        effect.levelChange = -1;
-        return effect;
-    }
-    if (word->role == TagRole::kContainer && word->kind != kHtmlItemForm && word->kind != kHtmlItemSelect) {
-        item.kind = word->kind;
-        effect.record = true;
-        effect.levelChange = 1;
-        return effect;
-    }
     CPArray_T<CPHtmlItemOption> attributes;
     switch (word->role) {
     case TagRole::kNone:
@@ -407,6 +396,14 @@ constexpr auto kEndsTagName = [] {
     return ends;
 }();
 
+// Said once a page: the items past the list's reach are not read.
+void NoteFullPage(bool& full) {
+    if (!full) {
+        full = true;
+        platform::WriteTraceFormat("Page de plus de %u éléments : la suite n'est pas lue", kMostHtmlItems);
+    }
+}
+
 }  // namespace
 
 void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemList& items) {
@@ -500,6 +497,23 @@ void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemLi
             continue;
         }
         name[0] = static_cast<std::uint8_t>(nameLength);
+        const TagWord* word = nameLength == 0 ? nullptr
+                              : keyed        ? FindTagWordByKey(nameKey, nameLength)
+                                             : FindTagWord(TagName(name));
+        // Rows, cells and their closers, nearly every tag of a long page, at once.
+        if (word != nullptr && word->role == TagRole::kCloser) {
+            --level;
+            continue;
+        }
+        if (word != nullptr && word->role == TagRole::kContainer && word->kind != kHtmlItemForm &&
+            word->kind != kHtmlItemSelect) {
+            if (items.GetCount() < kMostHtmlItems)
+                items.AddItemWithoutTexts(word->kind, StoredLevel(level), i + 1);
+            else
+                NoteFullPage(full);
+            ++level;
+            continue;
+        }
         attributeText[0] = static_cast<std::uint8_t>(attributeLength);
         // Only the texts' lengths are cleared: the list keeps no byte past them, and clearing
         // a kilobyte for each tag of a long page costs more than reading it.
@@ -509,17 +523,12 @@ void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemLi
         item.text1[0] = item.text2[0] = item.text3[0] = item.text4[0] = 0;
         item.level = StoredLevel(level);
         item.position = i + 1;
-        const TagWord* word = nameLength == 0 ? nullptr
-                              : keyed        ? FindTagWordByKey(nameKey, nameLength)
-                                             : FindTagWord(TagName(name));
         const TagEffect effect = ReadPageTag(word, attributeText, item);
         if (effect.record) {
-            if (items.GetCount() < kMostHtmlItems) {
+            if (items.GetCount() < kMostHtmlItems)
                 items.AddItem(item);
-            } else if (!full) {
-                full = true;
-                platform::WriteTraceFormat("Page de plus de %u éléments : la suite n'est pas lue", kMostHtmlItems);
-            }
+            else
+                NoteFullPage(full);
         }
         level += effect.levelChange;
         if (effect.optionStarts) {
