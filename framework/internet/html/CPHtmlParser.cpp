@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -396,6 +397,28 @@ constexpr auto kEndsTagName = [] {
     return ends;
 }();
 
+// The key of a tag's name of `size` characters (8 at most) at `name`, `room` bytes being readable
+// there; false for a name beyond ASCII. Eight bytes are lowered at once where they can be read.
+bool ShortNameKey(const std::uint8_t* name, std::uint32_t size, std::uint32_t room, std::uint64_t& key) {
+    static_assert(std::endian::native == std::endian::little, "a key's first character is its lowest byte");
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    std::uint64_t bytes = 0;
+    if (room >= 8) {
+        std::memcpy(&bytes, name, 8);
+        bytes &= size == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * size)) - 1;
+    } else {
+        for (std::uint32_t k = 0; k < size; ++k)
+            bytes |= std::uint64_t{name[k]} << (8 * k);
+    }
+    if ((bytes & (kOnes * 0x80)) != 0)
+        return false;
+    // Each byte below 0x80: adding to it carries into no other. 'A' to 'Z' get their 0x20 bit.
+    const std::uint64_t fromA = bytes + kOnes * (0x80 - 'A');
+    const std::uint64_t pastZ = bytes + kOnes * (0x80 - 'Z' - 1);
+    key = bytes | ((fromA & ~pastZ & (kOnes * 0x80)) >> 2);
+    return true;
+}
+
 // Said once a page: the items past the list's reach are not read.
 void NoteFullPage(bool& full) {
     if (!full) {
@@ -454,17 +477,7 @@ void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemLi
             std::uint32_t j = i + 1;
             while (j < length && !kEndsTagName[text[j]])
                 ++j;
-            keyed = j - i - 1 <= kLongestKeyedName;
-            if (keyed) {
-                std::uint64_t key = 0;
-                std::uint8_t all = 0;
-                for (std::uint32_t k = i + 1; k < j; ++k) {
-                    all |= text[k];
-                    key |= std::uint64_t{AsciiLower(text[k])} << (8 * (k - i - 1));
-                }
-                nameKey = key;
-                keyed = all < 0x80;
-            }
+            keyed = j - i - 1 <= kLongestKeyedName && ShortNameKey(text + i + 1, j - i - 1, length - i - 1, nameKey);
             nameLength = std::min<std::uint32_t>(j - i - 1, 255);
             // A keyed name is known by its key alone.
             if (!keyed)
