@@ -123,8 +123,6 @@ bool CPSimpleScriptReader::ReadCommand(StringPtr command, bool& hasParameters) {
 }
 
 ConstStringPtr CPSimpleScriptReader::Expand(const CutParameter& parameter) {
-    if (parameter.pieces.empty())
-        return parameter.raw;
     {
         PascalBuilder expanded(mExpanded);
         for (const CutParameter::Piece& piece : parameter.pieces) {
@@ -146,8 +144,6 @@ ConstStringPtr CPSimpleScriptReader::Expand(const CutParameter& parameter) {
 
 CPSimpleScriptReader::CutParameter* CPSimpleScriptReader::FindCut(std::uint32_t position) {
     const bool follows = mFollowing != nullptr && position == mFollowingPosition;
-    if (follows && *mFollowing != nullptr)
-        return *mFollowing;
     const auto known = mParameters.find(position);
     if (known == mParameters.end())
         return nullptr;
@@ -173,7 +169,10 @@ bool CPSimpleScriptReader::ReadParameter(CPScriptParameter& parameter) {
         return std::string_view(reinterpret_cast<const char*>(text + 1), text[0]);
     };
     const std::uint32_t position = mStream->GetPosition();
-    CutParameter* cut = FindCut(position);
+    // The parameter after the one read last, as a line's parameters are read, needs no look-up.
+    CutParameter* cut = mFollowing != nullptr && position == mFollowingPosition && *mFollowing != nullptr
+                            ? *mFollowing
+                            : FindCut(position);
     if (cut != nullptr)
         mStream->SetPosition(static_cast<std::int32_t>(cut->next), CPStream::kFromStart);
     else
@@ -191,7 +190,7 @@ bool CPSimpleScriptReader::ReadParameter(CPScriptParameter& parameter) {
     mFollowing = &cut->following;
     mFollowingCommand = &cut->followingCommand;
     mFollowingPosition = cut->next;
-    const ConstStringPtr expanded = Expand(*cut);
+    const ConstStringPtr expanded = cut->pieces.empty() ? cut->raw : Expand(*cut);
     parameter.name = view(cut->name);
     parameter.raw = view(cut->raw);
     parameter.expanded = view(expanded);

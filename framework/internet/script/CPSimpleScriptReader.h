@@ -100,9 +100,9 @@ private:
         };
         std::vector<Piece> pieces;
     };
-    // The expanded value of a cut parameter, its references looked up now: its raw value or mExpanded.
+    // The expanded value of a cut parameter with references, looked up now, in mExpanded.
     ConstStringPtr Expand(const CutParameter& parameter);
-    // The cut parameter at the position, the one after the last line part read first.
+    // The cut parameter at the position, linked to the line part read last when it follows it.
     CutParameter* FindCut(std::uint32_t position);
     // Cuts the parameter at the position, the stream then past it; null, the stream left there, for
     // one that cannot be cut.
