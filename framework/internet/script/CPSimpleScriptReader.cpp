@@ -74,6 +74,13 @@ bool CPSimpleScriptReader::AtEnd() {
 }
 
 bool CPSimpleScriptReader::ReadCommand(StringPtr command, bool& hasParameters) {
+    ConstStringPtr read = nullptr;
+    const bool end = ReadCommand(read, hasParameters);
+    std::memcpy(command, read, read[0] + 1u);
+    return end;
+}
+
+bool CPSimpleScriptReader::ReadCommand(ConstStringPtr& command, bool& hasParameters) {
     const std::uint32_t position = mStream->GetPosition();
     // The line after the last one read, or after a jump, looked up.
     const bool follows = mFollowingCommand != nullptr && position == mFollowingPosition;
@@ -110,7 +117,7 @@ bool CPSimpleScriptReader::ReadCommand(StringPtr command, bool& hasParameters) {
         mStream->SetPosition(static_cast<std::int32_t>(cut.next), CPStream::kFromStart);
     }
     hasParameters = cut.hasParameters;
-    std::memcpy(command, cut.command, cut.command[0] + 1u);
+    command = cut.command;
     mLineStart = position;
     mFollowing = &cut.following;
     mFollowingCommand = &cut.followingCommand;

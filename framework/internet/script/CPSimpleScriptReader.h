@@ -48,6 +48,8 @@ public:
 
     // The command word and whether a TAB brought parameters; true at the stream's end.
     virtual bool ReadCommand(StringPtr command, bool& hasParameters);
+    // The same, the command word the reader's own text, kept as long as the reader.
+    bool ReadCommand(ConstStringPtr& command, bool& hasParameters);
     // NAME=VALUE: the name without spaces, the value as written, and the value with its quoted
     // runs unquoted and its <references> replaced; more is true after a TAB or comma. True at the
     // stream's end.

@@ -437,7 +437,7 @@ bool CPSimpleScriptRunner::Run(CPStream* stream, std::uint64_t scriptId) {
     if (mDepth == 1)
         mSpent = 0;
     CPSimpleScriptReader reader(this, stream);
-    unsigned char command[256];
+    ConstStringPtr command = nullptr;
     CPScriptParameter parameter;
     bool hasParameters = false;
     // Labels first, never traced.
