@@ -419,6 +419,27 @@ bool ShortNameKey(const std::uint8_t* name, std::uint32_t size, std::uint32_t ro
     return true;
 }
 
+// Where the comment opened at `begin` ends: its closing '>', or the text's length.
+std::uint32_t SkipComment(const std::uint8_t* text, std::uint32_t length, std::uint32_t begin) {
+    std::uint32_t i = begin + 4;
+    while (i < length && !(text[i] == '>' && ClosesComment(text, begin, i)))
+        ++i;
+    return i;
+}
+
+// Where the script opened at `begin` ends: its closing '>', or the text's length. A comment in it
+// is passed over whole, its "</script>" too.
+std::uint32_t SkipScript(const std::uint8_t* text, std::uint32_t length, std::uint32_t begin) {
+    std::uint32_t i = begin + 7;
+    for (; i < length; ++i) {
+        if (text[i] == '<' && OpensComment(text, length, i))
+            i = SkipComment(text, length, i);
+        else if (text[i] == '>' && ClosesScript(text, begin, i))
+            break;
+    }
+    return i;
+}
+
 // Said once a page: the items past the list's reach are not read.
 void NoteFullPage(bool& full) {
     if (!full) {
@@ -431,8 +452,6 @@ void NoteFullPage(bool& full) {
 
 void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemList& items) {
     items.RemoveAll();
-    bool inComment = false;
-    bool inScript = false;
     bool collectingOption = false;
     bool full = false;
     int level = 0;
@@ -444,30 +463,15 @@ void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemLi
     unsigned attributeLength = 0;
     std::uint64_t nameKey = 0;
     bool keyed = false;
-    std::uint32_t commentBegin = 0;
-    std::uint32_t scriptBegin = 0;
     for (std::uint32_t i = 0; i < length; ++i) {
         const std::uint8_t c = text[i];
-        if (inComment) {
-            if (c == '>' && ClosesComment(text, commentBegin, i))
-                inComment = false;
-            continue;
-        }
+        // A comment, and a script with the comments in it, are passed over whole.
         if (c == '<' && OpensComment(text, length, i)) {
-            inComment = true;
-            commentBegin = i;
-            i += 3;
-            continue;
-        }
-        if (inScript) {
-            if (c == '>' && ClosesScript(text, scriptBegin, i))
-                inScript = false;
+            i = SkipComment(text, length, i);
             continue;
         }
         if (c == '<' && OpensScript(text, length, i)) {
-            inScript = true;
-            scriptBegin = i;
-            i += 6;
+            i = SkipScript(text, length, i);
             continue;
         }
         if (c == '<') {

@@ -75,6 +75,9 @@ TEST(HtmlParser, ItemsOfTheScanner) {
         {"<!-- <td> --><tr>", {"Row:0"}},
         {"<script>var f = '<form>';</script><form name=f>", {"Form:0 f"}},
         {"<SCRIPT language=js>x</Script><tr>", {"Row:0"}},
+        // A comment in a script hides a closing script tag.
+        {"<script>a<!-- </script> -->b</script><tr>", {"Row:0"}},
+        {"<script><!--></script><td>", {"Data:0"}},
         {"<input name=v value='a b'>", {"Input:0 v||'a"}},
         {"<tr><!-- <td> <td>", {"Row:0"}},
         {"<tr><script> <td>", {"Row:0"}},
