@@ -130,6 +130,17 @@ bool CPSimpleScriptReader::ReadCommand(ConstStringPtr& command, bool& hasParamet
 }
 
 ConstStringPtr CPSimpleScriptReader::Expand(const CutParameter& parameter) {
+    std::uint64_t id = 0;
+    if (parameter.pieces.size() == 1 && parameter.pieces[0].reference && parameter.pieces[0].start == 1 &&
+        parameter.raw[0] == parameter.pieces[0].length + 2u) {
+        // A value that is one whole reference, as a CALLBACK passes a cell on: its value as it is.
+        unsigned char variable[256];
+        variable[0] = parameter.pieces[0].length;
+        std::memcpy(variable + 1, parameter.raw + 2, variable[0]);
+        if (!mRunner->GetVariable(variable, id, mExpanded, 0))
+            mExpanded[0] = 0;
+        return mExpanded;
+    }
     {
         PascalBuilder expanded(mExpanded);
         for (const CutParameter::Piece& piece : parameter.pieces) {
@@ -140,7 +151,6 @@ ConstStringPtr CPSimpleScriptReader::Expand(const CutParameter& parameter) {
             unsigned char variable[256];
             variable[0] = piece.length;
             std::memcpy(variable + 1, parameter.raw + 1 + piece.start, piece.length);
-            std::uint64_t id = 0;
             unsigned char value[256];
             if (mRunner->GetVariable(variable, id, value, 0))
                 expanded.Add(value + 1, value[0]);
