@@ -407,12 +407,15 @@ bool CPHtmlWebPage::GetPlainItemText(std::int16_t index, StringPtr text) const {
     std::uint32_t length = 0;
     ItemRange(*this, index, 0, start, length);
     const std::uint8_t* bytes = platform::HandleData(mSource) + start;
-    const auto* tag = static_cast<const std::uint8_t*>(std::memchr(bytes, '<', length));
-    if (tag != nullptr) {
+    // A cell's few characters are looked at one by one: a library search costs more on so few.
+    std::uint32_t tag = 0;
+    while (tag < length && bytes[tag] != '<')
+        ++tag;
+    if (tag < length) {
         // A closing tag first leaves the item there, as its runs would find; any other tag has runs.
-        if (tag + 1 >= bytes + length || tag[1] != '/')
+        if (tag + 1 >= length || bytes[tag + 1] != '/')
             return false;
-        length = static_cast<std::uint32_t>(tag - bytes);
+        length = tag;
     }
     text[0] = static_cast<unsigned char>(std::min<std::uint32_t>(length, 255));
     std::memcpy(text + 1, bytes, text[0]);

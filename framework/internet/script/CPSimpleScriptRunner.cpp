@@ -87,7 +87,11 @@ Split SplitName(const Text& name) {
 
 // BASE;FIRST[;SECOND]: looked for in place, as a script's loop sets and reads plain names.
 bool NamesElement(ConstStringPtr name) {
-    return std::memchr(name + 1, ';', name[0]) != nullptr;
+    // A loop over a name of a few characters: a library search costs more than it saves.
+    for (int i = 1; i <= name[0]; ++i)
+        if (name[i] == ';')
+            return true;
+    return false;
 }
 
 Text Cut(Text text) {
