@@ -35,7 +35,7 @@ struct PText {
     explicit PText(std::string_view text, std::size_t most = 255) {
         const std::size_t length = std::min(text.size(), most);
         bytes[0] = static_cast<unsigned char>(length);
-        CopyScriptBytes(bytes + 1, text.data(), length);
+        std::memcpy(bytes + 1, text.data(), length);
     }
     operator ConstStringPtr() const { return bytes; }
     unsigned char bytes[256];

@@ -40,7 +40,7 @@ public:
     }
     void Add(const unsigned char* bytes, std::uint32_t count) {
         const std::uint32_t kept = std::min(count, 255 - mLength);
-        CopyScriptBytes(mText + mLength + 1, bytes, kept);
+        std::memcpy(mText + mLength + 1, bytes, kept);
         mLength += kept;
     }
 private:
@@ -58,10 +58,6 @@ struct Run {
 };
 
 }  // namespace
-
-void CopyScriptBytes(void* to, const void* from, std::size_t length) {
-    std::memcpy(to, from, length);
-}
 
 void ScriptTextToPascal(const std::string& text, StringPtr out) {
     const std::size_t length = std::min<std::size_t>(text.size(), 255);
@@ -140,7 +136,7 @@ ConstStringPtr CPSimpleScriptReader::Expand(const CutParameter& parameter) {
         // A value that is one whole reference, as a CALLBACK passes a cell on: its value as it is.
         unsigned char variable[256];
         variable[0] = parameter.pieces[0].length;
-        CopyScriptBytes(variable + 1, parameter.raw + 2, variable[0]);
+        std::memcpy(variable + 1, parameter.raw + 2, variable[0]);
         if (!mRunner->GetVariable(variable, id, mExpanded, 0))
             mExpanded[0] = 0;
         return mExpanded;
@@ -154,7 +150,7 @@ ConstStringPtr CPSimpleScriptReader::Expand(const CutParameter& parameter) {
             }
             unsigned char variable[256];
             variable[0] = piece.length;
-            CopyScriptBytes(variable + 1, parameter.raw + 1 + piece.start, piece.length);
+            std::memcpy(variable + 1, parameter.raw + 1 + piece.start, piece.length);
             unsigned char value[256];
             if (mRunner->GetVariable(variable, id, value, 0))
                 expanded.Add(value + 1, value[0]);

@@ -24,17 +24,13 @@ struct CPScriptParameter {
     bool more = false;
 };
 
-// A script's few bytes copied through the library: copied in place, with a length known only
-// when it runs, they go through a string move that is slow to start.
-void CopyScriptBytes(void* to, const void* from, std::size_t length);
-
 // A parameter's value as a command keeps it while it reads the next ones: at most the reader's
 // 255 bytes, in place, as each command of a script's loop reads its parameters again.
 class CPScriptValue {
 public:
     CPScriptValue& operator=(std::string_view text) {
         mLength = text.size() < sizeof mBytes ? text.size() : sizeof mBytes;
-        CopyScriptBytes(mBytes, text.data(), mLength);
+        std::memcpy(mBytes, text.data(), mLength);
         return *this;
     }
     operator std::string_view() const { return {mBytes, mLength}; }

@@ -31,7 +31,7 @@ Text Of(ConstStringPtr s) {
 struct P {
     explicit P(std::string_view text) {
         bytes[0] = static_cast<unsigned char>(std::min<std::size_t>(text.size(), 255));
-        CopyScriptBytes(bytes + 1, text.data(), bytes[0]);
+        std::memcpy(bytes + 1, text.data(), bytes[0]);
     }
     operator ConstStringPtr() const { return bytes; }
     unsigned char bytes[256];
@@ -157,7 +157,7 @@ bool CPSimpleScriptRunner::LookUp(std::int64_t index, ConstStringPtr name, std::
     if (!found)
         return false;
     scriptId = mVariables[slot].scriptId;
-    CopyScriptBytes(value, mVariables[slot].value, mVariables[slot].value[0] + 1u);
+    std::memcpy(value, mVariables[slot].value, mVariables[slot].value[0] + 1u);
     return true;
 }
 
@@ -193,7 +193,7 @@ bool CPSimpleScriptRunner::SetVariable(std::uint64_t scriptId, ConstStringPtr na
     bool found = false;
     const std::size_t slot = FindSlot(index, name, found);
     if (found) {
-        CopyScriptBytes(mVariables[slot].value, value, value[0] + 1u);
+        std::memcpy(mVariables[slot].value, value, value[0] + 1u);
         return true;
     }
     if (mVariables.size() >= kMostVariables)
@@ -817,9 +817,9 @@ bool CPSimpleScriptRunner::DoCallback(std::uint64_t, CPSimpleScriptReader& reade
             parameters.emplace_back();
         CPSimpleScriptCallBackParam& parameter = parameters[count++];
         parameter.name[0] = static_cast<unsigned char>(read.name.size());
-        CopyScriptBytes(parameter.name + 1, read.name.data(), read.name.size());
+        std::memcpy(parameter.name + 1, read.name.data(), read.name.size());
         parameter.value[0] = static_cast<unsigned char>(read.expanded.size());
-        CopyScriptBytes(parameter.value + 1, read.expanded.data(), read.expanded.size());
+        std::memcpy(parameter.value + 1, read.expanded.data(), read.expanded.size());
     }
     parameters.resize(count);
     const bool nested = mCallingBack;
