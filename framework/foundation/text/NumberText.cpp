@@ -246,12 +246,54 @@ StringPtr DoubleToPString(StringPtr destination, std::int16_t decimals, bool gro
     return destination;
 }
 
+namespace {
+
+// [-]digits[point digits], blanks, '+' and grouping aside, with 15 digits at most: the value is
+// then the digits as a whole number over a power of ten, both exact in a double, and the division
+// rounds as reading the decimal text does. False for any other text, read the general way.
+bool ReadPlainDecimal(ConstStringPtr text, unsigned char grouping, unsigned char decimal, double& value) {
+    constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    bool negative = false;
+    bool any = false;
+    bool point = false;
+    int digits = 0;
+    int decimals = 0;
+    std::int64_t whole = 0;
+    for (int i = 1; i <= text[0]; ++i) {
+        const unsigned char c = text[i];
+        if (c == kSpaceChar || c == grouping || c == '+')
+            continue;
+        if (c >= '0' && c <= '9') {
+            if (++digits > 15)
+                return false;
+            whole = whole * 10 + (c - '0');
+            decimals += point ? 1 : 0;
+        } else if (c == '-' && !any) {
+            negative = true;
+        } else if ((c == decimal || c == '.') && !point && digits > 0) {
+            point = true;
+        } else {
+            return false;
+        }
+        any = true;
+    }
+    if (digits == 0 || (point && decimals == 0))
+        return false;
+    const double read = static_cast<double>(whole) / kPowers[decimals];
+    value = negative ? -read : read;
+    return true;
+}
+
+}  // namespace
+
 bool PStringToDouble(ConstStringPtr text, double& value) {
     if (text[0] == 0) {
         value = 0;
         return true;
     }
     const unsigned char grouping = GetGroupingSeparator();
+    if (ReadPlainDecimal(text, grouping, GetDecimalSeparator(), value))
+        return true;
     std::string cleaned;
     for (int i = 1; i <= text[0]; ++i) {
         const unsigned char c = text[i];

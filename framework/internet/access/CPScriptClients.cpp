@@ -11,6 +11,7 @@
 #include "platform/time/Clock.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -31,13 +32,16 @@ void ToPascal(const ClientText& text, StringPtr out, std::size_t most = 255) {
     std::memcpy(out + 1, text.data(), length);
 }
 
+// The characters a cleaned value keeps, by byte.
+using CharacterSet = std::array<bool, 256>;
+
 // Only the characters kept, then trimmed of blanks, cut at `most`: made in place, as each
 // parameter of each line of a statement is read.
-void KeepOnly(ConstStringPtr value, bool (*keep)(unsigned char), StringPtr out, std::size_t most = 255) {
+void KeepOnly(ConstStringPtr value, const CharacterSet& keep, StringPtr out, std::size_t most = 255) {
     unsigned char kept[255];
     std::size_t count = 0;
     for (int i = 1; i <= value[0]; ++i)
-        if (keep(value[i]))
+        if (keep[value[i]])
             kept[count++] = value[i];
     std::size_t first = 0;
     while (first < count && kept[first] == ' ')
@@ -49,27 +53,33 @@ void KeepOnly(ConstStringPtr value, bool (*keep)(unsigned char), StringPtr out, 
     std::memcpy(out + 1, kept + first, length);
 }
 
-bool IsTextCharacter(unsigned char c) {
+constexpr CharacterSet SetOf(bool (*keep)(unsigned char)) {
+    CharacterSet set{};
+    for (int c = 0; c < 256; ++c)
+        set[c] = keep(static_cast<unsigned char>(c));
+    return set;
+}
+constexpr CharacterSet kTextCharacters = SetOf([](unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == ',' ||
            c == '.' || c == '/';
-}
-bool IsNumberCharacter(unsigned char c) {
-    return (c >= '0' && c <= '9') || c == ',' || c == '-' || c == '.';
-}
-bool IsDateCharacter(unsigned char c) {
-    return (c >= '0' && c <= '9') || c == '/';
-}
-bool IsRateCharacter(unsigned char c) {
-    return (c >= '0' && c <= '9') || c == ',' || c == '.';
+});
+constexpr CharacterSet kNumberCharacters =
+    SetOf([](unsigned char c) { return (c >= '0' && c <= '9') || c == ',' || c == '-' || c == '.'; });
+constexpr CharacterSet kDateCharacters = SetOf([](unsigned char c) { return (c >= '0' && c <= '9') || c == '/'; });
+constexpr CharacterSet kRateCharacters =
+    SetOf([](unsigned char c) { return (c >= '0' && c <= '9') || c == ',' || c == '.'; });
+
+// A plain ASCII name, as scripts write them, is told apart without the platform's folding.
+bool IsPlainName(ConstStringPtr name) {
+    for (int i = 1; i <= name[0]; ++i)
+        if (name[i] == 0 || name[i] >= 0x80)
+            return false;
+    return true;
 }
 
-bool NamedAnyCase(ConstStringPtr name, std::string_view word) {
-    // Each parameter of each line is tried against the words in turn. A plain ASCII name, as
-    // scripts write them, is told apart without the platform's folding.
-    bool ascii = true;
-    for (int i = 1; i <= name[0] && ascii; ++i)
-        ascii = name[i] != 0 && name[i] < 0x80;
-    if (ascii) {
+// `plain` is IsPlainName(name), worked out once for the words a name is tried against in turn.
+bool NamedAnyCase(ConstStringPtr name, bool plain, std::string_view word) {
+    if (plain) {
         if (name[0] != word.size())
             return false;
         for (std::size_t i = 0; i < word.size(); ++i) {
@@ -85,6 +95,10 @@ bool NamedAnyCase(ConstStringPtr name, std::string_view word) {
     pascal[0] = static_cast<unsigned char>(length);
     std::memcpy(pascal + 1, word.data(), length);
     return EqualPStringsWithOptions(name, pascal, false, true);
+}
+
+bool NamedAnyCase(ConstStringPtr name, std::string_view word) {
+    return NamedAnyCase(name, IsPlainName(name), word);
 }
 
 // The value of a variable under any script id, when it exists.
@@ -160,7 +174,7 @@ bool CachedPath(const CPScriptRun& run, ClientText& path) {
 }  // namespace
 
 void CleanCallbackText(ConstStringPtr value, StringPtr text) {
-    KeepOnly(value, IsTextCharacter, text);
+    KeepOnly(value, kTextCharacters, text);
 }
 
 CPFolderRef FetchThroughCache(const CPScriptRun& run) {
@@ -276,10 +290,11 @@ bool CPAccountAccess::ReadDate(ConstStringPtr text, CPDate& date) {
         mDatesRead.clear();
         mDatesMinute = minute;
     }
-    const auto [at, made] = mDatesRead.try_emplace(ClientBytes(text));
-    if (made) {
+    auto at = mDatesRead.find(std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));
+    if (at == mDatesRead.end()) {
         CPDate read = 0;
-        at->second = {TextToCPDate(text, read, false), read};
+        const bool readable = TextToCPDate(text, read, false);
+        at = mDatesRead.emplace(ClientBytes(text), std::pair{readable, read}).first;
     }
     if (at->second.first)
         date = at->second.second;
@@ -293,11 +308,13 @@ bool CPAccountAccess::Callback(const std::vector<CPSimpleScriptCallBackParam>& p
     std::int32_t errorCode = 0;
     // Each value is cleaned only as its name reads it.
     for (const CPSimpleScriptCallBackParam& p : parameters) {
-        if (NamedAnyCase(p.name, "ACTION")) {
-            KeepOnly(p.value, IsTextCharacter, action);
-        } else if (NamedAnyCase(p.name, "DATE")) {
+        const bool plain = IsPlainName(p.name);
+        const auto is = [&](std::string_view word) { return NamedAnyCase(p.name, plain, word); };
+        if (is("ACTION")) {
+            KeepOnly(p.value, kTextCharacters, action);
+        } else if (is("DATE")) {
             Str255 dateText;
-            KeepOnly(p.value, IsDateCharacter, dateText);
+            KeepOnly(p.value, kDateCharacters, dateText);
             CPDate date = 0;
             if (ReadDate(dateText, date)) {
                 // A day to come is last year's: statements show no future.
@@ -305,21 +322,21 @@ bool CPAccountAccess::Callback(const std::vector<CPSimpleScriptCallBackParam>& p
                     date = ChangeCPDateYear(date, static_cast<std::uint16_t>(GetCPDateYear(date) - 1));
                 line.date = date;
             }
-        } else if (NamedAnyCase(p.name, "LIBELLE")) {
-            KeepOnly(p.value, IsTextCharacter, line.libelle);
-        } else if (NamedAnyCase(p.name, "DEVISE")) {
-            KeepOnly(p.value, IsTextCharacter, line.devise, 3);
-        } else if (NamedAnyCase(p.name, "MONTANT") || NamedAnyCase(p.name, "EURO")) {
+        } else if (is("LIBELLE")) {
+            KeepOnly(p.value, kTextCharacters, line.libelle);
+        } else if (is("DEVISE")) {
+            KeepOnly(p.value, kTextCharacters, line.devise, 3);
+        } else if (is("MONTANT") || is("EURO")) {
             Str255 number;
-            KeepOnly(p.value, IsNumberCharacter, number);
+            KeepOnly(p.value, kNumberCharacters, number);
             double amount = 0;
             if (PStringToDouble(number, amount))
-                (NamedAnyCase(p.name, "EURO") ? line.solde : line.montant) = amount;
-        } else if (NamedAnyCase(p.name, "NOPIECE")) {
-            KeepOnly(p.value, IsTextCharacter, line.numero, 14);
-        } else if (NamedAnyCase(p.name, "ERREUR")) {
+                (is("EURO") ? line.solde : line.montant) = amount;
+        } else if (is("NOPIECE")) {
+            KeepOnly(p.value, kTextCharacters, line.numero, 14);
+        } else if (is("ERREUR")) {
             errorCode = PStringToNum(p.value);
-        } else if (NamedAnyCase(p.name, "MESSAGE")) {
+        } else if (is("MESSAGE")) {
             CopyPString(message, p.value, 255);
         }
     }
@@ -389,7 +406,7 @@ bool GetStockQuote(const CPScriptRun& run, bool firstQuote, ConstStringPtr code,
         Str255 value;
         if (ReadVariable(access, "RATE", value)) {
             Str255 number;
-            KeepOnly(value, IsRateCharacter, number);
+            KeepOnly(value, kRateCharacters, number);
             // Unreadable, the rate stays as it was.
             PStringToDouble(number, rate);
             return true;

@@ -7,7 +7,9 @@
 #include "framework/internet/access/CPWebAccess.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -45,7 +47,12 @@ private:
     CPAccountLineCallback mCallback;
     void* mContext;
     StringPtr mErrorMessage;
-    std::unordered_map<std::string, std::pair<bool, CPDate>> mDatesRead;
+    // Looked up by the text's bytes, without making a string of them.
+    struct DateTextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<std::string, std::pair<bool, CPDate>, DateTextHash, std::equal_to<>> mDatesRead;
     CPDate mDatesMinute = 0;
 };
 

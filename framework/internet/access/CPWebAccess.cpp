@@ -58,13 +58,10 @@ bool ReadWebParameters(CPSimpleScriptReader& reader, bool hasParameters, Take ta
     if (!hasParameters)
         return reader.AtEnd();
     bool end = false;
-    unsigned char name[256];
-    unsigned char raw[256];
-    unsigned char expanded[256];
-    bool more = true;
-    while (more && !end) {
-        end = reader.ReadParameter(name, raw, expanded, more);
-        take(WebView(name), WebView(raw), WebView(expanded));
+    CPScriptParameter parameter;
+    for (parameter.more = true; parameter.more && !end;) {
+        end = reader.ReadParameter(parameter);
+        take(parameter.name, parameter.raw, parameter.expanded);
     }
     return end;
 }
@@ -74,7 +71,7 @@ std::int32_t WebInteger(std::string_view text) {
     return PStringToNum(PText(text));
 }
 
-std::uint8_t TargetKind(const Text& word) {
+std::uint8_t TargetKind(std::string_view word) {
     static const struct {
         std::string_view word;
         std::uint8_t kind;
@@ -84,27 +81,27 @@ std::uint8_t TargetKind(const Text& word) {
                  {"IMAGE", kHtmlItemImage},   {"INPUT", kHtmlItemInput},       {"SELECT", kHtmlItemSelect},
                  {"OPTION", kHtmlItemOption}};
     for (const auto& k : kinds)
-        if (word == k.word)
+        if (Named(word, k.word))
             return k.kind;
     return kHtmlItemUndefined;
 }
 
-std::int16_t Scope(const Text& word) {
-    if (word == "SAME"sv)
+std::int16_t Scope(std::string_view word) {
+    if (Named(word, "SAME"sv))
         return kHtmlScopeSiblings;
-    if (word == "SUB"sv)
+    if (Named(word, "SUB"sv))
         return kHtmlScopeChildren;
-    if (word == "ALLSUB"sv)
+    if (Named(word, "ALLSUB"sv))
         return kHtmlScopeDescendants;
     return kHtmlScopeAfter;
 }
 
-std::int16_t MatchMode(const Text& word) {
-    if (word == "NOTEQUAL"sv)
+std::int16_t MatchMode(std::string_view word) {
+    if (Named(word, "NOTEQUAL"sv))
         return kHtmlMatchNotEqual;
-    if (word == "BEGINSWITH"sv)
+    if (Named(word, "BEGINSWITH"sv))
         return kHtmlMatchBeginsWith;
-    if (word == "CONTAINS"sv)
+    if (Named(word, "CONTAINS"sv))
         return kHtmlMatchContains;
     return kHtmlMatchEqual;
 }
@@ -147,20 +144,20 @@ CPWebAccess::~CPWebAccess() {
 
 bool CPWebAccess::HandleCommand(std::uint64_t scriptId, CPSimpleScriptReader& reader, ConstStringPtr command,
                                 bool hasParameters, bool& stop) {
-    const Text word = WebText(command);
-    if (word == "DOWNLOAD"sv)
+    const std::string_view word = WebView(command);
+    if (Named(word, "DOWNLOAD"sv))
         stop = DoDownload(scriptId, reader, hasParameters);
-    else if (word == "SETMARKER"sv)
+    else if (Named(word, "SETMARKER"sv))
         stop = DoSetMarker(scriptId, reader, hasParameters);
-    else if (word == "GETMARKER"sv)
+    else if (Named(word, "GETMARKER"sv))
         stop = DoGetMarker(scriptId, reader, hasParameters);
-    else if (word == "NEWSESSION"sv)
+    else if (Named(word, "NEWSESSION"sv))
         stop = DoNewSession(scriptId, reader, hasParameters);
-    else if (word == "SETINPUT"sv)
+    else if (Named(word, "SETINPUT"sv))
         stop = DoSetInput(scriptId, reader, hasParameters);
-    else if (word == "GETINPUT"sv)
+    else if (Named(word, "GETINPUT"sv))
         stop = DoGetInput(scriptId, reader, hasParameters);
-    else if (word == "BROWSER"sv)
+    else if (Named(word, "BROWSER"sv))
         stop = DoBrowser(scriptId, reader, hasParameters);
     else
         return false;
@@ -339,7 +336,7 @@ bool CPWebAccess::DoDownload(std::uint64_t scriptId, CPSimpleScriptReader& reade
 }
 
 bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
-    Text pageName, action, marker, target, level, test, itemName, itemValue, var, get, array, onErrorRaw, onError;
+    CPScriptValue pageName, action, marker, target, level, test, itemName, itemValue, var, get, array, onErrorRaw, onError;
     std::int32_t index = 1, until = 0, arraySize = 255;
     const bool end = ReadWebParameters(reader, hasParameters, [&](Param name, Param raw, Param value) {
         if (Named(name, "PAGE"sv))
@@ -375,8 +372,10 @@ bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
             onError = value;
         }
     });
-    const std::shared_ptr<CPHtmlWebPage> page = pageName.empty() ? nullptr : FindPage(PText(pageName));
-    if (!page)
+    // The page as its record holds it, for this command only: no share taken at each row of a walk.
+    const auto record = pageName.empty() ? mPages.rend() : FindNamed(mPages, PText(pageName));
+    CPHtmlWebPage* const page = record != mPages.rend() ? record->page.get() : nullptr;
+    if (page == nullptr)
         return end;
     CPStream* trace = GetTrace();
     auto traceMarker = [&] {
@@ -387,7 +386,7 @@ bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
         WriteTrace(PText("\rRESULT: Marker="));
         WriteTrace(number);
     };
-    if (action == "SET"sv) {
+    if (Named(action, "SET"sv)) {
         unsigned char value[256];
         std::uint64_t owner = 0;
         if (!marker.empty() && GetVariable(PText(marker), owner, value, 0)) {
@@ -396,7 +395,7 @@ bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
         }
         return end;
     }
-    if (action != "FINDNEXT"sv)
+    if (!Named(action, "FINDNEXT"sv))
         return end;
 
     const std::uint8_t kind = TargetKind(target);
@@ -411,24 +410,28 @@ bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
         found = page->FindItem(kind, static_cast<std::int16_t>(std::min<std::int32_t>(index, INT16_MAX)), scope);
     if (!found) {
         bool stop = end;
-        OnError(scriptId, reader, PText(onErrorRaw == "RETURN"sv ? onErrorRaw : onError), stop);
+        OnError(scriptId, reader, PText(Named(onErrorRaw, "RETURN"sv) ? onErrorRaw : onError), stop);
         return stop;
     }
     traceMarker();
 
     const std::int16_t at = page->GetMarker();
     if (!var.empty()) {
-        Str255 text = {0};
+        Str255 text;
+        text[0] = 0;
         bool have = false;
-        if (get != "TEXT"sv && get != "SOURCE"sv && kind >= kHtmlItemLink && kind <= kHtmlItemOption) {
+        if (!Named(get, "TEXT"sv) && !Named(get, "SOURCE"sv) && kind >= kHtmlItemLink && kind <= kHtmlItemOption) {
             CPHtmlParserItem item{};
             page->GetItem(at, item);
-            GetHtmlItemValue(item, text, get == "ONCLICK"sv ? 1 : 0);
+            GetHtmlItemValue(item, text, Named(get, "ONCLICK"sv) ? 1 : 0);
+            have = true;
+        } else if (!Named(get, "SOURCE"sv) && page->GetPlainItemText(at, text)) {
+            // A cell's text without tags, as a walk reads each row's cells.
             have = true;
         } else {
             CPHtmlWebData data(*page, at);
             if (data.Parse()) {
-                data.GetText(0, text, get == "SOURCE"sv);
+                data.GetText(0, text, Named(get, "SOURCE"sv));
                 have = true;
             }
         }
@@ -438,7 +441,7 @@ bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
     if (!array.empty()) {
         CPHtmlWebData data(*page, at, static_cast<std::int16_t>(std::clamp<std::int32_t>(until, 0, INT16_MAX)));
         if (data.Parse()) {
-            Handle text = data.GetTextHandle(0, get == "SOURCE"sv);
+            Handle text = data.GetTextHandle(0, Named(get, "SOURCE"sv));
             // A size below 1 takes the longest element.
             const std::int32_t chunk = arraySize < 1 ? 255 : std::min(arraySize, 255);
             try {

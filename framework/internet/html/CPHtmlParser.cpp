@@ -5,6 +5,8 @@
 #include "platform/system/Trace.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -23,13 +25,6 @@ void SetHtmlText(StringPtr text, const std::uint8_t* bytes, std::size_t length) 
     text[0] = static_cast<std::uint8_t>(kept);
 }
 
-bool IsAsciiText(ConstStringPtr text) {
-    for (int i = 1; i <= text[0]; ++i)
-        if (text[i] >= 0x80)
-            return false;
-    return true;
-}
-
 std::uint8_t AsciiLower(std::uint8_t c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<std::uint8_t>(c + 32) : c;
 }
@@ -38,10 +33,12 @@ std::uint8_t AsciiLower(std::uint8_t c) {
 // Plain ASCII names, nearly all of them, are lowered in place and need no platform compare.
 class TagName {
 public:
-    explicit TagName(ConstStringPtr name) : mName(name), mAscii(IsAsciiText(name)) {
-        if (mAscii)
-            for (int i = 1; i <= name[0]; ++i)
-                mLower[i - 1] = static_cast<char>(AsciiLower(name[i]));
+    explicit TagName(ConstStringPtr name) : mName(name), mAscii(true) {
+        // Lowered and looked at in one pass; what is lowered of a name beyond ASCII is never read.
+        for (int i = 1; i <= name[0]; ++i) {
+            mAscii = mAscii && name[i] < 0x80;
+            mLower[i - 1] = static_cast<char>(AsciiLower(name[i]));
+        }
     }
 
     // Ignoring case and diacritics.
@@ -113,6 +110,35 @@ struct TagWordsByLength {
 };
 constexpr TagWordsByLength kTagWordsByLength;
 
+// A name of up to 8 plain ASCII characters, lowered, as the bytes of one number (the first the
+// lowest): a page's tag is then told from each word of its length by one compare.
+constexpr std::size_t kLongestKeyedName = 8;
+constexpr std::uint64_t TagKey(std::string_view lowered) {
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < lowered.size() && i < kLongestKeyedName; ++i)
+        key |= std::uint64_t{static_cast<std::uint8_t>(lowered[i])} << (8 * i);
+    return key;
+}
+constexpr auto kTagWordKeys = [] {
+    std::array<std::uint64_t, std::size(kTagWords)> keys{};
+    for (std::size_t i = 0; i < std::size(kTagWords); ++i)
+        keys[i] = TagKey(kTagWords[i].word);
+    return keys;
+}();
+constexpr std::uint64_t kOptionKey = TagKey("option");
+
+// The word of a lowered ASCII name of `length` characters (1 to 8) by its key; null for none.
+const TagWord* FindTagWordByKey(std::uint64_t key, std::size_t length) {
+    for (std::size_t k = kTagWordsByLength.first[length]; k < kTagWordsByLength.first[length + 1]; ++k)
+        if (kTagWordKeys[kTagWordsByLength.order[k]] == key)
+            return &kTagWords[kTagWordsByLength.order[k]];
+    if (length > 6 && (key & 0xFFFFFFFFFFFFu) == kOptionKey)
+        for (const TagWord& word : kTagWords)
+            if (word.role == TagRole::kOption)
+                return &word;
+    return nullptr;
+}
+
 // The word a tag's name is, ignoring case and diacritics; null for none.
 const TagWord* FindTagWord(const TagName& name) {
     if (!name.IsAscii()) {
@@ -122,6 +148,8 @@ const TagWord* FindTagWord(const TagName& name) {
         return nullptr;
     }
     const std::string_view lowered = name.Lowered();
+    if (lowered.size() <= kLongestKeyedName)
+        return lowered.empty() ? nullptr : FindTagWordByKey(TagKey(lowered), lowered.size());
     if (lowered.size() <= kLongestTagWord)
         for (std::size_t k = kTagWordsByLength.first[lowered.size()]; k < kTagWordsByLength.first[lowered.size() + 1]; ++k)
             if (std::memcmp(kTagWords[kTagWordsByLength.order[k]].word.data(), lowered.data(), lowered.size()) == 0)
@@ -175,11 +203,8 @@ struct TagEffect {
     bool optionEnds = false;
 };
 
-TagEffect ReadPageTag(ConstStringPtr tagName, ConstStringPtr attributeText, CPHtmlParserItem& item) {
+TagEffect ReadPageTag(const TagWord* word, ConstStringPtr attributeText, CPHtmlParserItem& item) {
     TagEffect effect;
-    if (tagName[0] == 0)
-        return effect;
-    const TagWord* word = FindTagWord(TagName(tagName));
     if (word == nullptr)
         return effect;
     CPArray_T<CPHtmlItemOption> attributes;
@@ -362,12 +387,71 @@ void CPHtmlItemList::SetLastText1(ConstStringPtr text) {
     AddItem(last);
 }
 
+namespace {
+
+// What ends a page tag's name: its separators, its end, or a '<' that starts another.
+constexpr auto kEndsTagName = [] {
+    std::array<bool, 256> ends{};
+    for (const unsigned char c : {' ', '\r', '\n', '<', '>'})
+        ends[c] = true;
+    return ends;
+}();
+
+// The key of a tag's name of `size` characters (8 at most) at `name`, `room` bytes being readable
+// there; false for a name beyond ASCII. Eight bytes are lowered at once where they can be read.
+bool ShortNameKey(const std::uint8_t* name, std::uint32_t size, std::uint32_t room, std::uint64_t& key) {
+    static_assert(std::endian::native == std::endian::little, "a key's first character is its lowest byte");
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    std::uint64_t bytes = 0;
+    if (room >= 8) {
+        std::memcpy(&bytes, name, 8);
+        bytes &= size == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * size)) - 1;
+    } else {
+        for (std::uint32_t k = 0; k < size; ++k)
+            bytes |= std::uint64_t{name[k]} << (8 * k);
+    }
+    if ((bytes & (kOnes * 0x80)) != 0)
+        return false;
+    // Each byte below 0x80: adding to it carries into no other. 'A' to 'Z' get their 0x20 bit.
+    const std::uint64_t fromA = bytes + kOnes * (0x80 - 'A');
+    const std::uint64_t pastZ = bytes + kOnes * (0x80 - 'Z' - 1);
+    key = bytes | ((fromA & ~pastZ & (kOnes * 0x80)) >> 2);
+    return true;
+}
+
+// Where the comment opened at `begin` ends: its closing '>', or the text's length.
+std::uint32_t SkipComment(const std::uint8_t* text, std::uint32_t length, std::uint32_t begin) {
+    std::uint32_t i = begin + 4;
+    while (i < length && !(text[i] == '>' && ClosesComment(text, begin, i)))
+        ++i;
+    return i;
+}
+
+// Where the script opened at `begin` ends: its closing '>', or the text's length. A comment in it
+// is passed over whole, its "</script>" too.
+std::uint32_t SkipScript(const std::uint8_t* text, std::uint32_t length, std::uint32_t begin) {
+    std::uint32_t i = begin + 7;
+    for (; i < length; ++i) {
+        if (text[i] == '<' && OpensComment(text, length, i))
+            i = SkipComment(text, length, i);
+        else if (text[i] == '>' && ClosesScript(text, begin, i))
+            break;
+    }
+    return i;
+}
+
+// Said once a page: the items past the list's reach are not read.
+void NoteFullPage(bool& full) {
+    if (!full) {
+        full = true;
+        platform::WriteTraceFormat("Page de plus de %u éléments : la suite n'est pas lue", kMostHtmlItems);
+    }
+}
+
+}  // namespace
+
 void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemList& items) {
     items.RemoveAll();
-    bool inComment = false;
-    bool inScript = false;
-    bool inTag = false;
-    bool readingName = false;
     bool collectingOption = false;
     bool full = false;
     int level = 0;
@@ -377,42 +461,48 @@ void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemLi
     // The tag's texts are made with their lengths aside, written once the tag ends.
     unsigned nameLength = 0;
     unsigned attributeLength = 0;
-    std::uint32_t commentBegin = 0;
-    std::uint32_t scriptBegin = 0;
+    std::uint64_t nameKey = 0;
+    bool keyed = false;
     for (std::uint32_t i = 0; i < length; ++i) {
         const std::uint8_t c = text[i];
-        if (inComment) {
-            if (c == '>' && ClosesComment(text, commentBegin, i))
-                inComment = false;
-            continue;
-        }
+        // A comment, and a script with the comments in it, are passed over whole.
         if (c == '<' && OpensComment(text, length, i)) {
-            inComment = true;
-            inTag = false;
-            commentBegin = i;
-            i += 3;
-            continue;
-        }
-        if (inScript) {
-            if (c == '>' && ClosesScript(text, scriptBegin, i))
-                inScript = false;
+            i = SkipComment(text, length, i);
             continue;
         }
         if (c == '<' && OpensScript(text, length, i)) {
-            inScript = true;
-            inTag = false;
-            scriptBegin = i;
-            i += 6;
+            i = SkipScript(text, length, i);
             continue;
         }
         if (c == '<') {
-            inTag = true;
-            readingName = true;
-            nameLength = 0;
+            // The tag's name, then its attributes, each read in one stretch up to the next '<'
+            // or '>': a '<' starts the tag again, as the loop finds it.
+            // A short ASCII name is lowered into its key on the way.
+            std::uint32_t j = i + 1;
+            while (j < length && !kEndsTagName[text[j]])
+                ++j;
+            keyed = j - i - 1 <= kLongestKeyedName && ShortNameKey(text + i + 1, j - i - 1, length - i - 1, nameKey);
+            nameLength = std::min<std::uint32_t>(j - i - 1, 255);
+            // A keyed name is known by its key alone.
+            if (!keyed)
+                std::memcpy(name + 1, text + i + 1, nameLength);
             attributeLength = 0;
-            continue;
-        }
-        if (!inTag) {
+            if (j < length && text[j] != '<' && text[j] != '>') {
+                const std::uint32_t from = ++j;
+                while (j < length && text[j] != '<' && text[j] != '>')
+                    ++j;
+                attributeLength = std::min<std::uint32_t>(j - from, 255);
+                std::memcpy(attributeText + 1, text + from, attributeLength);
+            }
+            // A tag left open at the end records nothing; one cut by a '<' is read again from there.
+            if (j >= length)
+                break;
+            if (text[j] == '<') {
+                i = j - 1;
+                continue;
+            }
+            i = j;
+        } else {
             if (collectingOption) {
                 AppendHtmlChar(optionText, c);
             } else {
@@ -423,15 +513,24 @@ void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemLi
             }
             continue;
         }
-        if (c != '>') {
-            if (readingName && (c == ' ' || c == '\r' || c == '\n'))
-                readingName = false;
-            else if (readingName ? nameLength < 255 : attributeLength < 255)
-                (readingName ? name[++nameLength] : attributeText[++attributeLength]) = c;
+        name[0] = static_cast<std::uint8_t>(nameLength);
+        const TagWord* word = nameLength == 0 ? nullptr
+                              : keyed        ? FindTagWordByKey(nameKey, nameLength)
+                                             : FindTagWord(TagName(name));
+        // Rows, cells and their closers, nearly every tag of a long page, at once.
+        if (word != nullptr && word->role == TagRole::kCloser) {
+            --level;
             continue;
         }
-        inTag = false;
-        name[0] = static_cast<std::uint8_t>(nameLength);
+        if (word != nullptr && word->role == TagRole::kContainer && word->kind != kHtmlItemForm &&
+            word->kind != kHtmlItemSelect) {
+            if (items.GetCount() < kMostHtmlItems)
+                items.AddItemWithoutTexts(word->kind, StoredLevel(level), i + 1);
+            else
+                NoteFullPage(full);
+            ++level;
+            continue;
+        }
         attributeText[0] = static_cast<std::uint8_t>(attributeLength);
         // Only the texts' lengths are cleared: the list keeps no byte past them, and clearing
         // a kilobyte for each tag of a long page costs more than reading it.
@@ -441,14 +540,12 @@ void ParseHtmlItems(const std::uint8_t* text, std::uint32_t length, CPHtmlItemLi
         item.text1[0] = item.text2[0] = item.text3[0] = item.text4[0] = 0;
         item.level = StoredLevel(level);
         item.position = i + 1;
-        const TagEffect effect = ReadPageTag(name, attributeText, item);
+        const TagEffect effect = ReadPageTag(word, attributeText, item);
         if (effect.record) {
-            if (items.GetCount() < kMostHtmlItems) {
+            if (items.GetCount() < kMostHtmlItems)
                 items.AddItem(item);
-            } else if (!full) {
-                full = true;
-                platform::WriteTraceFormat("Page de plus de %u éléments : la suite n'est pas lue", kMostHtmlItems);
-            }
+            else
+                NoteFullPage(full);
         }
         level += effect.levelChange;
         if (effect.optionStarts) {
@@ -473,8 +570,10 @@ std::uint32_t ParseHtmlTextRuns(std::uint32_t start, const std::uint8_t* source,
     bool inTag = false;
     bool readingName = false;
     int level = 0;
-    Str255 name = {0};
-    Str255 attributeText = {0};
+    // Only their lengths are set: a cell's runs are read for each cell a walk reads.
+    Str255 name;
+    Str255 attributeText;
+    name[0] = attributeText[0] = 0;
     std::uint32_t commentBegin = 0;
     std::uint32_t scriptBegin = 0;
     for (std::uint32_t i = 0; i < length; ++i) {

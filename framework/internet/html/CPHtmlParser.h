@@ -84,6 +84,10 @@ public:
     std::uint32_t GetCount() const { return static_cast<std::uint32_t>(mRows.size()); }
     void RemoveAll();
     void AddItem(const CPHtmlParserItem& item);
+    // An item without texts, a table's row or cell: nearly every item of a long page.
+    void AddItemWithoutTexts(std::uint8_t kind, std::int16_t level, std::uint32_t position) {
+        mRows.push_back({kind, 0, level, position, kNoTexts});
+    }
     // 1-based; out of range throws the bad index error.
     void GetItem(std::uint32_t index, CPHtmlParserItem& item) const;
     // The last item's first text replaced: an option's text is known at its closing tag.

@@ -378,14 +378,15 @@ bool CPHtmlWebPage::HasSameSource(const CPHtmlWebPage& other) const {
 
 // CPHtmlWebData
 
-CPHtmlWebData::CPHtmlWebData(const CPHtmlWebPage& page, std::int16_t itemIndex, std::int16_t endIndex)
-    : mPage(&page), mItemIndex(itemIndex) {
-    const Handle source = page.GetSource();
-    if (source == nullptr)
-        return;
-    const std::uint32_t size = platform::GetHandleSize(source);
+namespace {
+
+// The range of the page's source from the item to the end item, to the next item (end index 0),
+// or to the end of the source; the page has a source.
+void ItemRange(const CPHtmlWebPage& page, std::int16_t itemIndex, std::int16_t endIndex, std::uint32_t& start,
+               std::uint32_t& length) {
+    const std::uint32_t size = platform::GetHandleSize(page.GetSource());
     const std::uint32_t position = page.GetItemPosition(itemIndex);
-    mStart = position < size ? position : size;
+    start = position < size ? position : size;
     std::uint32_t end = size;
     const std::int16_t count = page.CountItems();
     if (endIndex >= 1 && endIndex <= count)
@@ -394,7 +395,37 @@ CPHtmlWebData::CPHtmlWebData(const CPHtmlWebPage& page, std::int16_t itemIndex, 
         end = page.GetItemPosition(static_cast<std::int16_t>(itemIndex + 1));
     // An end before the item leaves an empty range.
     end = end < size ? end : size;
-    mLength = end > mStart ? end - mStart : 0;
+    length = end > start ? end - start : 0;
+}
+
+}  // namespace
+
+bool CPHtmlWebPage::GetPlainItemText(std::int16_t index, StringPtr text) const {
+    if (mSource == nullptr)
+        return false;
+    std::uint32_t start = 0;
+    std::uint32_t length = 0;
+    ItemRange(*this, index, 0, start, length);
+    const std::uint8_t* bytes = platform::HandleData(mSource) + start;
+    // A cell's few characters are looked at one by one: a library search costs more on so few.
+    std::uint32_t tag = 0;
+    while (tag < length && bytes[tag] != '<')
+        ++tag;
+    if (tag < length) {
+        // A closing tag first leaves the item there, as its runs would find; any other tag has runs.
+        if (tag + 1 >= length || bytes[tag + 1] != '/')
+            return false;
+        length = tag;
+    }
+    text[0] = static_cast<unsigned char>(std::min<std::uint32_t>(length, 255));
+    std::memcpy(text + 1, bytes, text[0]);
+    return true;
+}
+
+CPHtmlWebData::CPHtmlWebData(const CPHtmlWebPage& page, std::int16_t itemIndex, std::int16_t endIndex)
+    : mPage(&page), mItemIndex(itemIndex) {
+    if (page.GetSource() != nullptr)
+        ItemRange(page, itemIndex, endIndex, mStart, mLength);
 }
 
 bool CPHtmlWebData::Parse() {

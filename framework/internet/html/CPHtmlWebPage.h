@@ -50,6 +50,10 @@ public:
     virtual void GetItem(std::int16_t index, CPHtmlParserItem& item) const;
     // Where the item's tag ends, without making the whole item; out of range throws as GetItem.
     std::uint32_t GetItemPosition(std::int16_t index) const;
+    // The text of the item as CPHtmlWebData's run 0 gives it without tags, read in place when it holds
+    // no tag before the closing one that ends it, as a table cell's text; false otherwise, or
+    // without a source.
+    bool GetPlainItemText(std::int16_t index, StringPtr text) const;
     // field 0 compares the item's value (a cell's text), any other its name.
     virtual bool ItemMatches(std::int16_t index, const CPHtmlParserItem& item, std::int16_t mode, ConstStringPtr text,
                              std::int16_t field) const;

@@ -74,9 +74,26 @@ bool CPSimpleScriptReader::AtEnd() {
 }
 
 bool CPSimpleScriptReader::ReadCommand(StringPtr command, bool& hasParameters) {
+    ConstStringPtr read = nullptr;
+    const bool end = ReadCommand(read, hasParameters);
+    std::memcpy(command, read, read[0] + 1u);
+    return end;
+}
+
+bool CPSimpleScriptReader::ReadCommand(ConstStringPtr& command, bool& hasParameters) {
     const std::uint32_t position = mStream->GetPosition();
-    auto [known, first] = mCommands.try_emplace(position);
-    CutCommand& cut = known->second;
+    // The line after the last one read, or after a jump, looked up.
+    const bool follows = mFollowingCommand != nullptr && position == mFollowingPosition;
+    CutCommand* linked = follows ? *mFollowingCommand : nullptr;
+    bool first = false;
+    if (linked == nullptr) {
+        const auto known = mCommands.try_emplace(position);
+        linked = &known.first->second;
+        first = known.second;
+        if (follows)
+            *mFollowingCommand = linked;
+    }
+    CutCommand& cut = *linked;
     if (first) {
         const std::uint32_t size = mStream->GetSize();
         unsigned char window[kWindow];
@@ -95,56 +112,114 @@ bool CPSimpleScriptReader::ReadCommand(StringPtr command, bool& hasParameters) {
         cut.command[0] = static_cast<unsigned char>(length);
         std::memcpy(cut.command + 1, window, length);
         cut.next = mStream->GetPosition();
+        cut.atEnd = AtEnd();
     } else {
         mStream->SetPosition(static_cast<std::int32_t>(cut.next), CPStream::kFromStart);
     }
     hasParameters = cut.hasParameters;
-    std::memcpy(command, cut.command, cut.command[0] + 1u);
+    command = cut.command;
     mLineStart = position;
+    mFollowing = &cut.following;
+    mFollowingCommand = &cut.followingCommand;
+    mFollowingPosition = cut.next;
     if (mTrace != nullptr && command[0] > 0) {
         WriteTrace(reinterpret_cast<ConstStringPtr>("\x0a\r\rSCRIPT: "));
         WriteTrace(command);
     }
-    return AtEnd();
+    return cut.atEnd;
 }
 
-void CPSimpleScriptReader::Expand(const CutParameter& parameter, StringPtr expandedValue) {
-    if (parameter.pieces.empty()) {
-        std::memcpy(expandedValue, parameter.raw, parameter.raw[0] + 1u);
-        return;
-    }
-    PascalBuilder expanded(expandedValue);
-    for (const CutParameter::Piece& piece : parameter.pieces) {
-        if (!piece.reference) {
-            expanded.Add(parameter.raw + 1 + piece.start, piece.length);
-            continue;
-        }
+ConstStringPtr CPSimpleScriptReader::Expand(const CutParameter& parameter) {
+    std::uint64_t id = 0;
+    if (parameter.pieces.size() == 1 && parameter.pieces[0].reference && parameter.pieces[0].start == 1 &&
+        parameter.raw[0] == parameter.pieces[0].length + 2u) {
+        // A value that is one whole reference, as a CALLBACK passes a cell on: its value as it is.
         unsigned char variable[256];
-        variable[0] = piece.length;
-        std::memcpy(variable + 1, parameter.raw + 1 + piece.start, piece.length);
-        std::uint64_t id = 0;
-        unsigned char value[256];
-        if (mRunner->GetVariable(variable, id, value, 0))
-            expanded.Add(value + 1, value[0]);
+        variable[0] = parameter.pieces[0].length;
+        std::memcpy(variable + 1, parameter.raw + 2, variable[0]);
+        if (!mRunner->GetVariable(variable, id, mExpanded, 0))
+            mExpanded[0] = 0;
+        return mExpanded;
     }
+    {
+        PascalBuilder expanded(mExpanded);
+        for (const CutParameter::Piece& piece : parameter.pieces) {
+            if (!piece.reference) {
+                expanded.Add(parameter.raw + 1 + piece.start, piece.length);
+                continue;
+            }
+            unsigned char variable[256];
+            variable[0] = piece.length;
+            std::memcpy(variable + 1, parameter.raw + 1 + piece.start, piece.length);
+            unsigned char value[256];
+            if (mRunner->GetVariable(variable, id, value, 0))
+                expanded.Add(value + 1, value[0]);
+        }
+    }
+    return mExpanded;
+}
+
+CPSimpleScriptReader::CutParameter* CPSimpleScriptReader::FindCut(std::uint32_t position) {
+    const bool follows = mFollowing != nullptr && position == mFollowingPosition;
+    const auto known = mParameters.find(position);
+    if (known == mParameters.end())
+        return nullptr;
+    if (follows)
+        *mFollowing = &known->second;
+    return &known->second;
 }
 
 bool CPSimpleScriptReader::ReadParameter(StringPtr name, StringPtr rawValue, StringPtr expandedValue, bool& more) {
-    const std::uint32_t size = mStream->GetSize();
+    CPScriptParameter parameter;
+    const bool end = ReadParameter(parameter);
+    for (const auto& [text, out] : {std::pair{parameter.name, name}, std::pair{parameter.raw, rawValue},
+                                    std::pair{parameter.expanded, expandedValue}}) {
+        out[0] = static_cast<unsigned char>(text.size());
+        std::memcpy(out + 1, text.data(), text.size());
+    }
+    more = parameter.more;
+    return end;
+}
+
+bool CPSimpleScriptReader::ReadParameter(CPScriptParameter& parameter) {
+    const auto view = [](ConstStringPtr text) {
+        return std::string_view(reinterpret_cast<const char*>(text + 1), text[0]);
+    };
     const std::uint32_t position = mStream->GetPosition();
-    if (const auto known = mParameters.find(position); known != mParameters.end()) {
-        const CutParameter& parameter = known->second;
-        std::memcpy(name, parameter.name, parameter.name[0] + 1u);
-        std::memcpy(rawValue, parameter.raw, parameter.raw[0] + 1u);
-        Expand(parameter, expandedValue);
-        more = parameter.more;
-        mStream->SetPosition(static_cast<std::int32_t>(parameter.next), CPStream::kFromStart);
-        TraceParameter(name, rawValue, expandedValue);
+    // The parameter after the one read last, as a line's parameters are read, needs no look-up.
+    CutParameter* cut = mFollowing != nullptr && position == mFollowingPosition && *mFollowing != nullptr
+                            ? *mFollowing
+                            : FindCut(position);
+    if (cut != nullptr)
+        mStream->SetPosition(static_cast<std::int32_t>(cut->next), CPStream::kFromStart);
+    else
+        cut = Cut(position);
+    if (cut == nullptr) {
+        mFollowing = nullptr;
+        mFollowingCommand = nullptr;
+        ReadQuoted(position, parameter.more);
+        parameter.name = view(mName);
+        parameter.raw = view(mRaw);
+        parameter.expanded = view(mExpanded);
+        TraceParameter(mName, mRaw, mExpanded);
         return AtEnd();
     }
+    mFollowing = &cut->following;
+    mFollowingCommand = &cut->followingCommand;
+    mFollowingPosition = cut->next;
+    const ConstStringPtr expanded = cut->pieces.empty() ? cut->raw : Expand(*cut);
+    parameter.name = view(cut->name);
+    parameter.raw = view(cut->raw);
+    parameter.expanded = view(expanded);
+    parameter.more = cut->more;
+    TraceParameter(cut->name, cut->raw, expanded);
+    return cut->atEnd;
+}
+
+CPSimpleScriptReader::CutParameter* CPSimpleScriptReader::Cut(std::uint32_t position) {
+    const std::uint32_t size = mStream->GetSize();
     unsigned char window[kWindow];
     const std::uint32_t wanted = std::min(size > position ? size - position : 0u, kWindow);
-    // The window is read a piece at a time, as far as the parameter goes: most are short.
     std::uint32_t read = 0;
     bool whole = wanted == 0;
     const auto readTo = [&](std::uint32_t i) {
@@ -158,14 +233,11 @@ bool CPSimpleScriptReader::ReadParameter(StringPtr name, StringPtr rawValue, Str
         }
         return i < read;
     };
-
-    more = false;
     // Most parameters are NAME=value without quotes, or with whole <references> only: one look
     // over the bytes finds where the name and the parameter end, then they are copied whole and
-    // the references looked up. The others are read a character at a time.
+    // the references' places noted. The others are read a character at a time, each time.
     std::uint32_t equal = kWindow;
     std::uint32_t end = 0;
-    bool plain = true;
     bool referring = false;
     bool separated = false;
     for (; readTo(end); ++end) {
@@ -178,138 +250,139 @@ bool CPSimpleScriptReader::ReadParameter(StringPtr name, StringPtr rawValue, Str
             if (c == '=')
                 equal = end;
         } else if (c == '"') {
-            plain = false;
-            break;
+            mStream->SetPosition(static_cast<std::int32_t>(position), CPStream::kFromStart);
+            return nullptr;
         } else if (c == '<') {
             // Up to its '>', separators included; one ending with a backslash makes what
-            // follows plain: read below.
+            // follows plain: read character by character.
             std::uint32_t close = end + 1;
             while (readTo(close) && window[close] != '>')
                 ++close;
             if (close >= read || window[close - 1] == '\\') {
-                plain = false;
-                break;
+                mStream->SetPosition(static_cast<std::int32_t>(position), CPStream::kFromStart);
+                return nullptr;
             }
             referring = true;
             end = close;
         }
     }
-    if (plain) {
-        if (separated) {
-            more = window[end] == kTab || window[end] == ',';
-            mStream->SetPosition(static_cast<std::int32_t>(position + end + 1), CPStream::kFromStart);
-        }
-        const std::uint32_t nameEnd = std::min(equal, end);
-        std::uint32_t length = 0;
-        for (std::uint32_t i = 0; i < nameEnd; ++i)
-            if (window[i] != ' ')
-                name[++length] = window[i];
-        name[0] = static_cast<unsigned char>(length);
-        const std::uint32_t valueStart = std::min(equal + 1, end);
-        rawValue[0] = static_cast<unsigned char>(end - valueStart);
-        std::memcpy(rawValue + 1, window + valueStart, end - valueStart);
-        CutParameter& parameter = mParameters[position];
-        parameter.next = mStream->GetPosition();
-        parameter.more = more;
-        std::memcpy(parameter.name, name, name[0] + 1u);
-        std::memcpy(parameter.raw, rawValue, rawValue[0] + 1u);
-        if (referring) {
-            // Offsets within the raw value, which is never longer than the window.
-            for (std::uint32_t i = valueStart; i < end;) {
-                if (window[i] != '<') {
-                    const auto* stop = static_cast<const unsigned char*>(std::memchr(window + i, '<', end - i));
-                    const std::uint32_t stretchEnd = stop == nullptr ? end : static_cast<std::uint32_t>(stop - window);
-                    parameter.pieces.push_back({static_cast<std::uint8_t>(i - valueStart),
-                                                static_cast<std::uint8_t>(stretchEnd - i), false});
-                    i = stretchEnd;
-                    continue;
-                }
-                const std::uint32_t close = static_cast<std::uint32_t>(
-                    static_cast<const unsigned char*>(std::memchr(window + i, '>', end - i)) - window);
-                parameter.pieces.push_back({static_cast<std::uint8_t>(i + 1 - valueStart),
-                                            static_cast<std::uint8_t>(close - i - 1), true});
-                i = close + 1;
+    CutParameter& parameter = mParameters[position];
+    parameter.more = false;
+    if (separated) {
+        parameter.more = window[end] == kTab || window[end] == ',';
+        mStream->SetPosition(static_cast<std::int32_t>(position + end + 1), CPStream::kFromStart);
+    }
+    const std::uint32_t nameEnd = std::min(equal, end);
+    std::uint32_t length = 0;
+    for (std::uint32_t i = 0; i < nameEnd; ++i)
+        if (window[i] != ' ')
+            parameter.name[++length] = window[i];
+    parameter.name[0] = static_cast<unsigned char>(length);
+    const std::uint32_t valueStart = std::min(equal + 1, end);
+    parameter.raw[0] = static_cast<unsigned char>(end - valueStart);
+    std::memcpy(parameter.raw + 1, window + valueStart, end - valueStart);
+    parameter.next = mStream->GetPosition();
+    parameter.atEnd = AtEnd();
+    if (referring) {
+        // Offsets within the raw value, which is never longer than the window.
+        for (std::uint32_t i = valueStart; i < end;) {
+            if (window[i] != '<') {
+                const auto* stop = static_cast<const unsigned char*>(std::memchr(window + i, '<', end - i));
+                const std::uint32_t stretchEnd = stop == nullptr ? end : static_cast<std::uint32_t>(stop - window);
+                parameter.pieces.push_back({static_cast<std::uint8_t>(i - valueStart),
+                                            static_cast<std::uint8_t>(stretchEnd - i), false});
+                i = stretchEnd;
+                continue;
             }
-        }
-        Expand(parameter, expandedValue);
-    } else {
-        Run run;
-        bool inName = true;
-        bool quoted = false;
-        bool reference = false;
-        // The run just ended with a backslash: a quote or < that follows is plain.
-        bool afterBackslashRun = false;
-        {
-            PascalBuilder nameText(name);
-            PascalBuilder raw(rawValue);
-            PascalBuilder expanded(expandedValue);
-            for (std::uint32_t i = 0; readTo(i); ++i) {
-                const unsigned char c = window[i];
-                if (!inName && !quoted && !reference && !afterBackslashRun && !kSpecial[c]) {
-                    // A stretch of plain characters goes to both values at once.
-                    std::uint32_t stretchEnd = i + 1;
-                    while (stretchEnd < read && !kSpecial[window[stretchEnd]])
-                        ++stretchEnd;
-                    raw.Add(window + i, stretchEnd - i);
-                    expanded.Add(window + i, stretchEnd - i);
-                    i = stretchEnd - 1;
-                    continue;
-                }
-                if (!quoted && !reference && (c == kTab || c == ',' || c == kCR || c == kLF)) {
-                    more = c == kTab || c == ',';
-                    mStream->SetPosition(static_cast<std::int32_t>(position + i + 1), CPStream::kFromStart);
-                    break;
-                }
-                if (inName) {
-                    if (c == '=')
-                        inName = false;
-                    else if (c != ' ')
-                        nameText.Add(c);
-                    continue;
-                }
-                raw.Add(c);
-                if (quoted) {
-                    if (c == '"' && !run.EndsWithBackslash()) {
-                        quoted = false;
-                        expanded.Add(run.bytes, run.size);
-                        afterBackslashRun = run.EndsWithBackslash();
-                    } else {
-                        run.Push(c);
-                    }
-                    continue;
-                }
-                if (reference) {
-                    if (c == '>') {
-                        reference = false;
-                        unsigned char variable[256];
-                        variable[0] = static_cast<unsigned char>(run.size);
-                        std::memcpy(variable + 1, run.bytes, run.size);
-                        std::uint64_t id = 0;
-                        unsigned char value[256];
-                        if (mRunner->GetVariable(variable, id, value, 0))
-                            expanded.Add(value + 1, value[0]);
-                        afterBackslashRun = run.EndsWithBackslash();
-                    } else {
-                        run.Push(c);
-                    }
-                    continue;
-                }
-                const bool literal = afterBackslashRun;
-                afterBackslashRun = false;
-                if (!literal && c == '"') {
-                    quoted = true;
-                    run.Clear();
-                } else if (!literal && c == '<') {
-                    reference = true;
-                    run.Clear();
-                } else {
-                    expanded.Add(c);
-                }
-            }
+            const std::uint32_t close = static_cast<std::uint32_t>(
+                static_cast<const unsigned char*>(std::memchr(window + i, '>', end - i)) - window);
+            parameter.pieces.push_back({static_cast<std::uint8_t>(i + 1 - valueStart),
+                                        static_cast<std::uint8_t>(close - i - 1), true});
+            i = close + 1;
         }
     }
-    TraceParameter(name, rawValue, expandedValue);
-    return AtEnd();
+    if (mFollowing != nullptr && position == mFollowingPosition)
+        *mFollowing = &parameter;
+    return &parameter;
+}
+
+void CPSimpleScriptReader::ReadQuoted(std::uint32_t position, bool& more) {
+    const std::uint32_t size = mStream->GetSize();
+    unsigned char window[kWindow];
+    const std::uint32_t read = mStream->ReadData(window, std::min(size > position ? size - position : 0u, kWindow));
+    more = false;
+    Run run;
+    bool inName = true;
+    bool quoted = false;
+    bool reference = false;
+    // The run just ended with a backslash: a quote or < that follows is plain.
+    bool afterBackslashRun = false;
+    PascalBuilder nameText(mName);
+    PascalBuilder raw(mRaw);
+    PascalBuilder expanded(mExpanded);
+    for (std::uint32_t i = 0; i < read; ++i) {
+        const unsigned char c = window[i];
+        if (!inName && !quoted && !reference && !afterBackslashRun && !kSpecial[c]) {
+            // A stretch of plain characters goes to both values at once.
+            std::uint32_t stretchEnd = i + 1;
+            while (stretchEnd < read && !kSpecial[window[stretchEnd]])
+                ++stretchEnd;
+            raw.Add(window + i, stretchEnd - i);
+            expanded.Add(window + i, stretchEnd - i);
+            i = stretchEnd - 1;
+            continue;
+        }
+        if (!quoted && !reference && (c == kTab || c == ',' || c == kCR || c == kLF)) {
+            more = c == kTab || c == ',';
+            mStream->SetPosition(static_cast<std::int32_t>(position + i + 1), CPStream::kFromStart);
+            break;
+        }
+        if (inName) {
+            if (c == '=')
+                inName = false;
+            else if (c != ' ')
+                nameText.Add(c);
+            continue;
+        }
+        raw.Add(c);
+        if (quoted) {
+            if (c == '"' && !run.EndsWithBackslash()) {
+                quoted = false;
+                expanded.Add(run.bytes, run.size);
+                afterBackslashRun = run.EndsWithBackslash();
+            } else {
+                run.Push(c);
+            }
+            continue;
+        }
+        if (reference) {
+            if (c == '>') {
+                reference = false;
+                unsigned char variable[256];
+                variable[0] = static_cast<unsigned char>(run.size);
+                std::memcpy(variable + 1, run.bytes, run.size);
+                std::uint64_t id = 0;
+                unsigned char value[256];
+                if (mRunner->GetVariable(variable, id, value, 0))
+                    expanded.Add(value + 1, value[0]);
+                afterBackslashRun = run.EndsWithBackslash();
+            } else {
+                run.Push(c);
+            }
+            continue;
+        }
+        const bool literal = afterBackslashRun;
+        afterBackslashRun = false;
+        if (!literal && c == '"') {
+            quoted = true;
+            run.Clear();
+        } else if (!literal && c == '<') {
+            reference = true;
+            run.Clear();
+        } else {
+            expanded.Add(c);
+        }
+    }
 }
 
 void CPSimpleScriptReader::TraceParameter(ConstStringPtr name, ConstStringPtr rawValue, ConstStringPtr expandedValue) {

@@ -4,7 +4,9 @@
 #include "framework/foundation/text/CPTypes.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +16,31 @@ class CPStream;
 // A script's text as a Pascal string, cut at 255 characters.
 void ScriptTextToPascal(const std::string& text, StringPtr out);
 
+// One parameter as read: its views hold until the next parameter is read.
+struct CPScriptParameter {
+    std::string_view name;
+    std::string_view raw;
+    std::string_view expanded;
+    bool more = false;
+};
+
+// A parameter's value as a command keeps it while it reads the next ones: at most the reader's
+// 255 bytes, in place, as each command of a script's loop reads its parameters again.
+class CPScriptValue {
+public:
+    CPScriptValue& operator=(std::string_view text) {
+        mLength = text.size() < sizeof mBytes ? text.size() : sizeof mBytes;
+        std::memcpy(mBytes, text.data(), mLength);
+        return *this;
+    }
+    operator std::string_view() const { return {mBytes, mLength}; }
+    bool empty() const { return mLength == 0; }
+
+private:
+    std::size_t mLength = 0;
+    char mBytes[255];
+};
+
 class CPSimpleScriptReader {
 public:
     CPSimpleScriptReader(CPSimpleScriptRunner* runner, CPStream* stream);
@@ -21,10 +48,15 @@ public:
 
     // The command word and whether a TAB brought parameters; true at the stream's end.
     virtual bool ReadCommand(StringPtr command, bool& hasParameters);
+    // The same, the command word the reader's own text, kept as long as the reader.
+    bool ReadCommand(ConstStringPtr& command, bool& hasParameters);
     // NAME=VALUE: the name without spaces, the value as written, and the value with its quoted
     // runs unquoted and its <references> replaced; more is true after a TAB or comma. True at the
     // stream's end.
     virtual bool ReadParameter(StringPtr name, StringPtr rawValue, StringPtr expandedValue, bool& more);
+    // The same, as views of the reader's own texts: a command that reads its parameters again at
+    // each run of a loop copies only what it keeps.
+    bool ReadParameter(CPScriptParameter& parameter);
     // Where the last command read starts.
     virtual std::uint64_t GetLineStart() { return mLineStart; }
     // Whether the stream is now at that position.
@@ -41,15 +73,25 @@ private:
     // A line's command and its parameters are cut once, by their position in the stream: a script's
     // loop reads the same lines again and again, and a script does not change while it runs. What a
     // reference gives may change: it is looked up at each reading.
+    struct CutParameter;
     struct CutCommand {
         std::uint32_t next;
         bool hasParameters;
+        // Whether `next` is the stream's end.
+        bool atEnd;
         Str255 command;
+        // The cut parameter, or the cut line, at `next`, once read there.
+        CutParameter* following = nullptr;
+        CutCommand* followingCommand = nullptr;
     };
     // A parameter without quotes, its value's references whole.
     struct CutParameter {
         std::uint32_t next;
         bool more;
+        // Whether `next` is the stream's end.
+        bool atEnd;
+        CutParameter* following = nullptr;
+        CutCommand* followingCommand = nullptr;
         Str255 name;
         Str255 raw;
         // Of the raw value: stretches copied as they are and, between them, the references' names.
@@ -60,8 +102,15 @@ private:
         };
         std::vector<Piece> pieces;
     };
-    // The expanded value of a cut parameter, its references looked up now.
-    void Expand(const CutParameter& parameter, StringPtr expandedValue);
+    // The expanded value of a cut parameter with references, looked up now, in mExpanded.
+    ConstStringPtr Expand(const CutParameter& parameter);
+    // The cut parameter at the position, linked to the line part read last when it follows it.
+    CutParameter* FindCut(std::uint32_t position);
+    // Cuts the parameter at the position, the stream then past it; null, the stream left there, for
+    // one that cannot be cut.
+    CutParameter* Cut(std::uint32_t position);
+    // A parameter with quotes, or with a reference ending in a backslash, read a character at a time.
+    void ReadQuoted(std::uint32_t position, bool& more);
 
     CPSimpleScriptRunner* mRunner;
     CPStream* mStream;
@@ -69,4 +118,12 @@ private:
     CPStream* mTrace = nullptr;
     std::unordered_map<std::uint32_t, CutCommand> mCommands;
     std::unordered_map<std::uint32_t, CutParameter> mParameters;
+    // Where the last line or cut parameter read ends, and its links to what was cut there.
+    std::uint32_t mFollowingPosition = UINT32_MAX;
+    CutParameter** mFollowing = nullptr;
+    CutCommand** mFollowingCommand = nullptr;
+    // The texts of the parameter last read, where they are not the cut's own.
+    Str255 mName;
+    Str255 mRaw;
+    Str255 mExpanded;
 };

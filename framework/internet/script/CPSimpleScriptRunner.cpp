@@ -29,17 +29,25 @@ Text Of(ConstStringPtr s) {
 }
 
 struct P {
-    explicit P(const Text& text) { ScriptTextToPascal(text, bytes); }
+    explicit P(std::string_view text) {
+        bytes[0] = static_cast<unsigned char>(std::min<std::size_t>(text.size(), 255));
+        std::memcpy(bytes + 1, text.data(), bytes[0]);
+    }
     operator ConstStringPtr() const { return bytes; }
     unsigned char bytes[256];
 };
 
-bool Same(const Text& a, const Text& b, bool exact) {
+// The same bytes, compared in place: each command of a script's loop is told apart again.
+bool Is(std::string_view text, std::string_view word) {
+    return text.size() == word.size() && std::memcmp(text.data(), word.data(), word.size()) == 0;
+}
+
+bool Same(std::string_view a, std::string_view b, bool exact) {
     return EqualPStrings(P(a), P(b), exact);
 }
 
 // The leading decimal integer, within 32 bits; 0 when there is none.
-std::int32_t IntegerValue(const Text& text) {
+std::int32_t IntegerValue(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
@@ -79,7 +87,11 @@ Split SplitName(const Text& name) {
 
 // BASE;FIRST[;SECOND]: looked for in place, as a script's loop sets and reads plain names.
 bool NamesElement(ConstStringPtr name) {
-    return std::memchr(name + 1, ';', name[0]) != nullptr;
+    // A loop over a name of a few characters: a library search costs more than it saves.
+    for (int i = 1; i <= name[0]; ++i)
+        if (name[i] == ';')
+            return true;
+    return false;
 }
 
 Text Cut(Text text) {
@@ -101,6 +113,20 @@ CPSimpleScriptRunner::CPSimpleScriptRunner(void* owner, const CPFolderRef& baseP
 // Variables.
 
 std::size_t CPSimpleScriptRunner::FindSlot(std::int64_t index, ConstStringPtr name, bool& found) const {
+    // A loop sets and reads the same few names: where each was last found is tried first. No two
+    // variables compare equal, so the one with the name's very bytes is the name's.
+    const std::uint32_t key = name[0] | name[1] << 8 | name[name[0]] << 16 | static_cast<std::uint32_t>(index) << 24;
+    std::size_t& recent = mRecentSlots[(key * 0x9E3779B1u) >> 28];
+    if (recent < mVariables.size()) {
+        const CPSimpleScriptVar& at = mVariables[recent];
+        std::size_t same = at.index == index && at.name[0] == name[0] ? 0 : 256;
+        while (same < name[0] && at.name[same + 1] == name[same + 1])
+            ++same;
+        if (same == name[0]) {
+            found = true;
+            return recent;
+        }
+    }
     std::size_t low = 0;
     std::size_t high = mVariables.size();
     while (low < high) {
@@ -112,6 +138,7 @@ std::size_t CPSimpleScriptRunner::FindSlot(std::int64_t index, ConstStringPtr na
         const int order = same ? 0 : at.index != index ? (at.index < index ? -1 : 1) : ComparePStrings(at.name, name);
         if (order == 0) {
             found = true;
+            recent = middle;
             return middle;
         }
         if (order < 0)
@@ -414,10 +441,8 @@ bool CPSimpleScriptRunner::Run(CPStream* stream, std::uint64_t scriptId) {
     if (mDepth == 1)
         mSpent = 0;
     CPSimpleScriptReader reader(this, stream);
-    unsigned char command[256];
-    unsigned char name[256];
-    unsigned char raw[256];
-    unsigned char expanded[256];
+    ConstStringPtr command = nullptr;
+    CPScriptParameter parameter;
     bool hasParameters = false;
     // Labels first, never traced.
     for (bool stop = false; !stop;) {
@@ -425,9 +450,8 @@ bool CPSimpleScriptRunner::Run(CPStream* stream, std::uint64_t scriptId) {
         if (Same(Of(command), "LABEL", true)) {
             stop = DoLabel(scriptId, reader, hasParameters) || stop;
         } else if (hasParameters) {
-            bool more = true;
-            while (more && !stop)
-                stop = reader.ReadParameter(name, raw, expanded, more);
+            for (parameter.more = true; parameter.more && !stop;)
+                stop = reader.ReadParameter(parameter);
         }
     }
     stream->SetPosition(0, CPStream::kFromStart);
@@ -437,7 +461,7 @@ bool CPSimpleScriptRunner::Run(CPStream* stream, std::uint64_t scriptId) {
         const bool atEnd = reader.ReadCommand(command, hasParameters);
         if (mBudget != 0 && ++mSpent > mBudget)
             throw RunawayScript();
-        const Text word = Of(command);
+        const std::string_view word(reinterpret_cast<const char*>(command + 1), command[0]);
         if (word.empty() && !hasParameters) {
             stop = atEnd;
             continue;
@@ -445,37 +469,36 @@ bool CPSimpleScriptRunner::Run(CPStream* stream, std::uint64_t scriptId) {
         bool result = atEnd;
         if (HandleCommand(scriptId, reader, command, hasParameters, result)) {
             // handled by the subclass
-        } else if (word == "SCRIPT"sv) {
+        } else if (Is(word, "SCRIPT"sv)) {
             result = DoScript(scriptId, reader, hasParameters);
-        } else if (word == "BEEP"sv) {
+        } else if (Is(word, "BEEP"sv)) {
             Beep();
-        } else if (word == "BREAK"sv) {
+        } else if (Is(word, "BREAK"sv)) {
             // No debugger to hand over to.
-        } else if (word == "INCLUDE"sv) {
+        } else if (Is(word, "INCLUDE"sv)) {
             result = DoInclude(scriptId, reader, hasParameters);
-        } else if (word == "DO"sv) {
+        } else if (Is(word, "DO"sv)) {
             result = DoDo(scriptId, reader, hasParameters);
-        } else if (word == "SET"sv) {
+        } else if (Is(word, "SET"sv)) {
             result = DoSet(scriptId, reader, hasParameters);
-        } else if (word == "WAIT"sv) {
+        } else if (Is(word, "WAIT"sv)) {
             result = DoWait(scriptId, reader, hasParameters);
-        } else if (word == "ALERT"sv) {
+        } else if (Is(word, "ALERT"sv)) {
             result = DoAlert(scriptId, reader, hasParameters);
-        } else if (word == "CONFIRM"sv) {
+        } else if (Is(word, "CONFIRM"sv)) {
             result = DoConfirm(scriptId, reader, hasParameters);
-        } else if (word == "YESORNOT"sv) {
+        } else if (Is(word, "YESORNOT"sv)) {
             result = DoYesOrNot(scriptId, reader, hasParameters);
-        } else if (word == "ASK"sv) {
+        } else if (Is(word, "ASK"sv)) {
             result = DoAsk(scriptId, reader, hasParameters);
-        } else if (word == "GOTO"sv) {
+        } else if (Is(word, "GOTO"sv)) {
             result = DoGoto(scriptId, reader, hasParameters);
-        } else if (word == "CALLBACK"sv) {
+        } else if (Is(word, "CALLBACK"sv)) {
             result = DoCallback(scriptId, reader, hasParameters);
         } else if (hasParameters) {
             // REM, LABEL and unknown commands: their parameters are dropped.
-            bool more = true;
-            while (more && !result)
-                result = reader.ReadParameter(name, raw, expanded, more);
+            for (parameter.more = true; parameter.more && !result;)
+                result = reader.ReadParameter(parameter);
         }
         stop = result;
     }
@@ -494,13 +517,10 @@ bool ReadParameters(CPSimpleScriptReader& reader, bool hasParameters, Take take)
     if (!hasParameters)
         return reader.AtEnd();
     bool end = false;
-    unsigned char name[256];
-    unsigned char raw[256];
-    unsigned char expanded[256];
-    bool more = true;
-    while (more && !end) {
-        end = reader.ReadParameter(name, raw, expanded, more);
-        take(Of(name), Of(raw), Of(expanded));
+    CPScriptParameter parameter;
+    for (parameter.more = true; parameter.more && !end;) {
+        end = reader.ReadParameter(parameter);
+        take(parameter.name, parameter.raw, parameter.expanded);
     }
     return end;
 }
@@ -517,7 +537,7 @@ bool CPSimpleScriptRunner::JumpTo(std::uint64_t scriptId, CPSimpleScriptReader& 
 
 bool CPSimpleScriptRunner::DoLabel(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
     Text label;
-    const bool end = ReadParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
+    const bool end = ReadParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
         if (name == "NAME"sv)
             label = value;
     });
@@ -529,7 +549,7 @@ bool CPSimpleScriptRunner::DoLabel(std::uint64_t scriptId, CPSimpleScriptReader&
 bool CPSimpleScriptRunner::DoScript(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
     bool given = false;
     Text version;
-    const bool end = ReadParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
+    const bool end = ReadParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
         if (name == "VERS"sv) {
             given = true;
             version = value;
@@ -542,7 +562,7 @@ bool CPSimpleScriptRunner::RunPlace(bool newId, std::uint64_t scriptId, CPSimple
                                     bool hasParameters, const char* fileParameter) {
     CPFolderRef place = mBasePlace;
     Text file;
-    const bool end = ReadParameters(reader, hasParameters, [&](const Text& name, const Text& raw, const Text& value) {
+    const bool end = ReadParameters(reader, hasParameters, [&](std::string_view name, std::string_view raw, std::string_view value) {
         if (name == "FOLDER"sv) {
             CPFileSpec folder;
             if (GetFolder(P(raw), folder))
@@ -570,7 +590,7 @@ bool CPSimpleScriptRunner::DoDo(std::uint64_t scriptId, CPSimpleScriptReader& re
 
 bool CPSimpleScriptRunner::DoSet(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
     Text target, value, index, from, to, left, right, length, shorten, as, increment, decrement;
-    const bool end = ReadParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& v) {
+    const bool end = ReadParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view v) {
         auto is = [&](const char* word) { return Same(name, word, false); };
         if (name == "NAME"sv)
             target = v;
@@ -644,7 +664,7 @@ bool CPSimpleScriptRunner::DoSet(std::uint64_t scriptId, CPSimpleScriptReader& r
 
 bool CPSimpleScriptRunner::DoWait(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
     Text time;
-    const bool end = ReadParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
+    const bool end = ReadParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
         if (name == "TIME"sv)
             time = value;
     });
@@ -660,7 +680,7 @@ void CPSimpleScriptRunner::RunEventLoopFor(std::chrono::milliseconds duration) {
 
 bool CPSimpleScriptRunner::DoAlert(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
     Text message;
-    const bool end = ReadParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
+    const bool end = ReadParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
         if (name == "MESSAGE"sv)
             message = value;
     });
@@ -682,7 +702,7 @@ struct Question {
 // The parameters of CONFIRM, YESORNOT and ASK.
 Question ReadQuestion(CPSimpleScriptReader& reader, bool hasParameters, bool& end) {
     Question q;
-    end = ReadParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
+    end = ReadParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
         if (name == "MESSAGE"sv)
             q.message = value;
         else if (name == "OK"sv)
@@ -731,19 +751,19 @@ bool CPSimpleScriptRunner::DoAsk(std::uint64_t scriptId, CPSimpleScriptReader& r
 }
 
 bool CPSimpleScriptRunner::DoGoto(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
-    Text target, otherwise, test, one, two;
+    CPScriptValue target, otherwise, test, one, two;
     bool tested = false;
-    const bool end = ReadParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
-        if (name == "LABEL"sv || name == "TRUE"sv)
+    const bool end = ReadParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
+        if (Is(name, "LABEL"sv) || Is(name, "TRUE"sv))
             target = value;
-        else if (name == "FALSE"sv)
+        else if (Is(name, "FALSE"sv))
             otherwise = value;
-        else if (name == "TEST"sv) {
+        else if (Is(name, "TEST"sv)) {
             test = value;
             tested = true;
-        } else if (name == "VALUE1"sv)
+        } else if (Is(name, "VALUE1"sv))
             one = value;
-        else if (name == "VALUE2"sv)
+        else if (Is(name, "VALUE2"sv))
             two = value;
     });
     bool holds = true;
@@ -752,27 +772,27 @@ bool CPSimpleScriptRunner::DoGoto(std::uint64_t scriptId, CPSimpleScriptReader& 
         const P b(two);
         const std::int32_t x = IntegerValue(one);
         const std::int32_t y = IntegerValue(two);
-        if (test == "NOTEQUAL"sv)
+        if (Is(test, "NOTEQUAL"sv))
             holds = !EqualPStrings(a, b, false);
-        else if (test == "BEGINSWITH"sv)
+        else if (Is(test, "BEGINSWITH"sv))
             holds = PStringBeginsWith(a, b, false);
-        else if (test == "DOESNTBEGINWITH"sv)
+        else if (Is(test, "DOESNTBEGINWITH"sv))
             holds = !PStringBeginsWith(a, b, false);
-        else if (test == "ENDSWITH"sv)
+        else if (Is(test, "ENDSWITH"sv))
             holds = PStringEndsWith(a, b, false);
-        else if (test == "DOESNTENDWITH"sv)
+        else if (Is(test, "DOESNTENDWITH"sv))
             holds = !PStringEndsWith(a, b, false);
-        else if (test == "CONTAINS"sv)
+        else if (Is(test, "CONTAINS"sv))
             holds = FindPString(a, b, false) != 0;
-        else if (test == "DOESNTCONTAIN"sv)
+        else if (Is(test, "DOESNTCONTAIN"sv))
             holds = FindPString(a, b, false) == 0;
-        else if (test == "INF"sv)
+        else if (Is(test, "INF"sv))
             holds = x < y;
-        else if (test == "INFEQUAL"sv)
+        else if (Is(test, "INFEQUAL"sv))
             holds = x <= y;
-        else if (test == "SUP"sv)
+        else if (Is(test, "SUP"sv))
             holds = x > y;
-        else if (test == "SUPEQUAL"sv)
+        else if (Is(test, "SUPEQUAL"sv))
             holds = x >= y;
         else
             holds = EqualPStrings(a, b, false);
@@ -781,17 +801,37 @@ bool CPSimpleScriptRunner::DoGoto(std::uint64_t scriptId, CPSimpleScriptReader& 
 }
 
 bool CPSimpleScriptRunner::DoCallback(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
-    // Read straight into their places: a script walking a page calls back once a row.
-    std::vector<CPSimpleScriptCallBackParam> parameters;
-    parameters.reserve(8);
-    unsigned char raw[256];
-    for (bool more = hasParameters, end = false; more && !end;) {
-        CPSimpleScriptCallBackParam& parameter = parameters.emplace_back();
-        end = reader.ReadParameter(parameter.name, raw, parameter.value, more);
-        if (parameter.name[0] == 0)
-            parameters.pop_back();
+    // Read straight into their places, the runner's own list when no call-back is under way: a
+    // script walking a page calls back once a row.
+    std::vector<CPSimpleScriptCallBackParam> own;
+    std::vector<CPSimpleScriptCallBackParam>& parameters = mCallingBack ? own : mCallbackParameters;
+    // The places of the last call are filled again: only their texts' lengths count.
+    std::size_t count = 0;
+    CPScriptParameter read;
+    read.more = hasParameters;
+    for (bool end = false; read.more && !end;) {
+        end = reader.ReadParameter(read);
+        if (read.name.empty())
+            continue;
+        if (count == parameters.size())
+            parameters.emplace_back();
+        CPSimpleScriptCallBackParam& parameter = parameters[count++];
+        parameter.name[0] = static_cast<unsigned char>(read.name.size());
+        std::memcpy(parameter.name + 1, read.name.data(), read.name.size());
+        parameter.value[0] = static_cast<unsigned char>(read.expanded.size());
+        std::memcpy(parameter.value + 1, read.expanded.data(), read.expanded.size());
     }
-    return Callback(parameters);
+    parameters.resize(count);
+    const bool nested = mCallingBack;
+    mCallingBack = true;
+    try {
+        const bool stop = Callback(parameters);
+        mCallingBack = nested;
+        return stop;
+    } catch (...) {
+        mCallingBack = nested;
+        throw;
+    }
 }
 
 bool CPSimpleScriptRunner::Callback(const std::vector<CPSimpleScriptCallBackParam>&) {

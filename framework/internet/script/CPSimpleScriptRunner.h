@@ -140,11 +140,16 @@ private:
     CPStream* mTrace = nullptr;
     std::vector<CPSimpleScriptLabel> mLabels;
     std::vector<CPSimpleScriptVar> mVariables;
+    // Slots in mVariables where names were last found, by a hash of the name: hints, checked.
+    mutable std::size_t mRecentSlots[16] = {};
     std::uint64_t mBudget = kCommandBudget;
     std::uint64_t mSpent = 0;
     // Runs under way, the top-level one included.
     int mDepth = 0;
     std::vector<std::string> mSecrets;
+    // CALLBACK's parameters, kept for the next one while no call-back is under way.
+    std::vector<CPSimpleScriptCallBackParam> mCallbackParameters;
+    bool mCallingBack = false;
 };
 
 // Opens the script `name` of the place. A web script whose fetch brought nothing throws the

@@ -147,6 +147,13 @@ TEST_F(NumberTextTest, PStringToDoubleReadsWhatUsersType) {
         {"12,5.3", 12.5},   // a second point ends the number
         {"12.5,3", 12.5},   // only the first "," becomes the point
         {".", 0.0},
+        // Plain decimals up to 15 digits and past them read alike, to the nearest double.
+        {"0,1", 0.1},
+        {"-0,07", -0.07},
+        {"00012,50", 12.5},
+        {"123456789012,345", 123456789012.345},
+        {"1234567890123,4567", 1234567890123.4567},
+        {"9007199254740993", 9007199254740993.0},
     };
     for (const Case& c : cases) {
         double value = -99.0;

@@ -75,6 +75,9 @@ TEST(HtmlParser, ItemsOfTheScanner) {
         {"<!-- <td> --><tr>", {"Row:0"}},
         {"<script>var f = '<form>';</script><form name=f>", {"Form:0 f"}},
         {"<SCRIPT language=js>x</Script><tr>", {"Row:0"}},
+        // A comment in a script hides a closing script tag.
+        {"<script>a<!-- </script> -->b</script><tr>", {"Row:0"}},
+        {"<script><!--></script><td>", {"Data:0"}},
         {"<input name=v value='a b'>", {"Input:0 v||'a"}},
         {"<tr><!-- <td> <td>", {"Row:0"}},
         {"<tr><script> <td>", {"Row:0"}},
@@ -91,6 +94,10 @@ TEST(HtmlParser, ItemsOfTheScanner) {
         {"<form name=f action=/go><b><td>", {"Form:0 f|/go", "Data:1"}},
         {"<a href=x target=t>l</a><a name=y><TH>", {"Link:0 x|t", "Header:1"}},
         {"<OptionX value=4>", {"Option:0 |4"}},
+        // Names past eight characters, and a '<' that cuts a tag's attributes short.
+        {"<frameset></FRAMESET><td>", {"FrameSet:0", "Data:0"}},
+        {"<optionlonger value=5>", {"Option:0 |5"}},
+        {"<td width=1<tr>", {"Row:0"}},
         {"<TaBlE><sElEcT name=s>", {"Table:0", "Select:1 s"}},
         // A name beyond plain ASCII is matched ignoring case and diacritics.
         {"<T\x8A" "BLE><f\x97rm>", {"Table:0", "Form:1"}},
@@ -365,6 +372,43 @@ TEST(HtmlWebData, ACellsTextThreeWays) {
     EXPECT_EQ(run.kind, kHtmlRunBold);
     cell.GetText(1, text, false);
     EXPECT_EQ(Bytes(text), "12,50 EUR");
+}
+
+// Read in place, an item's text is its run 0 without tags; an item whose text holds a tag before
+// its closing one is left to the runs.
+TEST(HtmlWebData, APlainItemTextIsRunZeroWithoutTags) {
+    const struct {
+        const char* source;
+        std::int16_t item;
+        const char* text;  // null: not read in place
+    } cases[] = {
+        {"<td>12,50</td><td>x", 1, "12,50"},
+        {"<td>12,50</td><td>x", 2, "x"},
+        {"<td></td><td>", 1, ""},
+        {"<td>a</tr></td><td>", 1, "a"},
+        {"<tr><td>a <", 2, nullptr},
+        {"<td>b<b>c</b></td><td>", 1, nullptr},
+        {"<td>a<!-- </td> --></td><td>", 1, nullptr},
+        {"<td><img src=i.png></td><td>", 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        CPHtmlWebPage page(SourceOf(c.source));
+        ASSERT_TRUE(page.Parse());
+        Str255 inPlace = {0};
+        const bool read = page.GetPlainItemText(c.item, inPlace);
+        EXPECT_EQ(read, c.text != nullptr) << c.source;
+        CPHtmlWebData data(page, c.item);
+        ASSERT_TRUE(data.Parse());
+        Str255 runZero = {0};
+        data.GetText(0, runZero, false);
+        if (read) {
+            EXPECT_EQ(Bytes(inPlace), c.text) << c.source;
+            EXPECT_EQ(Bytes(inPlace), Bytes(runZero)) << c.source;
+        }
+    }
+    CPHtmlWebPage empty;
+    Str255 text = {0};
+    EXPECT_FALSE(empty.GetPlainItemText(1, text));
 }
 
 TEST(HtmlWebData, RangesAndRuns) {

@@ -62,6 +62,15 @@ protected:
     void RunEventLoopFor(std::chrono::milliseconds duration) override { waits.push_back(duration); }
 };
 
+// Stops the script at its second call-back: a loop run twice.
+class TwoRounds : public TestRunner {
+public:
+    bool Callback(const std::vector<CPSimpleScriptCallBackParam>& parameters) override {
+        TestRunner::Callback(parameters);
+        return callbacks.size() == 2;
+    }
+};
+
 TEST(SimpleScriptRunnerTest, RunsTheLanguagesEdgeCases) {
     const std::string a200(200, 'a');
     const std::string b200(200, 'b');
@@ -163,13 +172,7 @@ TEST(SimpleScriptRunnerTest, ReadsParametersRawAndExpanded) {
 // A line that a loop runs again is cut once, but what its references give is read at each run:
 // one changed since, one that did not exist the first time.
 TEST(SimpleScriptRunnerTest, ALoopsLineSeesItsReferencesAnewEachRun) {
-    class TwoRounds : public TestRunner {
-    public:
-        bool Callback(const std::vector<CPSimpleScriptCallBackParam>& parameters) override {
-            TestRunner::Callback(parameters);
-            return callbacks.size() == 2;
-        }
-    } runner;
+    TwoRounds runner;
     runner.RunText("SET\tNAME=N,VALUE=a\r"
                    "LABEL\tNAME=tour\r"
                    "CALLBACK\tN=<N>,W=x<W>y<N>,S=tel quel\r"
@@ -178,6 +181,20 @@ TEST(SimpleScriptRunnerTest, ALoopsLineSeesItsReferencesAnewEachRun) {
                    "GOTO\tLABEL=tour\r");
     EXPECT_EQ(runner.callbacks, (std::vector<std::vector<std::string>>{{"N=a", "W=xya", "S=tel quel"},
                                                                        {"N=b", "W=xaayb", "S=tel quel"}}));
+}
+
+// A value that is one whole reference is the variable's value as it is at each run: none while the
+// variable is missing, a shorter one after a longer; a parameter without a name is no call-back's.
+TEST(SimpleScriptRunnerTest, AWholeReferenceGivesTheValueAsItIsNow) {
+    TwoRounds runner;
+    runner.RunText("SET\tNAME=A,VALUE=une longue valeur\r"
+                   "LABEL\tNAME=tour\r"
+                   "CALLBACK\tA=<A>,B=<B>,=<A>\r"
+                   "SET\tNAME=A,VALUE=c\r"
+                   "SET\tNAME=B,VALUE=<A>d\r"
+                   "GOTO\tLABEL=tour\r");
+    EXPECT_EQ(runner.callbacks,
+              (std::vector<std::vector<std::string>>{{"A=une longue valeur", "B="}, {"A=c", "B=cd"}}));
 }
 
 TEST(SimpleScriptRunnerTest, KeepsVariablesSortedByIndexThenName) {
