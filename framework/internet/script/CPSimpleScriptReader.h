@@ -11,6 +11,7 @@
 #include <vector>
 
 class CPSimpleScriptRunner;
+class CPPtrStream;
 class CPStream;
 
 // A script's text as a Pascal string, cut at 255 characters.
@@ -69,6 +70,9 @@ public:
 
 private:
     void TraceParameter(ConstStringPtr name, ConstStringPtr rawValue, ConstStringPtr expandedValue);
+    // The stream's position, read and set in place when the stream is a plain block.
+    std::uint32_t Position();
+    void MoveTo(std::uint32_t position);
 
     // A line's command and its parameters are cut once, by their position in the stream: a script's
     // loop reads the same lines again and again, and a script does not change while it runs. What a
@@ -114,6 +118,7 @@ private:
 
     CPSimpleScriptRunner* mRunner;
     CPStream* mStream;
+    CPPtrStream* mBlock;
     std::uint64_t mLineStart = 0;
     CPStream* mTrace = nullptr;
     std::unordered_map<std::uint32_t, CutCommand> mCommands;
