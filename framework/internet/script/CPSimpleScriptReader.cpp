@@ -196,7 +196,7 @@ bool CPSimpleScriptReader::ReadParameter(StringPtr name, StringPtr rawValue, Str
     return end;
 }
 
-bool CPSimpleScriptReader::ReadParameter(CPScriptParameter& parameter) {
+bool CPSimpleScriptReader::ReadAnyParameter(CPScriptParameter& parameter) {
     const auto view = [](ConstStringPtr text) {
         return std::string_view(reinterpret_cast<const char*>(text + 1), text[0]);
     };
