@@ -95,7 +95,7 @@ bool CPSimpleScriptReader::ReadCommand(StringPtr command, bool& hasParameters) {
     return end;
 }
 
-bool CPSimpleScriptReader::ReadCommand(ConstStringPtr& command, bool& hasParameters) {
+bool CPSimpleScriptReader::ReadAnyCommand(ConstStringPtr& command, bool& hasParameters) {
     const std::uint32_t position = Position();
     // The line after the last one read, or after a jump, looked up.
     const bool follows = mFollowingCommand != nullptr && position == mFollowingPosition;

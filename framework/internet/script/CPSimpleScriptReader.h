@@ -69,6 +69,8 @@ public:
 
 private:
     void TraceParameter(ConstStringPtr name, ConstStringPtr rawValue, ConstStringPtr expandedValue);
+    // ReadCommand for any line, from any stream.
+    bool ReadAnyCommand(ConstStringPtr& command, bool& hasParameters);
     // ReadParameter for any parameter, from any stream.
     bool ReadAnyParameter(CPScriptParameter& parameter);
     // The stream's position, read and set in place when the stream is a plain block.
@@ -133,6 +135,21 @@ private:
     Str255 mRaw;
     Str255 mExpanded;
 };
+
+// A loop's next line, cut before, from a block stream, untraced: read here; any other the whole way.
+inline bool CPSimpleScriptReader::ReadCommand(ConstStringPtr& command, bool& hasParameters) {
+    CutCommand* const cut = mBlock != nullptr && mFollowingCommand != nullptr ? *mFollowingCommand : nullptr;
+    if (cut == nullptr || mBlock->Position() != mFollowingPosition || mTrace != nullptr)
+        return ReadAnyCommand(command, hasParameters);
+    mBlock->MoveTo(cut->next);
+    hasParameters = cut->hasParameters;
+    command = cut->command;
+    mLineStart = mFollowingPosition;
+    mFollowing = &cut->following;
+    mFollowingCommand = &cut->followingCommand;
+    mFollowingPosition = cut->next;
+    return cut->atEnd;
+}
 
 // A loop's next parameter, cut before and without references, from a block stream, untraced: read
 // here, as a walk reads each of its rows' parameters; any other the whole way.
