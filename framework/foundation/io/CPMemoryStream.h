@@ -16,6 +16,10 @@ public:
     std::uint32_t GetPosition() override { return mPosition; }
     void SetSize(std::uint32_t) override {}
     std::uint32_t GetSize() override { return mSize; }
+    // To a position from the start, without a call through the stream: a reader that knows its
+    // stream is a block moves at each word it reads.
+    std::uint32_t Position() const { return mPosition; }
+    void MoveTo(std::uint32_t position) { mPosition = position < mSize ? position : mSize; }
     void Write(const void* buffer, std::uint32_t& length) override;
     void Read(void* buffer, std::uint32_t& length) override;
 

@@ -38,11 +38,17 @@ using CharacterSet = std::array<bool, 256>;
 // Only the characters kept, then trimmed of blanks, cut at `most`: made in place, as each
 // parameter of each line of a statement is read.
 void KeepOnly(ConstStringPtr value, const CharacterSet& keep, StringPtr out, std::size_t most = 255) {
-    unsigned char kept[255];
+    // Straight into a whole Pascal string; a shorter one is cut from a copy aside.
+    unsigned char aside[255];
+    unsigned char* const kept = most >= 255 ? out + 1 : aside;
     std::size_t count = 0;
-    for (int i = 1; i <= value[0]; ++i)
-        if (keep[value[i]])
-            kept[count++] = value[i];
+    // Its length read once: a byte written may be any byte, for all the compiler knows.
+    const int size = value[0];
+    for (int i = 1; i <= size; ++i) {
+        const unsigned char c = value[i];
+        if (keep[c])
+            kept[count++] = c;
+    }
     std::size_t first = 0;
     while (first < count && kept[first] == ' ')
         ++first;
@@ -50,7 +56,8 @@ void KeepOnly(ConstStringPtr value, const CharacterSet& keep, StringPtr out, std
         --count;
     const std::size_t length = std::min(count - first, most);
     out[0] = static_cast<unsigned char>(length);
-    std::memcpy(out + 1, kept + first, length);
+    if (kept != out + 1 || first > 0)
+        std::memmove(out + 1, kept + first, length);
 }
 
 constexpr CharacterSet SetOf(bool (*keep)(unsigned char)) {
@@ -284,8 +291,8 @@ CPAccountAccess::CPAccountAccess(const CPFolderRef& place, CPAccountLineCallback
 
 CPAccountAccess::~CPAccountAccess() = default;
 
-bool CPAccountAccess::ReadDate(ConstStringPtr text, CPDate& date) {
-    const CPDate minute = GetCurrentCPDate() / 60;
+bool CPAccountAccess::ReadDate(ConstStringPtr text, CPDate now, CPDate& date) {
+    const CPDate minute = now / 60;
     if (minute != mDatesMinute) {
         mDatesRead.clear();
         mDatesMinute = minute;
@@ -316,9 +323,10 @@ bool CPAccountAccess::Callback(const std::vector<CPSimpleScriptCallBackParam>& p
             Str255 dateText;
             KeepOnly(p.value, kDateCharacters, dateText);
             CPDate date = 0;
-            if (ReadDate(dateText, date)) {
+            const CPDate now = GetCurrentCPDate();
+            if (ReadDate(dateText, now, date)) {
                 // A day to come is last year's: statements show no future.
-                if (date > GetCurrentCPDate())
+                if (date > now)
                     date = ChangeCPDateYear(date, static_cast<std::uint16_t>(GetCPDateYear(date) - 1));
                 line.date = date;
             }

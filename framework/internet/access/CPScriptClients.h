@@ -41,8 +41,9 @@ public:
 
 private:
     // TextToCPDate, each text read once a minute: a statement's lines repeat their days and the
-    // reading goes through the locale; a text without its year takes it from the clock.
-    bool ReadDate(ConstStringPtr text, CPDate& date);
+    // reading goes through the locale; a text without its year takes it from the clock, read once
+    // by the caller as `now`.
+    bool ReadDate(ConstStringPtr text, CPDate now, CPDate& date);
 
     CPAccountLineCallback mCallback;
     void* mContext;

@@ -1,5 +1,6 @@
 #include "framework/internet/script/CPSimpleScriptReader.h"
 
+#include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/io/CPStream.h"
 #include "framework/internet/script/CPSimpleScriptRunner.h"
 
@@ -7,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 
 namespace {
 
@@ -67,7 +69,20 @@ void ScriptTextToPascal(const std::string& text, StringPtr out) {
 
 
 CPSimpleScriptReader::CPSimpleScriptReader(CPSimpleScriptRunner* runner, CPStream* stream)
-    : mRunner(runner), mStream(stream) {}
+    : mRunner(runner),
+      mStream(stream),
+      mBlock(stream != nullptr && typeid(*stream) == typeid(CPPtrStream) ? static_cast<CPPtrStream*>(stream) : nullptr) {}
+
+inline std::uint32_t CPSimpleScriptReader::Position() {
+    return mBlock != nullptr ? mBlock->Position() : mStream->GetPosition();
+}
+
+inline void CPSimpleScriptReader::MoveTo(std::uint32_t position) {
+    if (mBlock != nullptr)
+        mBlock->MoveTo(position);
+    else
+        mStream->SetPosition(static_cast<std::int32_t>(position), CPStream::kFromStart);
+}
 
 bool CPSimpleScriptReader::AtEnd() {
     return mStream->GetPosition() == mStream->GetSize();
@@ -80,8 +95,8 @@ bool CPSimpleScriptReader::ReadCommand(StringPtr command, bool& hasParameters) {
     return end;
 }
 
-bool CPSimpleScriptReader::ReadCommand(ConstStringPtr& command, bool& hasParameters) {
-    const std::uint32_t position = mStream->GetPosition();
+bool CPSimpleScriptReader::ReadAnyCommand(ConstStringPtr& command, bool& hasParameters) {
+    const std::uint32_t position = Position();
     // The line after the last one read, or after a jump, looked up.
     const bool follows = mFollowingCommand != nullptr && position == mFollowingPosition;
     CutCommand* linked = follows ? *mFollowingCommand : nullptr;
@@ -114,7 +129,7 @@ bool CPSimpleScriptReader::ReadCommand(ConstStringPtr& command, bool& hasParamet
         cut.next = mStream->GetPosition();
         cut.atEnd = AtEnd();
     } else {
-        mStream->SetPosition(static_cast<std::int32_t>(cut.next), CPStream::kFromStart);
+        MoveTo(cut.next);
     }
     hasParameters = cut.hasParameters;
     command = cut.command;
@@ -181,17 +196,17 @@ bool CPSimpleScriptReader::ReadParameter(StringPtr name, StringPtr rawValue, Str
     return end;
 }
 
-bool CPSimpleScriptReader::ReadParameter(CPScriptParameter& parameter) {
+bool CPSimpleScriptReader::ReadAnyParameter(CPScriptParameter& parameter) {
     const auto view = [](ConstStringPtr text) {
         return std::string_view(reinterpret_cast<const char*>(text + 1), text[0]);
     };
-    const std::uint32_t position = mStream->GetPosition();
+    const std::uint32_t position = Position();
     // The parameter after the one read last, as a line's parameters are read, needs no look-up.
     CutParameter* cut = mFollowing != nullptr && position == mFollowingPosition && *mFollowing != nullptr
                             ? *mFollowing
                             : FindCut(position);
     if (cut != nullptr)
-        mStream->SetPosition(static_cast<std::int32_t>(cut->next), CPStream::kFromStart);
+        MoveTo(cut->next);
     else
         cut = Cut(position);
     if (cut == nullptr) {
@@ -212,7 +227,8 @@ bool CPSimpleScriptReader::ReadParameter(CPScriptParameter& parameter) {
     parameter.raw = view(cut->raw);
     parameter.expanded = view(expanded);
     parameter.more = cut->more;
-    TraceParameter(cut->name, cut->raw, expanded);
+    if (mTrace != nullptr)
+        TraceParameter(cut->name, cut->raw, expanded);
     return cut->atEnd;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Cuts a script into commands and parameters, one window of at most 255 bytes at a time.
 
+#include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/text/CPTypes.h"
 
 #include <cstdint>
@@ -11,7 +12,6 @@
 #include <vector>
 
 class CPSimpleScriptRunner;
-class CPStream;
 
 // A script's text as a Pascal string, cut at 255 characters.
 void ScriptTextToPascal(const std::string& text, StringPtr out);
@@ -69,6 +69,13 @@ public:
 
 private:
     void TraceParameter(ConstStringPtr name, ConstStringPtr rawValue, ConstStringPtr expandedValue);
+    // ReadCommand for any line, from any stream.
+    bool ReadAnyCommand(ConstStringPtr& command, bool& hasParameters);
+    // ReadParameter for any parameter, from any stream.
+    bool ReadAnyParameter(CPScriptParameter& parameter);
+    // The stream's position, read and set in place when the stream is a plain block.
+    std::uint32_t Position();
+    void MoveTo(std::uint32_t position);
 
     // A line's command and its parameters are cut once, by their position in the stream: a script's
     // loop reads the same lines again and again, and a script does not change while it runs. What a
@@ -114,6 +121,7 @@ private:
 
     CPSimpleScriptRunner* mRunner;
     CPStream* mStream;
+    CPPtrStream* mBlock;
     std::uint64_t mLineStart = 0;
     CPStream* mTrace = nullptr;
     std::unordered_map<std::uint32_t, CutCommand> mCommands;
@@ -127,3 +135,35 @@ private:
     Str255 mRaw;
     Str255 mExpanded;
 };
+
+// A loop's next line, cut before, from a block stream, untraced: read here; any other the whole way.
+inline bool CPSimpleScriptReader::ReadCommand(ConstStringPtr& command, bool& hasParameters) {
+    CutCommand* const cut = mBlock != nullptr && mFollowingCommand != nullptr ? *mFollowingCommand : nullptr;
+    if (cut == nullptr || mBlock->Position() != mFollowingPosition || mTrace != nullptr)
+        return ReadAnyCommand(command, hasParameters);
+    mBlock->MoveTo(cut->next);
+    hasParameters = cut->hasParameters;
+    command = cut->command;
+    mLineStart = mFollowingPosition;
+    mFollowing = &cut->following;
+    mFollowingCommand = &cut->followingCommand;
+    mFollowingPosition = cut->next;
+    return cut->atEnd;
+}
+
+// A loop's next parameter, cut before and without references, from a block stream, untraced: read
+// here, as a walk reads each of its rows' parameters; any other the whole way.
+inline bool CPSimpleScriptReader::ReadParameter(CPScriptParameter& parameter) {
+    CutParameter* const cut = mBlock != nullptr && mFollowing != nullptr ? *mFollowing : nullptr;
+    if (cut == nullptr || mBlock->Position() != mFollowingPosition || !cut->pieces.empty() || mTrace != nullptr)
+        return ReadAnyParameter(parameter);
+    mBlock->MoveTo(cut->next);
+    mFollowing = &cut->following;
+    mFollowingCommand = &cut->followingCommand;
+    mFollowingPosition = cut->next;
+    parameter.name = std::string_view(reinterpret_cast<const char*>(cut->name + 1), cut->name[0]);
+    parameter.raw = std::string_view(reinterpret_cast<const char*>(cut->raw + 1), cut->raw[0]);
+    parameter.expanded = parameter.raw;
+    parameter.more = cut->more;
+    return cut->atEnd;
+}

@@ -209,7 +209,7 @@ TEST_F(ScriptClientsTest, AReportedErrorGoesToTheBufferOrAnAlertAndEndsTheScript
 TEST_F(ScriptClientsTest, AccountLinesAreBuiltFromTheirParameters) {
     Serve("compte.txt",
           "CALLBACK\tACTION=SOLD,DATE=14/03/2024,MONTANT=\"1 234,56\",LIBELLE=\r"
-          "CALLBACK\tACTION=OPER,DATE=20/12/2024,LIBELLE=CB CARREFOUR,MONTANT=-12.50,EURO=-12.50,DEVISE=EURO,"
+          "CALLBACK\tACTION=OPER,DATE=20/12/2024,LIBELLE=\"  CB CARREFOUR \",MONTANT=-12.50,EURO=-12.50,DEVISE=EURO,"
           "NOPIECE=123456789012345678\r"
           "CALLBACK\tACTION=OPER,DATE=01/03/2024,LIBELLE=,MONTANT=3\r"
           "CALLBACK\tACTION=SOLD,LIBELLE=jamais\r");
@@ -220,7 +220,7 @@ TEST_F(ScriptClientsTest, AccountLinesAreBuiltFromTheirParameters) {
     EXPECT_DOUBLE_EQ(lines[0].montant, 1234.56);
     EXPECT_EQ(lines[1].type, CPComptaReleveItem::kOperation);
     EXPECT_EQ(lines[1].date, MakeCPDate(20, 12, 2023)) << "a day to come is last year's";
-    EXPECT_EQ(Bytes(lines[1].libelle), "CB CARREFOUR");
+    EXPECT_EQ(Bytes(lines[1].libelle), "CB CARREFOUR") << "a value is trimmed of its blanks";
     EXPECT_EQ(Bytes(lines[1].devise), "EUR");
     EXPECT_EQ(Bytes(lines[1].numero), "12345678901234");
     EXPECT_DOUBLE_EQ(lines[1].solde, -12.5);

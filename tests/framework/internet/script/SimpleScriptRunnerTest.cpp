@@ -140,33 +140,40 @@ TEST(SimpleScriptRunnerTest, RunsTheLanguagesEdgeCases) {
 
 TEST(SimpleScriptRunnerTest, ReadsParametersRawAndExpanded) {
     TestRunner runner;
-    runner.Set("V", "vu");
     // A reference may hold a separator; one ending with a backslash makes what follows plain.
     const std::string line = "A B=\"x,<V>\"<V>,C\tD=1\rF=a<V>b<W,X>c,G=<V\\><V>\rE = 2";
-    CPPtrStream stream(line.data(), static_cast<std::uint32_t>(line.size()));
-    CPSimpleScriptReader reader(&runner, &stream);
-    // Each parameter as "name|raw|expanded|more|end", the line read from its start.
-    const auto readAll = [&] {
-        EXPECT_TRUE(reader.Seek(0));
-        std::vector<std::string> read;
-        unsigned char name[256], raw[256], expanded[256];
-        for (bool more = true, end = false; more && !end;) {
-            end = reader.ReadParameter(name, raw, expanded, more);
-            read.push_back(Bytes(name) + "|" + Bytes(raw) + "|" + Bytes(expanded) + "|" + (more ? "more" : "last") +
-                           "|" + (end ? "end" : std::to_string(stream.GetPosition())));
-            if (!more && !end)
-                more = true;  // on to the next line
-        }
-        return read;
-    };
-    EXPECT_EQ(readAll(), (std::vector<std::string>{"AB|\"x,<V>\"<V>|x,<V>vu|more|15", "C|||more|17",
-                                                   "D|1|1|last|21", "F|a<V>b<W,X>c|avubc|more|35",
-                                                   "G|<V\\><V>|<V>|last|45", "E| 2| 2|last|end"}));
-    // A script's loop reads its lines again: what a reference gives is read anew each time.
-    runner.Set("V", "neuf");
-    EXPECT_EQ(readAll(), (std::vector<std::string>{"AB|\"x,<V>\"<V>|x,<V>neuf|more|15", "C|||more|17",
-                                                   "D|1|1|last|21", "F|a<V>b<W,X>c|aneufbc|more|35",
-                                                   "G|<V\\><V>|<V>|last|45", "E| 2| 2|last|end"}));
+    // Over a caller's block, whose position the reader sets in place, and over a handle.
+    CPPtrStream block(line.data(), static_cast<std::uint32_t>(line.size()));
+    CPHandleStream handle(true, true);
+    handle.WriteData(line.data(), static_cast<std::uint32_t>(line.size()));
+    for (CPStream* held : {static_cast<CPStream*>(&block), static_cast<CPStream*>(&handle)}) {
+        SCOPED_TRACE(held == &block ? "block" : "handle");
+        CPStream& stream = *held;
+        runner.Set("V", "vu");
+        CPSimpleScriptReader reader(&runner, &stream);
+        // Each parameter as "name|raw|expanded|more|end", the line read from its start.
+        const auto readAll = [&] {
+            EXPECT_TRUE(reader.Seek(0));
+            std::vector<std::string> read;
+            unsigned char name[256], raw[256], expanded[256];
+            for (bool more = true, end = false; more && !end;) {
+                end = reader.ReadParameter(name, raw, expanded, more);
+                read.push_back(Bytes(name) + "|" + Bytes(raw) + "|" + Bytes(expanded) + "|" + (more ? "more" : "last") +
+                               "|" + (end ? "end" : std::to_string(stream.GetPosition())));
+                if (!more && !end)
+                    more = true;  // on to the next line
+            }
+            return read;
+        };
+        EXPECT_EQ(readAll(), (std::vector<std::string>{"AB|\"x,<V>\"<V>|x,<V>vu|more|15", "C|||more|17",
+                                                       "D|1|1|last|21", "F|a<V>b<W,X>c|avubc|more|35",
+                                                       "G|<V\\><V>|<V>|last|45", "E| 2| 2|last|end"}));
+        // A script's loop reads its lines again: what a reference gives is read anew each time.
+        runner.Set("V", "neuf");
+        EXPECT_EQ(readAll(), (std::vector<std::string>{"AB|\"x,<V>\"<V>|x,<V>neuf|more|15", "C|||more|17",
+                                                       "D|1|1|last|21", "F|a<V>b<W,X>c|aneufbc|more|35",
+                                                       "G|<V\\><V>|<V>|last|45", "E| 2| 2|last|end"}));
+    }
 }
 
 // A line that a loop runs again is cut once, but what its references give is read at each run:
