@@ -44,6 +44,9 @@ public:
         Both([&](GraphicsContext& c) { c.AddEllipseInRect(x, y, w, h); });
     }
     void ClosePath() override { Both([](GraphicsContext& c) { c.ClosePath(); }); }
+    void AddLinesThrough(const std::vector<ContextPoint>& points) override {
+        Both([&](GraphicsContext& c) { c.AddLinesThrough(points); });
+    }
     void FillPath() override { Both([](GraphicsContext& c) { c.FillPath(); }); }
     void StrokePath() override { Both([](GraphicsContext& c) { c.StrokePath(); }); }
     void ClipToPath() override { Both([](GraphicsContext& c) { c.ClipToPath(); }); }

@@ -1,6 +1,7 @@
 #include "platform/graphics/qt/PainterContext.h"
 
 #include "platform/graphics/Image.h"
+#include "platform/graphics/LineThinning.h"
 #include "platform/graphics/PdfDocument.h"
 #include "platform/graphics/TeeGraphicsContext.h"
 #include "platform/graphics/qt/ImageImpl.h"
@@ -395,6 +396,28 @@ void PainterContext::AddEllipseInRect(double x, double y, double width, double h
 
 void PainterContext::ClosePath() {
     mPath.closeSubpath();
+}
+
+void PainterContext::AddLinesThrough(const std::vector<ContextPoint>& points) {
+    // Columns are a raster's own pixels, upright: a page, or a turned line, keeps every point.
+    const QTransform device = mPainter.deviceTransform();
+    const QPaintEngine* engine = mPainter.paintEngine();
+    if (points.empty() || engine == nullptr || engine->type() != QPaintEngine::Raster ||
+        device.type() > QTransform::TxScale) {
+        GraphicsContext::AddLinesThrough(points);
+        return;
+    }
+    std::vector<ContextPoint> onDevice;
+    onDevice.reserve(points.size());
+    for (const ContextPoint& point : points) {
+        const QPointF mapped = device.map(QPointF(point.x, point.y));
+        onDevice.push_back(ContextPoint{mapped.x(), mapped.y()});
+    }
+    const std::vector<std::size_t> kept = PointsShapingColumns(onDevice);
+    mPath.reserve(mPath.elementCount() + static_cast<int>(kept.size()));
+    mPath.moveTo(points[kept.front()].x, points[kept.front()].y);
+    for (std::size_t i = 1; i < kept.size(); ++i)
+        mPath.lineTo(points[kept[i]].x, points[kept[i]].y);
 }
 
 void PainterContext::Draw(const QPainterPath& path, bool fill) {

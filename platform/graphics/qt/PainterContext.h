@@ -48,6 +48,7 @@ public:
     void AddArcToPoint(double x1, double y1, double x2, double y2, double radius) override;
     void AddEllipseInRect(double x, double y, double width, double height) override;
     void ClosePath() override;
+    void AddLinesThrough(const std::vector<ContextPoint>& points) override;
     void FillPath() override;
     void StrokePath() override;
     void ClipToPath() override;
