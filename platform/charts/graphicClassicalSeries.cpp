@@ -182,6 +182,7 @@ void graphicClassicalView::DrawCourbe2D(GraphicsContext& context, float P, int p
     ViewPoint previous;
     bool pinned = false;
     ViewPoint pin;
+    context.BeginSharedTextShadow();
     for (std::size_t i = 0; i < theElements.size(); ++i) {
         graphicElementsCharts& element = *theElements[i];
         const ViewPoint point = pointAt(i);
@@ -210,6 +211,7 @@ void graphicClassicalView::DrawCourbe2D(GraphicsContext& context, float P, int p
         element.SetRectOf(place, GetRectFromPoint(point));
         previous = point;
     }
+    context.EndSharedTextShadow();
     context.AddLinesThrough(through);
     context.StrokePath();
     if (selectedElement != nullptr && pinned)

@@ -127,6 +127,11 @@ public:
     // position moves to the end of the text, also when it is drawn invisibly (measuring).
     virtual void SetTextDrawingMode(TextDrawingMode mode) = 0;
     virtual void ShowTextAtPoint(const std::string& utf8, const TextStyle& style, double x, double y) = 0;
+    // Texts shown with a shadow between these two share one, laid under them all at the end:
+    // where their shadows meet they add up rather than each falling on the texts before it. A
+    // raster screen draws many shadows far faster so; other contexts draw each text as it comes.
+    virtual void BeginSharedTextShadow() {}
+    virtual void EndSharedTextShadow() {}
     virtual ContextPoint GetTextPosition() const = 0;
     // The text's advance and the height of a line of its font; nothing is drawn, nothing moves.
     virtual ContextSize MeasureText(const std::string& utf8, const TextStyle& style) = 0;

@@ -65,6 +65,8 @@ public:
     void ShowTextAtPoint(const std::string& text, const TextStyle& style, double x, double y) override {
         Both([&](GraphicsContext& c) { c.ShowTextAtPoint(text, style, x, y); });
     }
+    void BeginSharedTextShadow() override { Both([](GraphicsContext& c) { c.BeginSharedTextShadow(); }); }
+    void EndSharedTextShadow() override { Both([](GraphicsContext& c) { c.EndSharedTextShadow(); }); }
     ContextPoint GetTextPosition() const override { return mFirst.GetTextPosition(); }
     ContextSize MeasureText(const std::string& text, const TextStyle& style) override {
         return mFirst.MeasureText(text, style);
