@@ -173,32 +173,34 @@ void graphicClassicalView::DrawCourbe2D(GraphicsContext& context, float P, int p
         return ViewPoint{point.x + sixth + j, point.y + sixth + (shown < 0 ? -j : j)};
     };
     const std::vector<bool> labelled = LabelsShown(context, place, plot.w, labelAt);
+    // A plain curve is one line through every point, which a dense series draws through the
+    // points that shape it in each pixel column; each point keeps its hit square all the same.
+    const bool plain = line && !points;
+    std::vector<ContextPoint> through;
+    if (plain)
+        through.reserve(theElements.size());
     ViewPoint previous;
     bool pinned = false;
     ViewPoint pin;
+    context.BeginSharedTextShadow();
     for (std::size_t i = 0; i < theElements.size(); ++i) {
         graphicElementsCharts& element = *theElements[i];
         const ViewPoint point = pointAt(i);
         const float shown = Shown(element, place);
         if (points || !line)
             context.AddEllipseInRect(point.x - radius, point.y - radius, 2 * radius, 2 * radius);
-        if (line) {
-            if (i == 0) {
-                if (!points)
-                    context.MoveToPoint(point.x, point.y);
-            } else if (!points) {
-                context.AddLineToPoint(point.x, point.y);
-            } else {
-                // The segment stops at both circles.
-                const double a = CoeffeDirPointAX(previous.x, previous.y, point.x, point.y);
-                const double b = OrdonneeALorigineAX(previous.x, previous.y, point.x, point.y);
-                ViewPoint left;
-                ViewPoint right;
-                RechercherIntersectionAffine_a(a, b, previous.x, previous.y, radius, left, right);
-                context.MoveToPoint(right.x, right.y);
-                RechercherIntersectionAffine_a(a, b, point.x, point.y, radius, left, right);
-                context.AddLineToPoint(left.x, left.y);
-            }
+        if (plain) {
+            through.push_back(ContextPoint{point.x, point.y});
+        } else if (line && i > 0) {
+            // The segment stops at both circles.
+            const double a = CoeffeDirPointAX(previous.x, previous.y, point.x, point.y);
+            const double b = OrdonneeALorigineAX(previous.x, previous.y, point.x, point.y);
+            ViewPoint left;
+            ViewPoint right;
+            RechercherIntersectionAffine_a(a, b, previous.x, previous.y, radius, left, right);
+            context.MoveToPoint(right.x, right.y);
+            RechercherIntersectionAffine_a(a, b, point.x, point.y, radius, left, right);
+            context.AddLineToPoint(left.x, left.y);
         }
         if (labelled[i])
             DrawTextAngle(context, LabelText(element, shown), labelAt(i, shown), LabelAngle(context, plot.w, shown));
@@ -209,6 +211,8 @@ void graphicClassicalView::DrawCourbe2D(GraphicsContext& context, float P, int p
         element.SetRectOf(place, GetRectFromPoint(point));
         previous = point;
     }
+    context.EndSharedTextShadow();
+    context.AddLinesThrough(through);
     context.StrokePath();
     if (selectedElement != nullptr && pinned)
         DrawPoint(context, pin, place, selectedElement->SelectOf(place));

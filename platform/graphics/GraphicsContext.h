@@ -4,6 +4,7 @@
 // and drawn images and PDF pages. Screen contexts run top-down; page contexts (PDF files, print jobs) run bottom-up, so
 // the same framework code maps its top-down grid onto either.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -101,6 +102,16 @@ public:
     virtual void AddArcToPoint(double x1, double y1, double x2, double y2, double radius) = 0;
     virtual void AddEllipseInRect(double x, double y, double width, double height) = 0;
     virtual void ClosePath() = 0;
+    // A line from the first point through the others, as moving to the first and adding a line to
+    // each of the others makes it. A raster screen may draw one through far more points than
+    // pixel columns through those that make its shape in each column (LineThinning.h).
+    virtual void AddLinesThrough(const std::vector<ContextPoint>& points) {
+        if (points.empty())
+            return;
+        MoveToPoint(points.front().x, points.front().y);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            AddLineToPoint(points[i].x, points[i].y);
+    }
     // Each of these uses the path up and starts an empty one.
     virtual void FillPath() = 0;
     virtual void StrokePath() = 0;
@@ -116,6 +127,11 @@ public:
     // position moves to the end of the text, also when it is drawn invisibly (measuring).
     virtual void SetTextDrawingMode(TextDrawingMode mode) = 0;
     virtual void ShowTextAtPoint(const std::string& utf8, const TextStyle& style, double x, double y) = 0;
+    // Texts shown with a shadow between these two share one, laid under them all at the end:
+    // where their shadows meet they add up rather than each falling on the texts before it. A
+    // raster screen draws many shadows far faster so; other contexts draw each text as it comes.
+    virtual void BeginSharedTextShadow() {}
+    virtual void EndSharedTextShadow() {}
     virtual ContextPoint GetTextPosition() const = 0;
     // The text's advance and the height of a line of its font; nothing is drawn, nothing moves.
     virtual ContextSize MeasureText(const std::string& utf8, const TextStyle& style) = 0;

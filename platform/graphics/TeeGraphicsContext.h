@@ -44,6 +44,9 @@ public:
         Both([&](GraphicsContext& c) { c.AddEllipseInRect(x, y, w, h); });
     }
     void ClosePath() override { Both([](GraphicsContext& c) { c.ClosePath(); }); }
+    void AddLinesThrough(const std::vector<ContextPoint>& points) override {
+        Both([&](GraphicsContext& c) { c.AddLinesThrough(points); });
+    }
     void FillPath() override { Both([](GraphicsContext& c) { c.FillPath(); }); }
     void StrokePath() override { Both([](GraphicsContext& c) { c.StrokePath(); }); }
     void ClipToPath() override { Both([](GraphicsContext& c) { c.ClipToPath(); }); }
@@ -62,6 +65,8 @@ public:
     void ShowTextAtPoint(const std::string& text, const TextStyle& style, double x, double y) override {
         Both([&](GraphicsContext& c) { c.ShowTextAtPoint(text, style, x, y); });
     }
+    void BeginSharedTextShadow() override { Both([](GraphicsContext& c) { c.BeginSharedTextShadow(); }); }
+    void EndSharedTextShadow() override { Both([](GraphicsContext& c) { c.EndSharedTextShadow(); }); }
     ContextPoint GetTextPosition() const override { return mFirst.GetTextPosition(); }
     ContextSize MeasureText(const std::string& text, const TextStyle& style) override {
         return mFirst.MeasureText(text, style);

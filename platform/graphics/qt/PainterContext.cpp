@@ -1,6 +1,7 @@
 #include "platform/graphics/qt/PainterContext.h"
 
 #include "platform/graphics/Image.h"
+#include "platform/graphics/LineThinning.h"
 #include "platform/graphics/PdfDocument.h"
 #include "platform/graphics/TeeGraphicsContext.h"
 #include "platform/graphics/qt/ImageImpl.h"
@@ -204,6 +205,8 @@ PainterContext::PainterContext(QPainter& painter) : mPainter(painter) {
 }
 
 PainterContext::~PainterContext() {
+    if (!mSharedShadowTexts.empty())
+        DrawSharedTextShadow();
     // Leave the painter as it was given, whatever a caller forgot to restore.
     while (!mSaved.empty())
         RestoreState();
@@ -397,6 +400,28 @@ void PainterContext::ClosePath() {
     mPath.closeSubpath();
 }
 
+void PainterContext::AddLinesThrough(const std::vector<ContextPoint>& points) {
+    // Columns are a raster's own pixels, upright: a page, or a turned line, keeps every point.
+    const QTransform device = mPainter.deviceTransform();
+    const QPaintEngine* engine = mPainter.paintEngine();
+    if (points.empty() || engine == nullptr || engine->type() != QPaintEngine::Raster ||
+        device.type() > QTransform::TxScale) {
+        GraphicsContext::AddLinesThrough(points);
+        return;
+    }
+    std::vector<ContextPoint> onDevice;
+    onDevice.reserve(points.size());
+    for (const ContextPoint& point : points) {
+        const QPointF mapped = device.map(QPointF(point.x, point.y));
+        onDevice.push_back(ContextPoint{mapped.x(), mapped.y()});
+    }
+    const std::vector<std::size_t> kept = PointsShapingColumns(onDevice);
+    mPath.reserve(mPath.elementCount() + static_cast<int>(kept.size()));
+    mPath.moveTo(points[kept.front()].x, points[kept.front()].y);
+    for (std::size_t i = 1; i < kept.size(); ++i)
+        mPath.lineTo(points[kept[i]].x, points[kept[i]].y);
+}
+
 void PainterContext::Draw(const QPainterPath& path, bool fill) {
     mPainter.save();
     mPainter.setRenderHint(QPainter::Antialiasing, mState.antialias);
@@ -515,42 +540,92 @@ void PainterContext::ShowTextAtPoint(const std::string& utf8, const TextStyle& s
         QPainterPath outline;
         if (mState.textMode == TextDrawingMode::Stroke)
             outline.addText(QPointF(0, 0), font, text);
-        auto draw = [&](const QColor& ink) {
-            if (mState.textMode == TextDrawingMode::Stroke) {
-                mPainter.strokePath(outline, QPen(ink, mState.lineWidth));
+        // The text, or its shadow, on a painter placed at it.
+        const bool stroked = mState.textMode == TextDrawingMode::Stroke;
+        const double lineWidth = mState.lineWidth;
+        auto draw = [text, font, outline, stroked, lineWidth](QPainter& painter, const QColor& ink) {
+            painter.setFont(font);
+            if (stroked) {
+                painter.strokePath(outline, QPen(ink, lineWidth));
             } else {
-                mPainter.setPen(ink);
-                mPainter.drawText(QPointF(0, 0), text);
+                painter.setPen(ink);
+                painter.drawText(QPointF(0, 0), text);
             }
         };
+        const double reach = stroked ? mState.lineWidth : 0.0;
+        const QRectF bounds = QFontMetricsF(font).boundingRect(text).adjusted(-reach, -reach, reach, reach);
+        const QPaintEngine* engine = mPainter.paintEngine();
+        // Shared only at the device's own pixels, where one blur gives each text's shadow as its own did.
+        if (mSharingTextShadow && mState.shadow && mState.shadowBlur > 0 && engine != nullptr &&
+            engine->type() == QPaintEngine::Raster && std::abs(std::abs(onText.determinant()) - 1) < 1e-9) {
+            mSharedShadowTexts.push_back(SharedShadowText{onText, bounds, draw, color, mState});
+        } else {
+            mPainter.save();
+            mPainter.setRenderHint(QPainter::TextAntialiasing, mState.antialias);
+            mPainter.setRenderHint(QPainter::Antialiasing, mState.antialias);
+            mPainter.setOpacity(mState.alpha);
+            mPainter.setFont(font);
+            if (mState.shadow) {
+                const auto paintShade = [&](QPainter& painter) { draw(painter, mState.shadowColor); };
+                if (!PaintBlurredShadow(onText, bounds, paintShade)) {
+                    mPainter.setWorldTransform(onText * QTransform::fromTranslate(mState.shadowOffset.x(),
+                                                                                  mState.shadowOffset.y()));
+                    draw(mPainter, mState.shadowColor);
+                }
+            }
+            mPainter.setWorldTransform(onText);
+            draw(mPainter, color);
+            mPainter.restore();
+        }
+    }
+    mTextPosition = ContextPoint{x + advance, y};
+}
+
+void PainterContext::BeginSharedTextShadow() {
+    mSharingTextShadow = true;
+}
+
+void PainterContext::EndSharedTextShadow() {
+    mSharingTextShadow = false;
+    DrawSharedTextShadow();
+}
+
+void PainterContext::DrawSharedTextShadow() {
+    const std::vector<SharedShadowText> texts = std::move(mSharedShadowTexts);
+    mSharedShadowTexts.clear();
+    const State current = mState;
+    auto alike = [](const State& a, const State& b) {
+        return a.alpha == b.alpha && a.antialias == b.antialias && a.shadowOffset == b.shadowOffset &&
+               a.shadowBlur == b.shadowBlur && a.shadowColor == b.shadowColor;
+    };
+    // Each run of texts whose shadows are alike: one picture of their shadows blurred, laid
+    // under them all, then the texts.
+    for (std::size_t start = 0, end = 0; start < texts.size(); start = end) {
+        end = start + 1;
+        while (end < texts.size() && alike(texts[end].state, texts[start].state))
+            ++end;
+        mState = texts[start].state;
+        QRectF area;
+        for (std::size_t i = start; i < end; ++i)
+            area |= texts[i].onText.mapRect(texts[i].bounds);
         mPainter.save();
         mPainter.setRenderHint(QPainter::TextAntialiasing, mState.antialias);
         mPainter.setRenderHint(QPainter::Antialiasing, mState.antialias);
         mPainter.setOpacity(mState.alpha);
-        mPainter.setFont(font);
-        if (mState.shadow) {
-            const double reach = mState.textMode == TextDrawingMode::Stroke ? mState.lineWidth : 0.0;
-            const QRectF bounds = QFontMetricsF(font).boundingRect(text).adjusted(-reach, -reach, reach, reach);
-            const auto paintShade = [&](QPainter& painter) {
-                painter.setFont(font);
-                if (mState.textMode == TextDrawingMode::Stroke) {
-                    painter.strokePath(outline, QPen(mState.shadowColor, mState.lineWidth));
-                } else {
-                    painter.setPen(mState.shadowColor);
-                    painter.drawText(QPointF(0, 0), text);
-                }
-            };
-            if (!PaintBlurredShadow(onText, bounds, paintShade)) {
-                mPainter.setWorldTransform(onText * QTransform::fromTranslate(mState.shadowOffset.x(),
-                                                                              mState.shadowOffset.y()));
-                draw(mState.shadowColor);
+        PaintBlurredShadow(QTransform(), area, [&](QPainter& painter) {
+            const QTransform placed = painter.transform();
+            for (std::size_t i = start; i < end; ++i) {
+                painter.setTransform(texts[i].onText * placed);
+                texts[i].draw(painter, mState.shadowColor);
             }
+        });
+        for (std::size_t i = start; i < end; ++i) {
+            mPainter.setWorldTransform(texts[i].onText);
+            texts[i].draw(mPainter, texts[i].color);
         }
-        mPainter.setWorldTransform(onText);
-        draw(color);
         mPainter.restore();
     }
-    mTextPosition = ContextPoint{x + advance, y};
+    mState = current;
 }
 
 ContextSize PainterContext::MeasureText(const std::string& utf8, const TextStyle& style) {

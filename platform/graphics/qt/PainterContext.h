@@ -48,6 +48,7 @@ public:
     void AddArcToPoint(double x1, double y1, double x2, double y2, double radius) override;
     void AddEllipseInRect(double x, double y, double width, double height) override;
     void ClosePath() override;
+    void AddLinesThrough(const std::vector<ContextPoint>& points) override;
     void FillPath() override;
     void StrokePath() override;
     void ClipToPath() override;
@@ -56,6 +57,8 @@ public:
     void DrawLinearGradient(ContextPoint start, ContextPoint end, const std::vector<GradientStop>& stops) override;
     void SetTextDrawingMode(TextDrawingMode mode) override;
     void ShowTextAtPoint(const std::string& utf8, const TextStyle& style, double x, double y) override;
+    void BeginSharedTextShadow() override;
+    void EndSharedTextShadow() override;
     ContextPoint GetTextPosition() const override { return mTextPosition; }
     ContextSize MeasureText(const std::string& utf8, const TextStyle& style) override;
     bool DrawImage(const std::string& name, double x, double y, double width, double height) override;
@@ -91,8 +94,21 @@ private:
     QPainter& mPainter;
     State mState;
     std::vector<State> mSaved;
+    // A text waiting for the shadow it shares: where it stands on the device, its box there, how
+    // its shadow and itself are drawn (on a painter placed at it), and the state it came with.
+    struct SharedShadowText {
+        QTransform onText;
+        QRectF bounds;
+        std::function<void(QPainter&, const QColor&)> draw;
+        QColor color;
+        State state;
+    };
+    void DrawSharedTextShadow();
+
     QPainterPath mPath;
     ContextPoint mTextPosition;
+    bool mSharingTextShadow = false;
+    std::vector<SharedShadowText> mSharedShadowTexts;
 };
 
 // The image of that name among the application's images (":/images/<base>.png", the name's

@@ -13,6 +13,7 @@
 #include <QPdfDocument>
 
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -152,6 +153,92 @@ TEST_F(PainterContextTest, ABlackShadowSpreadsAsAColouredOne) {
             spread += qAlpha(pixel) > 0 && qAlpha(pixel) < 200 ? 1 : 0;
         }
     EXPECT_GT(spread, 500) << "a soft edge all round";
+}
+
+// The pixels within `reach` (across or up and down) of one drawn in the picture.
+std::vector<bool> Around(const QImage& image, int reach) {
+    const int w = image.width();
+    const int h = image.height();
+    std::vector<bool> rows(static_cast<std::size_t>(w * h), false);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                for (int u = std::max(0, x - reach); u <= std::min(w - 1, x + reach); ++u)
+                    rows[static_cast<std::size_t>(y * w + u)] = true;
+    std::vector<bool> around(rows.size(), false);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (rows[static_cast<std::size_t>(y * w + x)])
+                for (int v = std::max(0, y - reach); v <= std::min(h - 1, y + reach); ++v)
+                    around[static_cast<std::size_t>(v * w + x)] = true;
+    return around;
+}
+
+// Texts sharing one shadow look as each with its own wherever no two of their shadows meet;
+// where they meet they may differ, and only there. A bold one is stroked.
+TEST_F(PainterContextTest, TextsSharingAShadowLookAsEachWithItsOwnWhereShadowsDoNotMeet) {
+    struct Label {
+        double x;
+        double y;
+        bool bold;
+    };
+    auto drawn = [](const std::vector<Label>& labels, bool shared) {
+        QImage canvas(260, 160, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        platform::PainterContext context(painter);
+        // The page's y runs up, as a chart's does, and its labels are turned.
+        context.TranslateCTM(0, 160);
+        context.ScaleCTM(1, -1);
+        context.SetShadowWithColor(4, -4, 25, 0, 0, 0, 0.8);
+        if (shared)
+            context.BeginSharedTextShadow();
+        for (const Label& label : labels) {
+            context.SaveState();
+            context.SetTextDrawingMode(label.bold ? platform::TextDrawingMode::Stroke
+                                                  : platform::TextDrawingMode::Fill);
+            context.TranslateCTM(label.x, label.y);
+            context.RotateCTM(65 / 180.0 * 3.141592653589793);
+            platform::TextStyle style;
+            style.font.size = 12;
+            context.ShowTextAtPoint("12 345", style, 0, 0);
+            context.RestoreState();
+        }
+        if (shared)
+            context.EndSharedTextShadow();
+        return canvas;
+    };
+    const struct {
+        const char* name;
+        std::vector<Label> labels;
+        bool meet;
+    } cases[] = {
+        {"far apart", {{40, 40, false}, {190, 50, true}}, false},
+        {"side by side", {{60, 40, false}, {80, 50, true}, {100, 40, false}}, true},
+    };
+    for (const auto& c : cases) {
+        const QImage own = drawn(c.labels, false);
+        const QImage shared = drawn(c.labels, true);
+        // Where each label's shadow may reach: a blur of 25 spreads three passes of 12 pixels
+        // round what it drew, whose faint edge the rounding leaves clear.
+        std::vector<std::vector<bool>> reaches;
+        for (const Label& label : c.labels)
+            reaches.push_back(Around(drawn({label}, false), 36));
+        int differing = 0;
+        for (int y = 0; y < own.height(); ++y)
+            for (int x = 0; x < own.width(); ++x) {
+                if (own.pixel(x, y) == shared.pixel(x, y))
+                    continue;
+                ++differing;
+                int reached = 0;
+                for (const std::vector<bool>& reach : reaches)
+                    reached += reach[static_cast<std::size_t>(y * own.width() + x)] ? 1 : 0;
+                ASSERT_GE(reached, 2) << c.name << " at " << x << "," << y;
+            }
+        EXPECT_EQ(differing > 0, c.meet) << c.name;
+        // The texts themselves are there: the picture is not just the shadows'.
+        EXPECT_NE(shared, drawn({}, false)) << c.name;
+    }
 }
 
 // An opaque shape with a blurred shadow is drawn once and its shadow made from it; under a clip

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QString>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -101,6 +104,42 @@ TEST(PlaySoundFile, AnswersWhetherTheFileReadsAsASound) {
     ASSERT_TRUE(platform::PlaySoundFile(temp / "bip.wav"));
     std::filesystem::remove(temp.Path() / "bip.wav");
     QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+namespace {
+
+struct LoggedLine {
+    QtMsgType type;
+    std::string category;
+    std::string text;
+};
+
+std::vector<LoggedLine>& Logged() {
+    static std::vector<LoggedLine> lines;
+    return lines;
+}
+
+TEST(WriteSystemLog, EachLineReachesQtsMessagesAsItStandsUnlessInfoIsOff) {
+    Logged().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            Logged().push_back(
+                LoggedLine{type, context.category != nullptr ? context.category : "", message.toStdString()});
+        });
+    // Percent signs are the line's own, not a format's.
+    platform::WriteSystemLog("LoadGraph Entry 12 %s %d 100 %");
+    platform::WriteSystemLog("S\xC3\xA9rie \xC3\xA0 repr\xC3\xA9senter");
+    QLoggingCategory::setFilterRules("default.info=false");
+    platform::WriteSystemLog("tu");
+    QLoggingCategory::setFilterRules("");
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(Logged().size(), 2u);
+    EXPECT_EQ(Logged()[0].type, QtInfoMsg);
+    EXPECT_EQ(Logged()[0].category, "default");
+    EXPECT_EQ(Logged()[0].text, "LoadGraph Entry 12 %s %d 100 %");
+    EXPECT_EQ(Logged()[1].text, "S\xC3\xA9rie \xC3\xA0 repr\xC3\xA9senter");
 }
 
 }  // namespace
