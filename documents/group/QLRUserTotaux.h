@@ -9,6 +9,7 @@
 #include "documents/account/QLRTotaux.h"
 #include "documents/group/QLRMainDeviseConverter.h"
 #include "framework/foundation/core/CPPersistent.h"
+#include "framework/foundation/text/DateText.h"
 #include "framework/storage/sets/CPResourceIndex.h"
 #include "framework/storage/sets/CPSubResourceSet.h"
 #include "model/records/GroupListRecords.h"
@@ -268,10 +269,12 @@ private:
     std::uint8_t mGroupClosing = 0;
     // The account on its way out while the kinds it counted in are computed again.
     QLRCompte* mLeaving = nullptr;
-    // The types read during a walk over an account, by id: the type plus one, 0 not read yet.
+    // The types read during a walk over an account, by id: the type plus one, 0 not read yet; and
+    // the days of the lines' dates, which the dashboard files its lines by.
     struct HeldTypes {
         std::vector<std::uint8_t> categories;
         std::vector<std::uint8_t> tiers;
+        CPDayKeyMemo days;
     };
     std::unique_ptr<HeldTypes> mHeldTypes;
 };

@@ -304,7 +304,9 @@ void QLRUserTotaux::FileTdBLine(QLRCompte& compte, std::int16_t status, std::int
     const std::uint8_t categorieType =
         CategorieType(GroupRecordNamedAs(mCategories, compte.GetCategoriesSet(), categorie));
     const std::uint8_t tiersType = TiersType(GroupRecordNamedAs(mTiers, compte.GetTiersSet(), tiers));
-    ChangeTdB(month, YearOfAttributionMonth(month, date), quiet, [&](TdBTotalItem& item) {
+    // Worked out from the date's day: during a walk, once per day rather than once per line.
+    const std::int64_t day = mHeldTypes != nullptr ? mHeldTypes->days.Of(date) : CPDateSortKey(date, false);
+    ChangeTdB(month, YearOfAttributionMonthOfDay(month, day), quiet, [&](TdBTotalItem& item) {
         if (categorie != 0) {
             AddToMontantCell(item.categories, status, income, figure);
             ExtMontantSet* const byType[] = {nullptr, &item.depenses, &item.recettes, &item.epargne};

@@ -289,22 +289,7 @@ T TotalAt(const CPArray_T<T>& array, std::uint32_t index) {
 // with the 1-based index where the key would go.
 template <typename T>
 bool FindSortedTotal(const CPArray_T<T>& array, const T& key, std::uint32_t& index) {
-    std::uint32_t low = 1;
-    std::uint32_t high = array.GetCount();
-    while (low <= high) {
-        const std::uint32_t middle = low + (high - low) / 2;
-        const int order = CompareTotals(key, TotalAt(array, middle));
-        if (order == 0) {
-            index = middle;
-            return true;
-        }
-        if (order < 0)
-            high = middle - 1;
-        else
-            low = middle + 1;
-    }
-    index = low;
-    return false;
+    return array.FindSortedIndex([&key](const T& element) { return CompareTotals(key, element); }, index);
 }
 
 // Inserts at the place the binary search finds, keeping the order; returns the index.

@@ -15,6 +15,15 @@ void Fill(QLRPlanItem& item, std::uint8_t kind, std::int16_t id, ConstStringPtr 
     item.recordId = static_cast<std::uint16_t>(id);
 }
 
+// Kind, then the section before its rows.
+int ComparePlaces(const QLRPlanItem& a, const QLRPlanItem& b) {
+    if (a.kind != b.kind)
+        return a.kind < b.kind ? -1 : 1;
+    if (a.isSection != b.isSection)
+        return a.isSection > b.isSection ? -1 : 1;
+    return 0;
+}
+
 }  // namespace
 
 std::uint8_t qlr_plan_kind::OfTiersType(std::uint8_t type) {
@@ -52,11 +61,22 @@ void FillPlanTauxTVARow(QLRPlanItem& item, std::int16_t id, ConstStringPtr name,
 }
 
 int ComparePlanItems(const QLRPlanItem& a, const QLRPlanItem& b) {
-    if (a.kind != b.kind)
-        return a.kind < b.kind ? -1 : 1;
-    if (a.isSection != b.isSection)
-        return a.isSection > b.isSection ? -1 : 1;
+    if (const int places = ComparePlaces(a, b); places != 0)
+        return places;
     if (const int labels = ComparePStrings(a.label, b.label); labels != 0)
         return labels;
     return ComparePStrings(a.number, b.number);
+}
+
+QLRPlanItemKey::QLRPlanItemKey(const QLRPlanItem& item) : mItem(&item) {
+    mLabel.Assign(item.label);
+    mNumber.Assign(item.number);
+}
+
+int QLRPlanItemKey::Compare(const QLRPlanItemKey& other) const {
+    if (const int places = ComparePlaces(*mItem, *other.mItem); places != 0)
+        return places;
+    if (const int labels = mLabel.Compare(other.mLabel); labels != 0)
+        return labels;
+    return mNumber.Compare(other.mNumber);
 }

@@ -3,6 +3,7 @@
 // rate, a category) with the account number the group gives it and what an account's record of
 // the same name is compared with.
 
+#include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/CPTypes.h"
 #include "model/records/CompanyRecords.h"
 #include "model/records/GroupListRecords.h"
@@ -54,3 +55,18 @@ void FillPlanTauxTVARow(QLRPlanItem& item, std::int16_t id, ConstStringPtr name,
 
 // Kind; the section first; then label and number as texts sort.
 int ComparePlanItems(const QLRPlanItem& a, const QLRPlanItem& b);
+
+// A row's place in ComparePlanItems' order, its texts worked out once: a rebuild sorts thousands
+// of rows.
+class QLRPlanItemKey {
+public:
+    explicit QLRPlanItemKey(const QLRPlanItem& item);
+    // As ComparePlanItems of the two rows.
+    int Compare(const QLRPlanItemKey& other) const;
+    const QLRPlanItem& Item() const { return *mItem; }
+
+private:
+    const QLRPlanItem* mItem;
+    CPPStringSortName mLabel;
+    CPPStringSortName mNumber;
+};

@@ -153,26 +153,41 @@ void QLRUserPlan::Rebuild() {
 // The rows a rebuild reads, sorted once and merged with those in place: inserted one by one, each
 // moved every row after it (thousands of third parties made the rebuild quadratic). As with
 // AddItem, a row equal to one already listed, or to one read before it, is left out.
-// The rows are sorted through pointers: a row is some 300 bytes.
+// The rows are sorted through pointers to their keys: a row is some 300 bytes, and its texts are
+// worked out once, not at each of its comparisons.
 void QLRUserPlan::AddItems(const std::vector<QLRPlanItem>& items) {
-    const auto before = [](const QLRPlanItem* a, const QLRPlanItem* b) { return ComparePlanItems(*a, *b) < 0; };
-    std::vector<const QLRPlanItem*> read;
-    read.reserve(items.size());
-    for (const QLRPlanItem& item : items)
-        read.push_back(&item);
+    const auto keys = [](const std::vector<QLRPlanItem>& rows) {
+        std::vector<QLRPlanItemKey> made;
+        made.reserve(rows.size());
+        for (const QLRPlanItem& row : rows)
+            made.emplace_back(row);
+        return made;
+    };
+    const auto pointers = [](const std::vector<QLRPlanItemKey>& made) {
+        std::vector<const QLRPlanItemKey*> to;
+        to.reserve(made.size());
+        for (const QLRPlanItemKey& key : made)
+            to.push_back(&key);
+        return to;
+    };
+    const auto before = [](const QLRPlanItemKey* a, const QLRPlanItemKey* b) { return a->Compare(*b) < 0; };
+    const std::vector<QLRPlanItemKey> readKeys = keys(items);
+    std::vector<const QLRPlanItemKey*> read = pointers(readKeys);
     std::stable_sort(read.begin(), read.end(), before);
-    std::vector<const QLRPlanItem*> listed;
-    listed.reserve(mItems.size());
-    for (const QLRPlanItem& item : mItems)
-        listed.push_back(&item);
-    std::vector<const QLRPlanItem*> order;
+    const std::vector<QLRPlanItemKey> listedKeys = keys(mItems);
+    const std::vector<const QLRPlanItemKey*> listed = pointers(listedKeys);
+    std::vector<const QLRPlanItemKey*> order;
     order.reserve(listed.size() + read.size());
     std::merge(listed.begin(), listed.end(), read.begin(), read.end(), std::back_inserter(order), before);
     std::vector<QLRPlanItem> merged;
     merged.reserve(order.size());
-    for (const QLRPlanItem* item : order)
-        if (merged.empty() || ComparePlanItems(merged.back(), *item) != 0)
-            merged.push_back(*item);
+    const QLRPlanItemKey* last = nullptr;
+    for (const QLRPlanItemKey* key : order) {
+        if (last != nullptr && last->Compare(*key) == 0)
+            continue;
+        merged.push_back(key->Item());
+        last = key;
+    }
     mItems = std::move(merged);
 }
 

@@ -278,6 +278,31 @@ public:
         }
         return 0;
     }
+    // Binary search over elements sorted by `order` (the key's order against an element: negative,
+    // zero or positive): true with the element's index, else false with the 1-based index where the
+    // key would go. Each probe copies the element's bytes alone, with no call through the base:
+    // for sorted totals searched at every line of an account.
+    template <typename Order>
+    bool FindSortedIndex(Order order, std::uint32_t& index) const {
+        std::uint32_t low = 1;
+        std::uint32_t high = this->GetCount();
+        while (low <= high) {
+            const std::uint32_t middle = low + (high - low) / 2;
+            alignas(T) unsigned char copy[sizeof(T)];
+            std::memcpy(copy, this->ItemPtr(middle), sizeof(T));
+            const int found = order(*std::launder(reinterpret_cast<const T*>(copy)));
+            if (found == 0) {
+                index = middle;
+                return true;
+            }
+            if (found < 0)
+                high = middle - 1;
+            else
+                low = middle + 1;
+        }
+        index = low;
+        return false;
+    }
 
 private:
     static bool PredicateThunk(void* bound, const void* element, std::uint32_t index, void* data) {

@@ -232,6 +232,32 @@ TEST_F(UserTotauxTest, TheDashboardFilesOperationsByTheTypesOfTheGroupsRecords) 
     EXPECT_EQ(toto.keys[0].year, k2024);
 }
 
+TEST_F(UserTotauxTest, TheDashboardsWalkFilesLinesOfOneDayInTheYearOfTheirMonth) {
+    // Two lines on the same day near the year's end, one for its own December and one for the
+    // next January, and a line of early January for the December before: the day is worked out
+    // once, the year from each line's month.
+    const auto add = [this](CPDate date, std::uint16_t month, double montant) {
+        Operation operation = Made(*a, montant, "Loyer");
+        operation.date = date;
+        operation.mois = month;
+        std::uint32_t position = 0;
+        a->AddOperation(operation, position, false);
+    };
+    add(MakeCPDate(30, 12, 2024), 12, -10.0);
+    add(MakeCPDate(30, 12, 2024), 1, -20.0);
+    add(MakeCPDate(2, 1, 2025), 12, -40.0);
+    const struct {
+        std::uint16_t month;
+        std::uint16_t year;
+        double engage;
+    } cases[] = {{12, 2024, -50.0}, {1, 2025, -20.0}, {12, 2025, 0.0}, {1, 2024, 0.0}};
+    for (const auto& c : cases) {
+        TdBTotalItem item;
+        Totals().GetTdBTotal(c.month, c.year, item);
+        EXPECT_DOUBLE_EQ(item.categories.depense.engage, c.engage) << c.month << "/" << c.year;
+    }
+}
+
 TEST_F(UserTotauxTest, TheDashboardReadsATypeChangedAfterItsWalk) {
     const std::int16_t martin = AddNamed<UserTiers>(group->GetTiersSet(), "Martin", [] {
         UserTiers tiers;

@@ -6,6 +6,10 @@
 
 #include "model/records/AccountingRecords.h"
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 namespace {
 
 using namespace testing_plan;
@@ -64,6 +68,48 @@ TEST_F(UserPlanTest, RowsAreSortedByKindLabelAndNumberAndAnEqualRowIsDropped) {
     module->AddItem(copy);
     ASSERT_EQ(module->CountItems(), before + 1);
     EXPECT_EQ(Bytes(module->Item(RowOf("Loyer")).number), "612") << "the lower number first";
+}
+
+// Names that tie on their first 16 characters, differ only in case or an accent (Mac Roman),
+// third parties of no listed kind, and records of one label in two sets.
+TEST_F(UserPlanTest, ARebuildListsTheRowsInTheOrderOfTheirComparison) {
+    MakeGroup();
+    CPResourceSet* tiers = group->GetTiersSet();
+    for (const auto& [name, type, number] : std::vector<std::tuple<std::string, std::uint8_t, std::string>>{
+             {"Soci\x8Et\x8E des eaux du Nord", 1, "411B"},
+             {"Soci\x8Et\x8E des eaux du Midi", 1, "411A"},
+             {"Societe des eaux", 1, ""},
+             {"dupont", 1, "411D"},
+             {"Dupont SA", 1, "411C"},
+             {"\x83mile", 1, ""},
+             {"Emile", 1, ""},
+             {"Zo\x8E", 1, ""},
+             {"Martin", 2, "401M"},
+             {"Sans genre", 0, ""},
+             {"Autre sans genre", 0, "9"},
+             {"Leroy", 3, ""},
+             {"Petit", 5, ""},
+             {"Grand", 4, ""}})
+        AddTiers(tiers, name, type, number);
+    AddCategorie(group->GetCategoriesSet(), "Martin", Categorie::kExpense, "622");
+    AddCategorie(group->GetCategoriesSet(), "Soci\x8Et\x8E des eaux du Nord", Categorie::kIncome, "706");
+    Open();
+    const std::string expected =
+        "Autre sans genre|Sans genre|Compte de banque|Comptes clients|Dupont SA|Emile|\x83mile|Societe des eaux|"
+        "Soci\x8Et\x8E des eaux du Midi|Soci\x8Et\x8E des eaux du Nord|Zo\x8E|dupont|"
+        "Comptes fournisseurs|Martin|Employ\x8Es|Leroy|Comptes associ\x8Es|Petit|Comptes autres tiers|Grand|"
+        "Comptes de TVA|Comptes de charge|Martin|Comptes de produit|Soci\x8Et\x8E des eaux du Nord|"
+        "Comptes d'\x8Epargne";
+    EXPECT_EQ(Labels(*module), expected);
+    std::vector<QLRPlanItem> rows;
+    for (std::int16_t row = 1; row <= module->CountItems(); ++row)
+        rows.push_back(module->Item(row));
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(),
+                               [](const auto& x, const auto& y) { return ComparePlanItems(x, y) < 0; }));
+
+    // Read again over the rows in place: every one equals one listed, none is added twice.
+    module->Rebuild();
+    EXPECT_EQ(Labels(*module), expected);
 }
 
 TEST_F(UserPlanTest, TheBankRowShowsEachAccountsNumberAndIsBlankForTheGroup) {

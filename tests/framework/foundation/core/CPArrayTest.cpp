@@ -336,6 +336,26 @@ TEST(CPArray, FindIndexInGivesTheFirstMatchWithinTheRangeCutToTheCount) {
     EXPECT_EQ(Ints(5).FindIndexIn(1, 9, seven), 0u);
 }
 
+TEST(CPArray, FindSortedIndexFindsTheKeyOrWhereItWouldGo) {
+    const Ints array = Of({2, 4, 6, 8, 10});
+    const struct {
+        std::int32_t key;
+        bool found;
+        std::uint32_t index;
+    } cases[] = {
+        {2, true, 1}, {6, true, 3}, {10, true, 5}, {1, false, 1}, {5, false, 3}, {9, false, 5}, {11, false, 6},
+    };
+    for (const auto& c : cases) {
+        std::uint32_t index = 0;
+        const auto order = [&c](std::int32_t element) { return c.key < element ? -1 : (c.key > element ? 1 : 0); };
+        EXPECT_EQ(array.FindSortedIndex(order, index), c.found) << c.key;
+        EXPECT_EQ(index, c.index) << c.key;
+    }
+    std::uint32_t index = 0;
+    EXPECT_FALSE(Ints(5).FindSortedIndex([](std::int32_t) { return 0; }, index));
+    EXPECT_EQ(index, 1u) << "an empty array takes the key first";
+}
+
 TEST(CPArray, ForEachStopsWhenToldAndCutsTheRangeToTheCount) {
     Ints array = Of({1, 2, 3, 4, 5});
     std::vector<std::uint32_t> seen;
