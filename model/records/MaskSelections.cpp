@@ -506,16 +506,13 @@ void QLRSelectionRecordAnswers::Keep(std::uint32_t offset, const CPResourceSet* 
     criterion->answers[id] = answer ? 2 : 1;
 }
 
-const CPDecodedSelection* QLRSelectionRecordAnswers::Decoded(Handle selection, const CPDataEncoding& encoding) {
-    if (mDecodedOf != selection || selection == nullptr) {
-        CPSelection header;
-        std::uint32_t offset = 0;
-        mReadable = ReadSelectionHeader(selection, encoding, header, offset);
-        if (mReadable)
-            DecodeSelectionCriteria(selection, encoding, header, offset, mDecoded);
-        mDecodedOf = selection;
-    }
-    return mReadable ? &mDecoded : nullptr;
+void QLRSelectionRecordAnswers::Decode(Handle selection, const CPDataEncoding& encoding) {
+    CPSelection header;
+    std::uint32_t offset = 0;
+    mReadable = ReadSelectionHeader(selection, encoding, header, offset);
+    if (mReadable)
+        DecodeSelectionCriteria(selection, encoding, header, offset, mDecoded);
+    mDecodedOf = selection;
 }
 
 bool EvaluateSelection(QLRCompteServices& compte, const Operation& operation, Handle selection,

@@ -82,9 +82,14 @@ public:
     void Keep(std::uint32_t offset, const CPResourceSet* set, std::uint8_t comparator, std::uint16_t id, bool answer);
     // The selection's criteria, decoded at the first call for the selection and kept since; null
     // when its header cannot be read.
-    const CPDecodedSelection* Decoded(Handle selection, const CPDataEncoding& encoding);
+    const CPDecodedSelection* Decoded(Handle selection, const CPDataEncoding& encoding) {
+        if (mDecodedOf != selection || selection == nullptr)
+            Decode(selection, encoding);
+        return mReadable ? &mDecoded : nullptr;
+    }
 
 private:
+    void Decode(Handle selection, const CPDataEncoding& encoding);
     struct Criterion {
         std::uint32_t offset;
         const CPResourceSet* set;
