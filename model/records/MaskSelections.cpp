@@ -207,11 +207,48 @@ bool MatchSplitLines(QLRCompteServices& compte, const Operation& operation, Hand
     return false;
 }
 
+// The set and the record of the operation's subject, for the subjects that name a record.
+bool OperationRecord(QLRCompteServices& compte, const Operation& operation, std::int16_t subject,
+                     CPResourceSet*& set, std::uint16_t& id) {
+    switch (subject) {
+    case kMode:
+        set = compte.GetModes();
+        id = operation.mode;
+        return true;
+    case kTauxTVA:
+        set = compte.GetTauxTVA();
+        id = operation.tva;
+        return true;
+    case kCategorie:
+        set = compte.GetCategories();
+        id = operation.categorie;
+        return true;
+    case kTiers:
+        set = compte.GetTiers();
+        id = operation.tiers;
+        return true;
+    case kAffaire:
+        set = compte.GetAffaires();
+        id = operation.affaire;
+        return true;
+    case kAffectation:
+        set = compte.GetAffectations();
+        id = operation.affectation;
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The operation's test of a subject, before negation.
 bool MatchOperation(QLRCompteServices& compte, const Operation& operation, Handle selection,
                     const CPDataEncoding& encoding, std::int16_t subject, std::uint8_t comparator,
                     const CPSelectionParam& param, std::uint32_t& offset,
                     QLRSelectionRecordAnswers* answers = nullptr) {
+    CPResourceSet* set = nullptr;
+    std::uint16_t id = 0;
+    if (OperationRecord(compte, operation, subject, set, id))
+        return MatchRecord(set, id, selection, encoding, comparator, param, offset, answers);
     switch (subject) {
     case kDate:
         return MatchDate(operation.date, selection, encoding, comparator, param, offset, &operation);
@@ -228,24 +265,6 @@ bool MatchOperation(QLRCompteServices& compte, const Operation& operation, Handl
         return MatchAmount(compte, operation.montantTva, selection, encoding, comparator, param, offset);
     case kMontantTvaAbs:
         return MatchAmount(compte, std::fabs(operation.montantTva), selection, encoding, comparator, param, offset);
-    case kMode:
-        return MatchRecord(compte.GetModes(), operation.mode, selection, encoding, comparator, param, offset,
-                           answers);
-    case kTauxTVA:
-        return MatchRecord(compte.GetTauxTVA(), operation.tva, selection, encoding, comparator, param, offset,
-                           answers);
-    case kCategorie:
-        return MatchRecord(compte.GetCategories(), operation.categorie, selection, encoding, comparator, param,
-                           offset, answers);
-    case kTiers:
-        return MatchRecord(compte.GetTiers(), operation.tiers, selection, encoding, comparator, param, offset,
-                           answers);
-    case kAffaire:
-        return MatchRecord(compte.GetAffaires(), operation.affaire, selection, encoding, comparator, param, offset,
-                           answers);
-    case kAffectation:
-        return MatchRecord(compte.GetAffectations(), operation.affectation, selection, encoding, comparator, param,
-                           offset, answers);
     case kCheque:
         return MatchNumberText(FieldText(operation.noCheque), 7, selection, encoding, comparator, param, offset);
     case kReleve:
@@ -459,24 +478,6 @@ bool ReadCompteSelectionIntoMask(QLRSelectionMask& mask, Handle selection, const
 
 // ---- Evaluation ----------------------------------------------------------------------------------
 
-namespace {
-
-struct AnsweredContext {
-    QLRCompteServices* compte;
-    QLRSelectionRecordAnswers* answers;
-};
-
-bool MatchAnsweredCriterion(void* context, void* operation, Handle selection, const CPDataEncoding& encoding,
-                            std::int16_t subject, std::uint8_t negative, std::uint8_t comparator,
-                            const CPSelectionParam& param, std::uint32_t& offset) {
-    const auto& held = *static_cast<AnsweredContext*>(context);
-    return Negated(MatchOperation(*held.compte, *static_cast<const Operation*>(operation), selection, encoding,
-                                  subject, comparator, param, offset, held.answers),
-                   negative);
-}
-
-}  // namespace
-
 QLRSelectionRecordAnswers::Criterion* QLRSelectionRecordAnswers::Of(std::uint32_t offset, const CPResourceSet* set,
                                                                     std::uint8_t comparator) {
     for (Criterion& criterion : mCriteria)
@@ -505,17 +506,39 @@ void QLRSelectionRecordAnswers::Keep(std::uint32_t offset, const CPResourceSet* 
     criterion->answers[id] = answer ? 2 : 1;
 }
 
+void QLRSelectionRecordAnswers::Decode(Handle selection, const CPDataEncoding& encoding) {
+    CPSelection header;
+    std::uint32_t offset = 0;
+    mReadable = ReadSelectionHeader(selection, encoding, header, offset);
+    if (mReadable)
+        DecodeSelectionCriteria(selection, encoding, header, offset, mDecoded);
+    mDecodedOf = selection;
+}
+
 bool EvaluateSelection(QLRCompteServices& compte, const Operation& operation, Handle selection,
                        const CPDataEncoding& encoding, QLRSelectionRecordAnswers* answers) {
+    if (answers != nullptr) {
+        const CPDecodedSelection* decoded = answers->Decoded(selection, encoding);
+        if (decoded == nullptr)
+            return false;
+        return EvaluateDecodedCriteria(*decoded, [&](std::int16_t subject, std::uint8_t negative,
+                                                     std::uint8_t comparator, const CPSelectionParam& param,
+                                                     std::uint32_t& offset) {
+            // The records' criteria, the usual ones of a filter, without the other subjects' frame.
+            CPResourceSet* set = nullptr;
+            std::uint16_t id = 0;
+            const bool matched =
+                OperationRecord(compte, operation, subject, set, id)
+                    ? MatchRecord(set, id, selection, encoding, comparator, param, offset, answers)
+                    : MatchOperation(compte, operation, selection, encoding, subject, comparator, param, offset,
+                                     answers);
+            return Negated(matched, negative);
+        });
+    }
     CPSelection header;
     std::uint32_t offset = 0;
     if (!ReadSelectionHeader(selection, encoding, header, offset))
         return false;
-    if (answers != nullptr) {
-        AnsweredContext context{&compte, answers};
-        return EvaluateSelectionCriteria(&context, const_cast<Operation*>(&operation), selection, encoding, header,
-                                         offset, MatchAnsweredCriterion);
-    }
     return EvaluateSelectionCriteria(&compte, const_cast<Operation*>(&operation), selection, encoding, header, offset,
                                      MatchSelectionCriterion);
 }

@@ -80,8 +80,16 @@ public:
     // The kept answer of the criterion whose parameter starts at `offset` for the record, or -1.
     int Find(std::uint32_t offset, const CPResourceSet* set, std::uint8_t comparator, std::uint16_t id);
     void Keep(std::uint32_t offset, const CPResourceSet* set, std::uint8_t comparator, std::uint16_t id, bool answer);
+    // The selection's criteria, decoded at the first call for the selection and kept since; null
+    // when its header cannot be read.
+    const CPDecodedSelection* Decoded(Handle selection, const CPDataEncoding& encoding) {
+        if (mDecodedOf != selection || selection == nullptr)
+            Decode(selection, encoding);
+        return mReadable ? &mDecoded : nullptr;
+    }
 
 private:
+    void Decode(Handle selection, const CPDataEncoding& encoding);
     struct Criterion {
         std::uint32_t offset;
         const CPResourceSet* set;
@@ -91,6 +99,9 @@ private:
     };
     Criterion* Of(std::uint32_t offset, const CPResourceSet* set, std::uint8_t comparator);
     std::vector<Criterion> mCriteria;
+    Handle mDecodedOf = nullptr;
+    bool mReadable = false;
+    CPDecodedSelection mDecoded;
 };
 
 // Whether the operation satisfies the selection; false when its header cannot be read. With

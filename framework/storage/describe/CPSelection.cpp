@@ -536,17 +536,19 @@ bool ConvertSelectionEncoding(Handle selection, const CPDataEncoding& from, cons
 
 // ---- Evaluating
 
+
 bool EvaluateSelectionCriteria(void* context1, void* context2, Handle selection, const CPDataEncoding& encoding,
                                const CPSelection& header, std::uint32_t offset, SelectionSubjectProc proc) {
     using namespace cp_selection_comparator;
+    using cp_selection_detail::JoinedResult;
+    using cp_selection_detail::SkippedByResult;
     bool result = true;
     for (std::int16_t i = 0; i < header.count; ++i) {
         CPSelectionCriteria criterion;
         ReadSelectionCriterion(selection, encoding, criterion, offset);
         // The next criterion starts there, whatever the call-back read.
         const std::uint32_t end = Advanced(offset, criterion.param.size);
-        const bool joinsWithOr = criterion.op == cp_selection_op::kOr;
-        if (i > 0 && (joinsWithOr ? result : !result)) {
+        if (SkippedByResult(i, criterion.op, result)) {
             offset = end;
             continue;
         }
@@ -590,18 +592,53 @@ bool EvaluateSelectionCriteria(void* context1, void* context2, Handle selection,
             break;
         }
         offset = end;
-        if (!decided)
-            continue;
-        if (i == 0)
-            result = criterion.op == cp_selection_op::kAndNot ? true : value;
-        else if (joinsWithOr)
-            result = result || value;
-        else if (criterion.op == cp_selection_op::kAndNot)
-            result = result && !value;
-        else
-            result = result && value;
+        if (decided)
+            result = JoinedResult(i, criterion.op, result, value);
     }
     return result;
+}
+
+void DecodeSelectionCriteria(Handle selection, const CPDataEncoding& encoding, const CPSelection& header,
+                             std::uint32_t offset, CPDecodedSelection& decoded) {
+    decoded.criteria.clear();
+    decoded.params.clear();
+    for (std::int16_t i = 0; i < header.count; ++i) {
+        CPDecodedSelection::Criterion held;
+        ReadSelectionCriterion(selection, encoding, held.criterion, offset);
+        const std::uint32_t end = Advanced(offset, held.criterion.param.size);
+        held.first = static_cast<std::uint32_t>(decoded.params.size());
+        const auto addParam = [&] {
+            CPDecodedSelection::Param param;
+            ReadSelectionParam(selection, encoding, param.param, offset);
+            param.offset = offset;
+            offset = Advanced(offset, param.param.size);
+            decoded.params.push_back(param);
+        };
+        switch (held.criterion.param.pType) {
+        case kRange: {
+            CPSelectionRangeHeader range;
+            ReadSelectionRangeHeader(selection, encoding, range, offset);
+            held.includeLimits = range.includeLimits;
+            addParam();
+            addParam();
+            break;
+        }
+        case kList: {
+            CPSelectionListHeader list;
+            ReadSelectionListHeader(selection, encoding, list, offset);
+            held.listOp = list.op;
+            for (std::int16_t n = 0; n < list.count; ++n)
+                addParam();
+            break;
+        }
+        default:
+            decoded.params.push_back(CPDecodedSelection::Param{held.criterion.param, offset});
+            break;
+        }
+        held.count = static_cast<std::uint32_t>(decoded.params.size()) - held.first;
+        decoded.criteria.push_back(held);
+        offset = end;
+    }
 }
 
 // ---- Comparing

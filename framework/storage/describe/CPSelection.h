@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #pragma pack(push, 2)
 
@@ -217,6 +218,98 @@ using SelectionSubjectProc = bool (*)(void* context1, void* context2, Handle sel
 // in memory or that passed ValidateSelection.
 bool EvaluateSelectionCriteria(void* context1, void* context2, Handle selection, const CPDataEncoding& encoding,
                                const CPSelection& header, std::uint32_t offset, SelectionSubjectProc proc);
+
+// A selection's criteria, list headers and range bounds read once, each parameter with where its
+// data starts, so that a selection tried on many records is not read again at each. It stands for
+// the block as it was: decode again after any change to it. The call-backs read each parameter's
+// data from the block as before, and must move past exactly that data.
+struct CPDecodedSelection {
+    struct Param {
+        CPSelectionParam param;
+        // Where its data starts in the block.
+        std::uint32_t offset = 0;
+    };
+    struct Criterion {
+        CPSelectionCriteria criterion;
+        // A list's operator, a range's limits flag.
+        std::uint8_t listOp = 0;
+        std::uint8_t includeLimits = 0;
+        // Its parameters in `params`: the parameter itself, a list's items, or a range's two bounds.
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+    };
+    std::vector<Criterion> criteria;
+    std::vector<Param> params;
+};
+
+// The header and offset are ReadSelectionHeader's; same conditions as EvaluateSelectionCriteria.
+void DecodeSelectionCriteria(Handle selection, const CPDataEncoding& encoding, const CPSelection& header,
+                             std::uint32_t offset, CPDecodedSelection& decoded);
+
+namespace cp_selection_detail {
+// Whether a criterion after the first leaves the result as it stands without being tested.
+inline bool SkippedByResult(std::int16_t index, std::uint8_t op, bool result) {
+    return index > 0 && (op == cp_selection_op::kOr ? result : !result);
+}
+// The result joined with a criterion's value, from left to right.
+inline bool JoinedResult(std::int16_t index, std::uint8_t op, bool result, bool value) {
+    if (index == 0)
+        return op == cp_selection_op::kAndNot ? true : value;
+    if (op == cp_selection_op::kOr)
+        return result || value;
+    if (op == cp_selection_op::kAndNot)
+        return result && !value;
+    return result && value;
+}
+}  // namespace cp_selection_detail
+
+// The same answer as EvaluateSelectionCriteria over the block that was decoded, with
+// `match(subject, negative, comparator, param, offset)` in place of the call-back (the block and
+// the contexts are the caller's to hold).
+template <typename Match>
+bool EvaluateDecodedCriteria(const CPDecodedSelection& decoded, Match&& match) {
+    using namespace cp_selection_comparator;
+    bool result = true;
+    std::int16_t i = 0;
+    for (const CPDecodedSelection::Criterion& held : decoded.criteria) {
+        const CPSelectionCriteria& criterion = held.criterion;
+        const CPDecodedSelection::Param* params = decoded.params.data() + held.first;
+        if (cp_selection_detail::SkippedByResult(i, criterion.op, result)) {
+            ++i;
+            continue;
+        }
+        bool decided = true;
+        bool value = false;
+        if (criterion.param.pType == cp_selection_param::kRange) {
+            const bool included = held.includeLimits == 1;
+            std::uint32_t at = params[0].offset;
+            value = match(criterion.subject, std::uint8_t{0}, included ? kGreaterOrEqual : kGreater, params[0].param,
+                          at);
+            if (value) {
+                at = params[1].offset;
+                value = match(criterion.subject, std::uint8_t{1}, included ? kGreater : kGreaterOrEqual,
+                              params[1].param, at);
+            }
+            if (criterion.negative == 1)
+                value = !value;
+        } else if (criterion.param.pType == cp_selection_param::kList) {
+            decided = held.count > 0;
+            for (std::uint32_t n = 0; n < held.count; ++n) {
+                std::uint32_t at = params[n].offset;
+                value = match(criterion.subject, criterion.negative, criterion.comparator, params[n].param, at);
+                if (held.listOp == 0 ? !value : value)
+                    break;
+            }
+        } else {
+            std::uint32_t at = params[0].offset;
+            value = match(criterion.subject, criterion.negative, criterion.comparator, params[0].param, at);
+        }
+        if (decided)
+            result = cp_selection_detail::JoinedResult(i, criterion.op, result, value);
+        ++i;
+    }
+    return result;
+}
 
 // ---- Comparing, for the owners' call-backs; comparators outside 1 to 6 give false.
 

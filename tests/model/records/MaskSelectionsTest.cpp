@@ -126,6 +126,16 @@ protected:
         for (const auto& [id, operation] : compte.operations)
             if (EvaluateSelection(compte, operation, selection, encoding))
                 ids.push_back(id);
+        // A walk holding answers evaluates the selection decoded once: it keeps the same ones. Not
+        // while the date trace is on, whose test counts the lines of one walk.
+        if (IsSelectionDateTraceOn())
+            return ids;
+        QLRSelectionRecordAnswers answers;
+        std::vector<std::uint32_t> walked;
+        for (const auto& [id, operation] : compte.operations)
+            if (EvaluateSelection(compte, operation, selection, encoding, &answers))
+                walked.push_back(id);
+        EXPECT_EQ(walked, ids);
         return ids;
     }
     std::vector<std::uint32_t> Selected(const QLRSelectionMask& mask, const CPDataEncoding& encoding = kBig) {

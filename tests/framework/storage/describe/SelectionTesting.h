@@ -5,6 +5,8 @@
 #include "framework/foundation/core/CPMemory.h"
 #include "framework/storage/describe/CPSelection.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -103,7 +105,20 @@ inline bool Evaluate(Record& record, const Built& built) {
     std::uint32_t offset = 0;
     if (!ReadSelectionHeader(built.Get(), built.Encoding(), header, offset))
         return false;
-    return EvaluateSelectionCriteria(&record, nullptr, built.Get(), built.Encoding(), header, offset, Probe);
+    // The criteria decoded once answer the same, through the same calls in the same order.
+    Record again = record;
+    CPDecodedSelection decoded;
+    DecodeSelectionCriteria(built.Get(), built.Encoding(), header, offset, decoded);
+    const bool fromDecoded = EvaluateDecodedCriteria(
+        decoded, [&](std::int16_t subject, std::uint8_t negative, std::uint8_t comparator,
+                     const CPSelectionParam& param, std::uint32_t& at) {
+            return Probe(&again, nullptr, built.Get(), built.Encoding(), subject, negative, comparator, param, at);
+        });
+    const bool result =
+        EvaluateSelectionCriteria(&record, nullptr, built.Get(), built.Encoding(), header, offset, Probe);
+    EXPECT_EQ(fromDecoded, result);
+    EXPECT_EQ(again.calls, record.calls);
+    return result;
 }
 
 }  // namespace testing_selection
