@@ -147,6 +147,19 @@ public:
     virtual void BeginChanges();
     virtual void EndChanges();
 
+    // A batch of changes: 'RSRC' begin when built, end when it goes, also when an exception passes;
+    // the tables over the set are filled once, at its end.
+    class ChangesGuard {
+    public:
+        explicit ChangesGuard(CPResourceSet& set) : mSet(set) { mSet.BeginChanges(); }
+        ~ChangesGuard() { mSet.EndChanges(); }
+        ChangesGuard(const ChangesGuard&) = delete;
+        ChangesGuard& operator=(const ChangesGuard&) = delete;
+
+    private:
+        CPResourceSet& mSet;
+    };
+
     virtual void CopyRecordTo(std::int16_t id, CPResourceSet& other);
     // What the stream form would carry, in the reader's broadcasting state given: false when the
     // copy stopped part-way.

@@ -29,7 +29,7 @@ void QLRBudgetAction::SetAmount(std::int16_t poste, std::uint16_t month, std::ui
 
 void QLRBudgetAction::Replay() {
     {
-        const QLRBudgetLinesChange change(mModule.GetPostes());
+        const CPResourceSet::ChangesGuard change(mModule.GetPostes());
         for (auto entry = mLog.rbegin(); entry != mLog.rend(); ++entry) {
             mTotaux.SetBudgetedAmount(entry->poste, entry->month, entry->year, entry->former);
             std::swap(entry->former, entry->current);
@@ -84,7 +84,7 @@ bool QLRBudgetCopyAction::Do() {
     if (view == nullptr)
         return false;
     const std::int16_t lastTop = view->CountTopEntries();
-    const QLRBudgetLinesChange change(module.GetPostes());
+    const CPResourceSet::ChangesGuard change(module.GetPostes());
     module.ForEachSelectedCell([&](std::int16_t top, std::int16_t left, std::int16_t row, std::int16_t column) {
         std::uint16_t month = 0;
         std::uint16_t year = 0;
@@ -163,7 +163,7 @@ bool QLRBudgetPasteAction::Do() {
     Str255 field{};
     bool endOfRecord = false;
     bool stored = false;
-    const QLRBudgetLinesChange change(module.GetPostes());
+    const CPResourceSet::ChangesGuard change(module.GetPostes());
     if (recordCount == 1 && fieldCount == 1 && row != 0 && column != 0) {
         records.ReadField(field, endOfRecord);
         stored = StoreField(field, row, column);

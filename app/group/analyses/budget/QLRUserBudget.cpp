@@ -164,14 +164,6 @@ void QLRUserBudget::GetCellFormula(std::int16_t poste, std::uint16_t month, std:
         CopyPString(formula, extra.formula, sizeof extra.formula - 1);
 }
 
-QLRBudgetLinesChange::QLRBudgetLinesChange(CPResourceSet& postes) : mPostes(postes) {
-    mPostes.BeginChanges();
-}
-
-QLRBudgetLinesChange::~QLRBudgetLinesChange() {
-    mPostes.EndChanges();
-}
-
 QLRBudgetApplyContext::QLRBudgetApplyContext(QLRUserBudget* walked, QLRBudgetAction* acting, ConstStringPtr applied)
     : module(walked), action(acting), formula(applied), mChange(walked->GetPostes()) {}
 

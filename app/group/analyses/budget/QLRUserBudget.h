@@ -61,19 +61,6 @@ public:
     bool HasCumul() override { return true; }
 };
 
-// While it lives, the budget lines' changes (their amounts by month) are one change of their set:
-// the tables over it are filled once, when it goes, not once a cell.
-class QLRBudgetLinesChange {
-public:
-    explicit QLRBudgetLinesChange(CPResourceSet& postes);
-    ~QLRBudgetLinesChange();
-    QLRBudgetLinesChange(const QLRBudgetLinesChange&) = delete;
-    QLRBudgetLinesChange& operator=(const QLRBudgetLinesChange&) = delete;
-
-private:
-    CPResourceSet& mPostes;
-};
-
 // What the walk of the selected cells hands to the cell step of a formula; the walk is one change
 // of the budget lines while it lives.
 struct QLRBudgetApplyContext {
@@ -84,7 +71,7 @@ struct QLRBudgetApplyContext {
     ConstStringPtr formula;
 
 private:
-    QLRBudgetLinesChange mChange;
+    CPResourceSet::ChangesGuard mChange;
 };
 
 // A group analysis with the budget's six modes, its settings kept in the group's budget record.
