@@ -114,12 +114,14 @@ void ProcessEvents() {
 }
 
 WidgetDriver::WidgetDriver(std::function<QWidget*()> find, std::function<void(QWidget*)> act,
-                           std::function<void(QWidget*)> close)
-    : mFind(std::move(find)), mAct(std::move(act)), mClose(std::move(close)) {
+                           std::function<void(QWidget*)> close, std::function<bool(QWidget*)> ready)
+    : mFind(std::move(find)), mAct(std::move(act)), mClose(std::move(close)), mReady(std::move(ready)) {
     QObject::connect(&mPoll, &QTimer::timeout, [this] { Poll(); });
     mPoll.start(10);
     mGuard.setSingleShot(true);
-    QObject::connect(&mGuard, &QTimer::timeout, [this] { CloseLeftOpen("nothing answered within 5 s"); });
+    QObject::connect(&mGuard, &QTimer::timeout, [this] {
+        CloseLeftOpen(mActed || mFind() == nullptr ? "nothing answered within 5 s" : "it was not ready within 5 s");
+    });
     mGuard.start(5000);
 }
 
@@ -127,7 +129,7 @@ WidgetDriver::~WidgetDriver() = default;
 
 void WidgetDriver::Poll() {
     QWidget* target = mFind();
-    if (target == nullptr || mActed)
+    if (target == nullptr || mActed || (mReady && !mReady(target)))
         return;
     mActed = true;
     mPoll.stop();
@@ -146,13 +148,16 @@ void WidgetDriver::CloseLeftOpen(const char* why) {
     }
 }
 
-ModalDriver::ModalDriver(std::function<void(QWidget*)> act)
-    : WidgetDriver([] { return QApplication::activeModalWidget(); }, std::move(act), [](QWidget* modal) {
-          if (auto* dialog = qobject_cast<QDialog*>(modal))
-              dialog->reject();
-          else
-              modal->close();
-      }) {}
+ModalDriver::ModalDriver(std::function<void(QWidget*)> act, ActOnce when)
+    : WidgetDriver(
+          [] { return QApplication::activeModalWidget(); }, std::move(act),
+          [](QWidget* modal) {
+              if (auto* dialog = qobject_cast<QDialog*>(modal))
+                  dialog->reject();
+              else
+                  modal->close();
+          },
+          [when](QWidget* modal) { return when == ActOnce::kOpen || QApplication::activeWindow() == modal; }) {}
 
 PopupChooser::PopupChooser(std::function<void(QWidget*)> act)
     : WidgetDriver([] { return QApplication::activePopupWidget(); }, std::move(act),

@@ -77,11 +77,13 @@ private:
     int mShown = 0;
 };
 
-// Acts on the widget `find` gives once it is there, polled from a timer. Nothing can hang: one
-// still open after the action, or nothing found within five seconds, fails the test and is closed.
+// Acts on the widget `find` gives once it is there and `ready` (when given) says it can take the
+// action, polled from a timer. Nothing can hang: one still open after the action, or nothing found
+// and ready within five seconds, fails the test and is closed.
 class WidgetDriver {
 public:
-    WidgetDriver(std::function<QWidget*()> find, std::function<void(QWidget*)> act, std::function<void(QWidget*)> close);
+    WidgetDriver(std::function<QWidget*()> find, std::function<void(QWidget*)> act, std::function<void(QWidget*)> close,
+                 std::function<bool(QWidget*)> ready = nullptr);
     ~WidgetDriver();
     bool Acted() const { return mActed; }
 
@@ -92,15 +94,23 @@ private:
     std::function<QWidget*()> mFind;
     std::function<void(QWidget*)> mAct;
     std::function<void(QWidget*)> mClose;
+    std::function<bool(QWidget*)> mReady;
     QTimer mPoll;
     QTimer mGuard;
     bool mActed = false;
 };
 
-// Acts on the next modal dialog once it is open.
+// When a modal driver acts: once the dialog is open, or once it is also the active window, as a
+// person acts on the dialog that has the keyboard. The activation is a window system event that can
+// come after the poll has found the dialog: one coming while a pop-up of the dialog is open is
+// dropped, and when that pop-up closes the keyboard stays with its hidden list instead of going
+// back to the dialog. Actions whose keys go where the focus is wait for it.
+enum class ActOnce { kOpen, kActive };
+
+// Acts on the next modal dialog once it is open (or active).
 class ModalDriver : public WidgetDriver {
 public:
-    explicit ModalDriver(std::function<void(QWidget*)> act);
+    explicit ModalDriver(std::function<void(QWidget*)> act, ActOnce when = ActOnce::kOpen);
 };
 
 // Acts on the next pop-up (a menu shown by a pop-up button, say) once it is open.

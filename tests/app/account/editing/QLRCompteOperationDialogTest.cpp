@@ -396,7 +396,7 @@ TEST_F(OperationDialogTest, ACategoryPickedWithTheMouseReachesTheOperation) {
                             QTest::mouseClick(button, Qt::LeftButton);
                 });
             });
-        });
+        }, testing_views::ActOnce::kActive);
         std::uint8_t continueFlag = 1;
         std::uint8_t splitFlag = 0;
         std::uint16_t splitPredID = 0;
@@ -413,7 +413,8 @@ TEST_F(OperationDialogTest, ACategoryPickedWithTheMouseReachesTheOperation) {
 
 // Return reaches the field that has the keyboard as the window system sends it: to the focused
 // widget, which for a pop-up field is the field itself, not its text. After an entry chosen in
-// its list, Return confirms the dialog as in a text field.
+// its list, Return confirms the dialog as in a text field. The dialog is driven once it is the
+// active window: a person's keys reach no other.
 TEST_F(OperationDialogTest, ReturnInAPopUpFieldAfterAChoiceInItsListConfirms) {
     platform::EnsureApplication();
     platform::QtPromptService desktop;
@@ -445,14 +446,14 @@ TEST_F(OperationDialogTest, ReturnInAPopUpFieldAfterAChoiceInItsListConfirms) {
                     list->setCurrentIndex(list->model()->index(combo->findText(c.entry), 0));
                     QTest::keyClick(list, Qt::Key_Return);
                     // The person's next key goes where the keyboard is once the list has closed
-                    // (its closing takes a while on a loaded machine).
+                    // and given it back.
                     EXPECT_TRUE(QTest::qWaitFor(
                         [list] {
                             const QWidget* keys = QApplication::focusWidget();
                             return !list->isVisible() && keys != nullptr && keys != list && !list->isAncestorOf(keys);
                         },
                         2000))
-                        << "la liste reste ouverte";
+                        << "la liste reste ouverte ou garde le clavier";
                     QTimer::singleShot(100, modal, [&, modal] {
                         focused = QApplication::focusWidget();
                         focusedClass = focused != nullptr ? focused->metaObject()->className() : "";
@@ -468,7 +469,7 @@ TEST_F(OperationDialogTest, ReturnInAPopUpFieldAfterAChoiceInItsListConfirms) {
                         });
                     });
                 });
-            });
+            }, testing_views::ActOnce::kActive);
             std::uint8_t continueFlag = 1;
             std::uint8_t splitFlag = 0;
             std::uint16_t splitPredID = 0;
