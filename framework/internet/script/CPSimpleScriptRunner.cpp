@@ -10,8 +10,10 @@
 #include "platform/time/Timer.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -800,11 +802,36 @@ bool CPSimpleScriptRunner::DoGoto(std::uint64_t scriptId, CPSimpleScriptReader& 
     return JumpTo(scriptId, reader, P(holds ? target : otherwise)) ? false : end;
 }
 
+namespace {
+
+// A CALLBACK line whose values are each plain or one whole reference: its names and plain values
+// set once, each reference's variable named ready for its look-up at each run.
+struct CallbackLine final : CPScriptLineMemo {
+    std::vector<CPSimpleScriptCallBackParam> parameters;
+    // By parameter: whether its value is the variable named in `variables`.
+    std::vector<bool> referring;
+    std::vector<std::array<unsigned char, 256>> variables;
+};
+
+}  // namespace
+
 bool CPSimpleScriptRunner::DoCallback(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
+    if (CallbackLine* const line = hasParameters ? reader.LineMemo<CallbackLine>() : nullptr) {
+        reader.SkipParameters();
+        for (std::size_t i = 0; i < line->parameters.size(); ++i) {
+            std::uint64_t id = 0;
+            if (line->referring[i] && !GetVariable(line->variables[i].data(), id, line->parameters[i].value, 0))
+                line->parameters[i].value[0] = 0;
+        }
+        return RunCallback(line->parameters);
+    }
     // Read straight into their places, the runner's own list when no call-back is under way: a
     // script walking a page calls back once a row.
     std::vector<CPSimpleScriptCallBackParam> own;
     std::vector<CPSimpleScriptCallBackParam>& parameters = mCallingBack ? own : mCallbackParameters;
+    // The line's memo made at its first run, when its values allow.
+    const bool wanted = hasParameters && reader.LineMemoWanted();
+    std::unique_ptr<CallbackLine> memo = wanted ? std::make_unique<CallbackLine>() : nullptr;
     // The places of the last call are filled again: only their texts' lengths count.
     std::size_t count = 0;
     CPScriptParameter read;
@@ -820,8 +847,23 @@ bool CPSimpleScriptRunner::DoCallback(std::uint64_t, CPSimpleScriptReader& reade
         std::memcpy(parameter.name + 1, read.name.data(), read.name.size());
         parameter.value[0] = static_cast<unsigned char>(read.expanded.size());
         std::memcpy(parameter.value + 1, read.expanded.data(), read.expanded.size());
+        if (memo != nullptr && !read.plain && !read.whole)
+            memo.reset();
+        if (memo != nullptr) {
+            memo->parameters.push_back(parameter);
+            memo->referring.push_back(read.whole);
+            std::array<unsigned char, 256>& variable = memo->variables.emplace_back();
+            variable[0] = static_cast<unsigned char>(read.reference.size() * read.whole);
+            std::memcpy(variable.data() + 1, read.reference.data(), variable[0]);
+        }
     }
     parameters.resize(count);
+    if (wanted)
+        reader.KeepLineMemo(std::move(memo));
+    return RunCallback(parameters);
+}
+
+bool CPSimpleScriptRunner::RunCallback(const std::vector<CPSimpleScriptCallBackParam>& parameters) {
     const bool nested = mCallingBack;
     mCallingBack = true;
     try {

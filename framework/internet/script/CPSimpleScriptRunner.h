@@ -133,6 +133,8 @@ private:
     std::size_t FindSlot(std::int64_t index, ConstStringPtr name, bool& found) const;
     bool LookUp(std::int64_t index, ConstStringPtr name, std::uint64_t& scriptId, StringPtr value) const;
     bool AnyOfName(ConstStringPtr name) const;
+    // Callback, marked under way while it runs.
+    bool RunCallback(const std::vector<CPSimpleScriptCallBackParam>& parameters);
 
     void* mOwner;
     CPFolderRef mBasePlace;

@@ -204,6 +204,31 @@ TEST(SimpleScriptRunnerTest, AWholeReferenceGivesTheValueAsItIsNow) {
               (std::vector<std::vector<std::string>>{{"A=une longue valeur", "B="}, {"A=c", "B=cd"}}));
 }
 
+// A loop's CALLBACK of plain values and whole references is read once: its names and plain values
+// stay, each reference is looked up at each run; traced, each run shows its parameters again.
+TEST(SimpleScriptRunnerTest, ALoopsCallbackKeepsItsNamesAndLooksItsReferencesUpAtEachRun) {
+    const std::string script = "LABEL\tNAME=tour\r"
+                               "CALLBACK\tT=tel quel,A=<A>, B =<B>,=<A>\r"
+                               "SET\tNAME=A,VALUE=<A>a\r"
+                               "SET\tNAME=B,VALUE=b\r"
+                               "GOTO\tLABEL=tour";
+    const std::vector<std::vector<std::string>> expected{{"T=tel quel", "A=", "B="}, {"T=tel quel", "A=a", "B=b"}};
+    TwoRounds runner;
+    runner.RunText(script);
+    EXPECT_EQ(runner.callbacks, expected);
+
+    TwoRounds traced;
+    CPHandleStream trace(true, true);
+    traced.SetTrace(&trace);
+    traced.RunText(script);
+    EXPECT_EQ(traced.callbacks, expected);
+    const std::string text(reinterpret_cast<const char*>(platform::HandleData(trace.GetHandle())), trace.GetSize());
+    // A parameter without a name is left out of the trace.
+    EXPECT_TRUE(text.ends_with("\r\rSCRIPT: GOTO, LABEL=tour [tour]\r\rSCRIPT: LABEL, NAME=tour [tour]"
+                               "\r\rSCRIPT: CALLBACK, T=tel quel [tel quel], A=<A> [a], B=<B> [b]"))
+        << text;
+}
+
 TEST(SimpleScriptRunnerTest, KeepsVariablesSortedByIndexThenName) {
     TestRunner runner;
     EXPECT_FALSE(runner.SetVariable(0, P("b"), P("1"), 0));
