@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -513,7 +514,8 @@ bool CPSimpleScriptRunner::HandleCommand(std::uint64_t, CPSimpleScriptReader&, C
 
 namespace {
 
-// One command's parameters, read in the usual loop; `take` sees each (name, raw, expanded).
+// One command's parameters, read in the usual loop; `take` sees each (name, raw, expanded), or the
+// whole parameter.
 template <typename Take>
 bool ReadParameters(CPSimpleScriptReader& reader, bool hasParameters, Take take) {
     if (!hasParameters)
@@ -522,7 +524,10 @@ bool ReadParameters(CPSimpleScriptReader& reader, bool hasParameters, Take take)
     CPScriptParameter parameter;
     for (parameter.more = true; parameter.more && !end;) {
         end = reader.ReadParameter(parameter);
-        take(parameter.name, parameter.raw, parameter.expanded);
+        if constexpr (std::is_invocable_v<Take, const CPScriptParameter&>)
+            take(parameter);
+        else
+            take(parameter.name, parameter.raw, parameter.expanded);
     }
     return end;
 }
@@ -752,10 +757,29 @@ bool CPSimpleScriptRunner::DoAsk(std::uint64_t scriptId, CPSimpleScriptReader& r
     return JumpTo(scriptId, reader, P(ok ? q.ok : q.cancel)) ? false : end;
 }
 
+namespace {
+
+// Where a GOTO line of plain values goes, worked out once: kept with a loop's line, as its jump
+// back is run once a row.
+struct GotoLine final : CPScriptLineMemo {
+    Str255 label;
+};
+
+}  // namespace
+
 bool CPSimpleScriptRunner::DoGoto(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
+    if (const GotoLine* const line = hasParameters ? reader.LineMemo<GotoLine>() : nullptr) {
+        const bool end = reader.SkipParameters();
+        return JumpTo(scriptId, reader, line->label) ? false : end;
+    }
+    const bool wanted = hasParameters && reader.LineMemoWanted();
+    bool plain = true;
     CPScriptValue target, otherwise, test, one, two;
     bool tested = false;
-    const bool end = ReadParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
+    const bool end = ReadParameters(reader, hasParameters, [&](const CPScriptParameter& parameter) {
+        const std::string_view name = parameter.name;
+        const std::string_view value = parameter.expanded;
+        plain = plain && parameter.plain;
         if (Is(name, "LABEL"sv) || Is(name, "TRUE"sv))
             target = value;
         else if (Is(name, "FALSE"sv))
@@ -799,7 +823,14 @@ bool CPSimpleScriptRunner::DoGoto(std::uint64_t scriptId, CPSimpleScriptReader& 
         else
             holds = EqualPStrings(a, b, false);
     }
-    return JumpTo(scriptId, reader, P(holds ? target : otherwise)) ? false : end;
+    const P label(holds ? target : otherwise);
+    if (wanted) {
+        std::unique_ptr<GotoLine> line = plain ? std::make_unique<GotoLine>() : nullptr;
+        if (line != nullptr)
+            std::memcpy(line->label, label.bytes, label.bytes[0] + 1u);
+        reader.KeepLineMemo(std::move(line));
+    }
+    return JumpTo(scriptId, reader, label) ? false : end;
 }
 
 namespace {

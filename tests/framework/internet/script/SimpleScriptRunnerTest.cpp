@@ -120,6 +120,11 @@ TEST(SimpleScriptRunnerTest, RunsTheLanguagesEdgeCases) {
         {"an unknown label goes on", {}, "GOTO\tLABEL=NULLEPART\rSET\tNAME=R,VALUE=suite\r", "R", "suite"},
         {"a forward label is found", {},
          "GOTO\tLABEL=fin\rSET\tNAME=R,VALUE=saute\rLABEL\tNAME=FIN\rSET\tNAME=S,VALUE=1\r", "R", std::nullopt},
+        {"a loop's GOTO lines jump alike each round, one testing a reference anew", {},
+         "SET\tNAME=N,VALUE=0\rLABEL\tNAME=tour\rSET\tNAME=N,VALUE=<N>,INCREMENT=1\r"
+         "GOTO\tLABEL=saut,TEST=EQUAL,VALUE1=a,VALUE2=b,FALSE=passe\rLABEL\tNAME=saut\rSET\tNAME=P,VALUE=<P>s\r"
+         "LABEL\tNAME=passe\rSET\tNAME=P,VALUE=<P>p\rGOTO\tLABEL=tour,TEST=INF,VALUE1=<N>,VALUE2=3\r",
+         "P", "ppp"},
         {"the last line needs no line end", {}, "SET\tNAME=A,VALUE=1\rSET\tNAME=B,VALUE=2", "B", "2"},
         {"CR LF works", {}, "SET\tNAME=A,VALUE=1\r\nSET\tNAME=B,VALUE=2\r\n", "B", "2"},
         {"VERS=2.0 stops", {}, "SCRIPT\tVERS=2.0\rSET\tNAME=A,VALUE=1\r", "A", std::nullopt},
