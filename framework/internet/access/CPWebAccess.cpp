@@ -11,7 +11,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 namespace {
 
@@ -50,24 +49,6 @@ bool SameWord(std::string_view a, const char* b) {
 // script's loop reads its parameters again.
 bool Named(std::string_view name, std::string_view word) {
     return name.size() == word.size() && std::memcmp(name.data(), word.data(), word.size()) == 0;
-}
-
-// The command's parameters, read in the runner's loop; `take` sees each (name, raw, expanded), or
-// the whole parameter, views valid for the call only.
-template <typename Take>
-bool ReadWebParameters(CPSimpleScriptReader& reader, bool hasParameters, Take take) {
-    if (!hasParameters)
-        return reader.AtEnd();
-    bool end = false;
-    CPScriptParameter parameter;
-    for (parameter.more = true; parameter.more && !end;) {
-        end = reader.ReadParameter(parameter);
-        if constexpr (std::is_invocable_v<Take, const CPScriptParameter&>)
-            take(parameter);
-        else
-            take(parameter.name, parameter.raw, parameter.expanded);
-    }
-    return end;
 }
 
 // A decimal value as the runner reads integers: the number the text begins with.
@@ -263,7 +244,7 @@ bool CPWebAccess::OnError(std::uint64_t scriptId, CPSimpleScriptReader& reader, 
 
 bool CPWebAccess::DoDownload(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
     Text method, url, sessionName, pageName, onErrorRaw, onError;
-    const bool end = ReadWebParameters(reader, hasParameters, [&](Param name, Param raw, Param value) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](Param name, Param raw, Param value) {
         if (name == "METHOD"sv)
             method = value;
         else if (name == "URL"sv)
@@ -427,7 +408,7 @@ bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
         end = reader.SkipParameters();
     } else {
         const bool wanted = hasParameters && reader.LineMemoWanted();
-        end = ReadWebParameters(reader, hasParameters, [&](const CPScriptParameter& parameter) { read.Take(parameter); });
+        end = ReadScriptParameters(reader, hasParameters, [&](const CPScriptParameter& parameter) { read.Take(parameter); });
         read.Settle();
         if (wanted)
             reader.KeepLineMemo(read.plain ? std::make_unique<MarkerLine>(read) : nullptr);
@@ -519,7 +500,7 @@ bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
 
 bool CPWebAccess::DoGetMarker(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
     Text pageName, marker;
-    const bool end = ReadWebParameters(reader, hasParameters, [&](Param name, Param, Param value) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](Param name, Param, Param value) {
         if (name == "PAGE"sv)
             pageName = value;
         else if (name == "MARKER"sv)
@@ -536,7 +517,7 @@ bool CPWebAccess::DoGetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
 
 bool CPWebAccess::DoNewSession(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
     Text sessionName, pageName;
-    const bool end = ReadWebParameters(reader, hasParameters, [&](Param name, Param, Param value) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](Param name, Param, Param value) {
         if (name == "NAME"sv)
             sessionName = value;
         else if (name == "PAGE"sv)
@@ -553,7 +534,7 @@ bool CPWebAccess::DoNewSession(std::uint64_t scriptId, CPSimpleScriptReader& rea
 bool CPWebAccess::DoSetInput(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
     Text sessionName, inputName, value, from;
     std::int32_t x = 0, y = 0;
-    const bool end = ReadWebParameters(reader, hasParameters, [&](Param name, Param, Param v) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](Param name, Param, Param v) {
         if (name == "SESSION"sv)
             sessionName = v;
         else if (name == "NAME"sv)
@@ -589,7 +570,7 @@ bool CPWebAccess::DoSetInput(std::uint64_t, CPSimpleScriptReader& reader, bool h
 
 bool CPWebAccess::DoGetInput(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
     Text sessionName, inputName, var;
-    const bool end = ReadWebParameters(reader, hasParameters, [&](Param name, Param, Param v) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](Param name, Param, Param v) {
         if (name == "SESSION"sv)
             sessionName = v;
         else if (name == "NAME"sv)
@@ -610,7 +591,7 @@ bool CPWebAccess::DoGetInput(std::uint64_t scriptId, CPSimpleScriptReader& reade
 
 bool CPWebAccess::DoBrowser(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
     Text url;
-    const bool end = ReadWebParameters(reader, hasParameters, [&](Param name, Param, Param value) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](Param name, Param, Param value) {
         if (name == "URL"sv)
             url = value;
     });

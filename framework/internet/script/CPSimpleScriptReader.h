@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -208,6 +209,24 @@ inline bool CPSimpleScriptReader::ReadParameter(CPScriptParameter& parameter) {
     parameter.plain = true;
     parameter.whole = false;
     return cut->atEnd;
+}
+
+// A command's parameters to the line's last; `take` sees each (name, raw, expanded), or the whole
+// parameter, views valid for the call only. True at the stream's end.
+template <typename Take>
+bool ReadScriptParameters(CPSimpleScriptReader& reader, bool hasParameters, Take take) {
+    if (!hasParameters)
+        return reader.AtEnd();
+    bool end = false;
+    CPScriptParameter parameter;
+    for (parameter.more = true; parameter.more && !end;) {
+        end = reader.ReadParameter(parameter);
+        if constexpr (std::is_invocable_v<Take, const CPScriptParameter&>)
+            take(parameter);
+        else
+            take(parameter.name, parameter.raw, parameter.expanded);
+    }
+    return end;
 }
 
 inline std::uint32_t CPSimpleScriptReader::Position() {

@@ -16,7 +16,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 namespace {
 
@@ -512,28 +511,6 @@ bool CPSimpleScriptRunner::HandleCommand(std::uint64_t, CPSimpleScriptReader&, C
     return false;
 }
 
-namespace {
-
-// One command's parameters, read in the usual loop; `take` sees each (name, raw, expanded), or the
-// whole parameter.
-template <typename Take>
-bool ReadParameters(CPSimpleScriptReader& reader, bool hasParameters, Take take) {
-    if (!hasParameters)
-        return reader.AtEnd();
-    bool end = false;
-    CPScriptParameter parameter;
-    for (parameter.more = true; parameter.more && !end;) {
-        end = reader.ReadParameter(parameter);
-        if constexpr (std::is_invocable_v<Take, const CPScriptParameter&>)
-            take(parameter);
-        else
-            take(parameter.name, parameter.raw, parameter.expanded);
-    }
-    return end;
-}
-
-}  // namespace
-
 bool CPSimpleScriptRunner::JumpTo(std::uint64_t scriptId, CPSimpleScriptReader& reader, ConstStringPtr label) {
     std::uint64_t position = 0;
     if (label[0] == 0 || !FindLabel(label, scriptId, position))
@@ -544,7 +521,7 @@ bool CPSimpleScriptRunner::JumpTo(std::uint64_t scriptId, CPSimpleScriptReader& 
 
 bool CPSimpleScriptRunner::DoLabel(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
     Text label;
-    const bool end = ReadParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
         if (name == "NAME"sv)
             label = value;
     });
@@ -556,7 +533,7 @@ bool CPSimpleScriptRunner::DoLabel(std::uint64_t scriptId, CPSimpleScriptReader&
 bool CPSimpleScriptRunner::DoScript(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
     bool given = false;
     Text version;
-    const bool end = ReadParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
         if (name == "VERS"sv) {
             given = true;
             version = value;
@@ -569,7 +546,7 @@ bool CPSimpleScriptRunner::RunPlace(bool newId, std::uint64_t scriptId, CPSimple
                                     bool hasParameters, const char* fileParameter) {
     CPFolderRef place = mBasePlace;
     Text file;
-    const bool end = ReadParameters(reader, hasParameters, [&](std::string_view name, std::string_view raw, std::string_view value) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](std::string_view name, std::string_view raw, std::string_view value) {
         if (name == "FOLDER"sv) {
             CPFileSpec folder;
             if (GetFolder(P(raw), folder))
@@ -597,7 +574,7 @@ bool CPSimpleScriptRunner::DoDo(std::uint64_t scriptId, CPSimpleScriptReader& re
 
 bool CPSimpleScriptRunner::DoSet(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
     Text target, value, index, from, to, left, right, length, shorten, as, increment, decrement;
-    const bool end = ReadParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view v) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view v) {
         auto is = [&](const char* word) { return Same(name, word, false); };
         if (name == "NAME"sv)
             target = v;
@@ -671,7 +648,7 @@ bool CPSimpleScriptRunner::DoSet(std::uint64_t scriptId, CPSimpleScriptReader& r
 
 bool CPSimpleScriptRunner::DoWait(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
     Text time;
-    const bool end = ReadParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
         if (name == "TIME"sv)
             time = value;
     });
@@ -687,7 +664,7 @@ void CPSimpleScriptRunner::RunEventLoopFor(std::chrono::milliseconds duration) {
 
 bool CPSimpleScriptRunner::DoAlert(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
     Text message;
-    const bool end = ReadParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
         if (name == "MESSAGE"sv)
             message = value;
     });
@@ -709,7 +686,7 @@ struct Question {
 // The parameters of CONFIRM, YESORNOT and ASK.
 Question ReadQuestion(CPSimpleScriptReader& reader, bool hasParameters, bool& end) {
     Question q;
-    end = ReadParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
+    end = ReadScriptParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
         if (name == "MESSAGE"sv)
             q.message = value;
         else if (name == "OK"sv)
@@ -776,7 +753,7 @@ bool CPSimpleScriptRunner::DoGoto(std::uint64_t scriptId, CPSimpleScriptReader& 
     bool plain = true;
     CPScriptValue target, otherwise, test, one, two;
     bool tested = false;
-    const bool end = ReadParameters(reader, hasParameters, [&](const CPScriptParameter& parameter) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](const CPScriptParameter& parameter) {
         const std::string_view name = parameter.name;
         const std::string_view value = parameter.expanded;
         plain = plain && parameter.plain;
