@@ -114,9 +114,9 @@ CPSimpleScriptRunner::CPSimpleScriptRunner(void* owner, const CPFolderRef& baseP
 
 // Variables.
 
-std::size_t CPSimpleScriptRunner::FindSlot(std::int64_t index, ConstStringPtr name, bool& found) const {
-    // A loop sets and reads the same few names: where each was last found is tried first. No two
-    // variables compare equal, so the one with the name's very bytes is the name's.
+inline std::size_t CPSimpleScriptRunner::FindSlot(std::int64_t index, ConstStringPtr name, bool& found) const {
+    // A loop sets and reads the same few names: where each was last found is tried first, in line.
+    // No two variables compare equal, so the one with the name's very bytes is the name's.
     const std::uint32_t key = name[0] | name[1] << 8 | name[name[0]] << 16 | static_cast<std::uint32_t>(index) << 24;
     std::size_t& recent = mRecentSlots[(key * 0x9E3779B1u) >> 28];
     if (recent < mVariables.size()) {
@@ -129,6 +129,11 @@ std::size_t CPSimpleScriptRunner::FindSlot(std::int64_t index, ConstStringPtr na
             return recent;
         }
     }
+    return SearchSlot(index, name, found, recent);
+}
+
+std::size_t CPSimpleScriptRunner::SearchSlot(std::int64_t index, ConstStringPtr name, bool& found,
+                                             std::size_t& recent) const {
     std::size_t low = 0;
     std::size_t high = mVariables.size();
     while (low < high) {
@@ -152,7 +157,7 @@ std::size_t CPSimpleScriptRunner::FindSlot(std::int64_t index, ConstStringPtr na
     return low;
 }
 
-bool CPSimpleScriptRunner::LookUp(std::int64_t index, ConstStringPtr name, std::uint64_t& scriptId,
+inline bool CPSimpleScriptRunner::LookUp(std::int64_t index, ConstStringPtr name, std::uint64_t& scriptId,
                                   StringPtr value) const {
     bool found = false;
     const std::size_t slot = FindSlot(index, name, found);
