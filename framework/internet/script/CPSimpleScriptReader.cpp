@@ -181,16 +181,6 @@ CPSimpleScriptReader::CutParameter* CPSimpleScriptReader::FindCut(std::uint32_t 
     return &known->second;
 }
 
-bool CPSimpleScriptReader::SkipParameters() {
-    CutParameter* const last = mLine->last;
-    MoveTo(last->next);
-    mFollowing = &last->following;
-    mFollowingCommand = &last->followingCommand;
-    mFollowingPosition = last->next;
-    mLastCut = last;
-    return last->atEnd;
-}
-
 void CPSimpleScriptReader::KeepLineMemo(std::unique_ptr<CPScriptLineMemo> memo) {
     // The line's parameters were all read when the last one read says no more follow or the stream ends.
     if (!LineMemoWanted())

@@ -240,6 +240,16 @@ inline void CPSimpleScriptReader::MoveTo(std::uint32_t position) {
         mStream->SetPosition(static_cast<std::int32_t>(position), CPStream::kFromStart);
 }
 
+inline bool CPSimpleScriptReader::SkipParameters() {
+    CutParameter* const last = mLine->last;
+    MoveTo(last->next);
+    mFollowing = &last->following;
+    mFollowingCommand = &last->followingCommand;
+    mFollowingPosition = last->next;
+    mLastCut = last;
+    return last->atEnd;
+}
+
 template <typename T>
 T* CPSimpleScriptReader::LineMemo() {
     CPScriptLineMemo* const memo = mLine != nullptr ? mLine->memo.get() : nullptr;

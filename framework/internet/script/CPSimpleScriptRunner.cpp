@@ -10,7 +10,6 @@
 #include "platform/time/Timer.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -821,9 +820,12 @@ namespace {
 // set once, each reference's variable named ready for its look-up at each run.
 struct CallbackLine final : CPScriptLineMemo {
     std::vector<CPSimpleScriptCallBackParam> parameters;
-    // By parameter: whether its value is the variable named in `variables`.
-    std::vector<bool> referring;
-    std::vector<std::array<unsigned char, 256>> variables;
+    // By parameter: whether its value is the variable named.
+    struct Reference {
+        bool referring;
+        unsigned char variable[256];
+    };
+    std::vector<Reference> references;
 };
 
 }  // namespace
@@ -833,7 +835,8 @@ bool CPSimpleScriptRunner::DoCallback(std::uint64_t, CPSimpleScriptReader& reade
         reader.SkipParameters();
         for (std::size_t i = 0; i < line->parameters.size(); ++i) {
             std::uint64_t id = 0;
-            if (line->referring[i] && !GetVariable(line->variables[i].data(), id, line->parameters[i].value, 0))
+            const CallbackLine::Reference& reference = line->references[i];
+            if (reference.referring && !GetVariable(reference.variable, id, line->parameters[i].value, 0))
                 line->parameters[i].value[0] = 0;
         }
         return RunCallback(line->parameters);
@@ -864,10 +867,10 @@ bool CPSimpleScriptRunner::DoCallback(std::uint64_t, CPSimpleScriptReader& reade
             memo.reset();
         if (memo != nullptr) {
             memo->parameters.push_back(parameter);
-            memo->referring.push_back(read.whole);
-            std::array<unsigned char, 256>& variable = memo->variables.emplace_back();
-            variable[0] = static_cast<unsigned char>(read.reference.size() * read.whole);
-            std::memcpy(variable.data() + 1, read.reference.data(), variable[0]);
+            CallbackLine::Reference& reference = memo->references.emplace_back();
+            reference.referring = read.whole;
+            reference.variable[0] = static_cast<unsigned char>(read.whole ? read.reference.size() : 0);
+            std::memcpy(reference.variable + 1, read.reference.data(), reference.variable[0]);
         }
     }
     parameters.resize(count);
