@@ -73,7 +73,6 @@ CPSimpleScriptReader::CPSimpleScriptReader(CPSimpleScriptRunner* runner, CPStrea
       mStream(stream),
       mBlock(stream != nullptr && typeid(*stream) == typeid(CPPtrStream) ? static_cast<CPPtrStream*>(stream) : nullptr) {}
 
-
 bool CPSimpleScriptReader::AtEnd() {
     return mStream->GetPosition() == mStream->GetSize();
 }

@@ -157,7 +157,7 @@ std::size_t CPSimpleScriptRunner::SearchSlot(std::int64_t index, ConstStringPtr 
 }
 
 inline bool CPSimpleScriptRunner::LookUp(std::int64_t index, ConstStringPtr name, std::uint64_t& scriptId,
-                                  StringPtr value) const {
+                                         StringPtr value) const {
     bool found = false;
     const std::size_t slot = FindSlot(index, name, found);
     if (!found)
@@ -869,8 +869,11 @@ bool CPSimpleScriptRunner::DoCallback(std::uint64_t, CPSimpleScriptReader& reade
             memo->parameters.push_back(parameter);
             CallbackLine::Reference& reference = memo->references.emplace_back();
             reference.referring = read.whole;
-            reference.variable[0] = static_cast<unsigned char>(read.whole ? read.reference.size() : 0);
-            std::memcpy(reference.variable + 1, read.reference.data(), reference.variable[0]);
+            reference.variable[0] = 0;
+            if (read.whole) {
+                reference.variable[0] = static_cast<unsigned char>(read.reference.size());
+                std::memcpy(reference.variable + 1, read.reference.data(), read.reference.size());
+            }
         }
     }
     parameters.resize(count);
