@@ -308,18 +308,41 @@ bool CPAccountAccess::ReadDate(ConstStringPtr text, CPDate now, CPDate& date) {
     return at->second.first;
 }
 
+CPAccountAccess::LineField CPAccountAccess::FieldOf(ConstStringPtr name) {
+    const bool plain = IsPlainName(name);
+    const auto is = [&](std::string_view word) { return NamedAnyCase(name, plain, word); };
+    for (const auto& [word, field] : {std::pair{"ACTION", LineField::kAction}, {"DATE", LineField::kDate},
+                                      {"LIBELLE", LineField::kLabel}, {"DEVISE", LineField::kCurrency},
+                                      {"MONTANT", LineField::kAmount}, {"EURO", LineField::kEuros},
+                                      {"NOPIECE", LineField::kNumber}, {"ERREUR", LineField::kError},
+                                      {"MESSAGE", LineField::kMessage}})
+        if (is(word))
+            return field;
+    return LineField::kNone;
+}
+
 bool CPAccountAccess::Callback(const std::vector<CPSimpleScriptCallBackParam>& parameters) {
     CPComptaReleveItem line;
     Str255 action = {0};
     Str255 message = {0};
     std::int32_t errorCode = 0;
+    // A script calls back with the same names at each line: each name's field is worked out when
+    // it differs from the last call's in that place.
+    if (mFields.size() < parameters.size())
+        mFields.resize(parameters.size());
     // Each value is cleaned only as its name reads it.
-    for (const CPSimpleScriptCallBackParam& p : parameters) {
-        const bool plain = IsPlainName(p.name);
-        const auto is = [&](std::string_view word) { return NamedAnyCase(p.name, plain, word); };
-        if (is("ACTION")) {
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        const CPSimpleScriptCallBackParam& p = parameters[i];
+        KnownName& known = mFields[i];
+        if (known.name[0] != p.name[0] || std::memcmp(known.name + 1, p.name + 1, p.name[0]) != 0) {
+            std::memcpy(known.name, p.name, p.name[0] + 1u);
+            known.field = FieldOf(p.name);
+        }
+        switch (known.field) {
+        case LineField::kAction:
             KeepOnly(p.value, kTextCharacters, action);
-        } else if (is("DATE")) {
+            break;
+        case LineField::kDate: {
             Str255 dateText;
             KeepOnly(p.value, kDateCharacters, dateText);
             CPDate date = 0;
@@ -330,22 +353,34 @@ bool CPAccountAccess::Callback(const std::vector<CPSimpleScriptCallBackParam>& p
                     date = ChangeCPDateYear(date, static_cast<std::uint16_t>(GetCPDateYear(date) - 1));
                 line.date = date;
             }
-        } else if (is("LIBELLE")) {
+            break;
+        }
+        case LineField::kLabel:
             KeepOnly(p.value, kTextCharacters, line.libelle);
-        } else if (is("DEVISE")) {
+            break;
+        case LineField::kCurrency:
             KeepOnly(p.value, kTextCharacters, line.devise, 3);
-        } else if (is("MONTANT") || is("EURO")) {
+            break;
+        case LineField::kAmount:
+        case LineField::kEuros: {
             Str255 number;
             KeepOnly(p.value, kNumberCharacters, number);
             double amount = 0;
             if (PStringToDouble(number, amount))
-                (is("EURO") ? line.solde : line.montant) = amount;
-        } else if (is("NOPIECE")) {
+                (known.field == LineField::kEuros ? line.solde : line.montant) = amount;
+            break;
+        }
+        case LineField::kNumber:
             KeepOnly(p.value, kTextCharacters, line.numero, 14);
-        } else if (is("ERREUR")) {
+            break;
+        case LineField::kError:
             errorCode = PStringToNum(p.value);
-        } else if (is("MESSAGE")) {
+            break;
+        case LineField::kMessage:
             CopyPString(message, p.value, 255);
+            break;
+        case LineField::kNone:
+            break;
         }
     }
     const std::string_view what(reinterpret_cast<const char*>(action + 1), action[0]);

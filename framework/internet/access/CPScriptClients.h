@@ -45,9 +45,21 @@ private:
     // by the caller as `now`.
     bool ReadDate(ConstStringPtr text, CPDate now, CPDate& date);
 
+    // What a call-back's parameter gives the line, by its name.
+    enum class LineField : std::uint8_t {
+        kNone, kAction, kDate, kLabel, kCurrency, kAmount, kEuros, kNumber, kError, kMessage
+    };
+    static LineField FieldOf(ConstStringPtr name);
+
     CPAccountLineCallback mCallback;
     void* mContext;
     StringPtr mErrorMessage;
+    // The names of the last call-back's parameters, by place, and their fields.
+    struct KnownName {
+        Str255 name = {0};
+        LineField field = LineField::kNone;
+    };
+    std::vector<KnownName> mFields;
     // Looked up by the text's bytes, without making a string of them.
     struct DateTextHash {
         using is_transparent = void;

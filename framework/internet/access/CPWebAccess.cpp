@@ -51,21 +51,6 @@ bool Named(std::string_view name, std::string_view word) {
     return name.size() == word.size() && std::memcmp(name.data(), word.data(), word.size()) == 0;
 }
 
-// The command's parameters, read in the runner's loop; `take` sees each (name, raw, expanded),
-// views valid for the call only.
-template <typename Take>
-bool ReadWebParameters(CPSimpleScriptReader& reader, bool hasParameters, Take take) {
-    if (!hasParameters)
-        return reader.AtEnd();
-    bool end = false;
-    CPScriptParameter parameter;
-    for (parameter.more = true; parameter.more && !end;) {
-        end = reader.ReadParameter(parameter);
-        take(parameter.name, parameter.raw, parameter.expanded);
-    }
-    return end;
-}
-
 // A decimal value as the runner reads integers: the number the text begins with.
 std::int32_t WebInteger(std::string_view text) {
     return PStringToNum(PText(text));
@@ -259,7 +244,7 @@ bool CPWebAccess::OnError(std::uint64_t scriptId, CPSimpleScriptReader& reader, 
 
 bool CPWebAccess::DoDownload(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
     Text method, url, sessionName, pageName, onErrorRaw, onError;
-    const bool end = ReadWebParameters(reader, hasParameters, [&](Param name, Param raw, Param value) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](Param name, Param raw, Param value) {
         if (name == "METHOD"sv)
             method = value;
         else if (name == "URL"sv)
@@ -335,10 +320,21 @@ bool CPWebAccess::DoDownload(std::uint64_t scriptId, CPSimpleScriptReader& reade
     return end;
 }
 
-bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
-    CPScriptValue pageName, action, marker, target, level, test, itemName, itemValue, var, get, array, onErrorRaw, onError;
+namespace {
+
+// SETMARKER's parameters as a line gives them, their words told apart once: kept with a loop's
+// line whose values have no reference, as a walk runs one for each cell.
+struct MarkerLine final : CPScriptLineMemo {
+    CPScriptValue pageName, action, marker, target, level, test, itemName, itemValue, var, get, array, onErrorRaw,
+        onError;
     std::int32_t index = 1, until = 0, arraySize = 255;
-    const bool end = ReadWebParameters(reader, hasParameters, [&](Param name, Param raw, Param value) {
+    // Each parameter's value plain, the same at each run.
+    bool plain = true;
+
+    void Take(const CPScriptParameter& parameter) {
+        const Param name = parameter.name;
+        const Param value = parameter.expanded;
+        plain = plain && parameter.plain;
         if (Named(name, "PAGE"sv))
             pageName = value;
         else if (Named(name, "ACTION"sv))
@@ -368,12 +364,58 @@ bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
         else if (Named(name, "ARRAYSIZE"sv))
             arraySize = WebInteger(value);
         else if (Named(name, "ONERROR"sv)) {
-            onErrorRaw = raw;
+            onErrorRaw = parameter.raw;
             onError = value;
         }
-    });
+    }
+
+    // What the command does with the words and names read, worked out once all are read.
+    void Settle() {
+        setting = Named(action, "SET"sv);
+        finding = Named(action, "FINDNEXT"sv);
+        kind = TargetKind(target);
+        scope = Scope(level);
+        mode = MatchMode(test);
+        itemOf = !Named(get, "TEXT"sv) && !Named(get, "SOURCE"sv) && kind >= kHtmlItemLink && kind <= kHtmlItemOption;
+        source = Named(get, "SOURCE"sv);
+        onClick = Named(get, "ONCLICK"sv);
+        Assign(page, pageName);
+        Assign(markerName, marker);
+        Assign(itemNameText, itemName);
+        Assign(itemValueText, itemValue);
+        Assign(variable, var);
+        Assign(arrayName, array);
+        Assign(onErrorText, Named(onErrorRaw, "RETURN"sv) ? onErrorRaw : onError);
+    }
+    static void Assign(Str255 out, std::string_view text) {
+        const PText pascal(text);
+        std::memcpy(out, pascal.bytes, pascal.bytes[0] + 1u);
+    }
+
+    bool setting = false, finding = false, itemOf = false, source = false, onClick = false;
+    std::uint8_t kind = kHtmlItemUndefined;
+    std::int16_t scope = kHtmlScopeAfter, mode = kHtmlMatchEqual;
+    Str255 page, markerName, itemNameText, itemValueText, variable, arrayName, onErrorText;
+};
+
+}  // namespace
+
+bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
+    MarkerLine read;
+    const MarkerLine* line = hasParameters ? reader.LineMemo<MarkerLine>() : nullptr;
+    bool end = false;
+    if (line != nullptr) {
+        end = reader.SkipParameters();
+    } else {
+        const bool wanted = hasParameters && reader.LineMemoWanted();
+        end = ReadScriptParameters(reader, hasParameters, [&](const CPScriptParameter& parameter) { read.Take(parameter); });
+        read.Settle();
+        if (wanted)
+            reader.KeepLineMemo(read.plain ? std::make_unique<MarkerLine>(read) : nullptr);
+        line = &read;
+    }
     // The page as its record holds it, for this command only: no share taken at each row of a walk.
-    const auto record = pageName.empty() ? mPages.rend() : FindNamed(mPages, PText(pageName));
+    const auto record = line->page[0] == 0 ? mPages.rend() : FindNamed(mPages, line->page);
     CPHtmlWebPage* const page = record != mPages.rend() ? record->page.get() : nullptr;
     if (page == nullptr)
         return end;
@@ -386,66 +428,66 @@ bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
         WriteTrace(PText("\rRESULT: Marker="));
         WriteTrace(number);
     };
-    if (Named(action, "SET"sv)) {
+    if (line->setting) {
         unsigned char value[256];
         std::uint64_t owner = 0;
-        if (!marker.empty() && GetVariable(PText(marker), owner, value, 0)) {
+        if (line->markerName[0] != 0 && GetVariable(line->markerName, owner, value, 0)) {
             page->SetMarker(static_cast<std::int16_t>(PStringToNum(value)));
             traceMarker();
         }
         return end;
     }
-    if (!Named(action, "FINDNEXT"sv))
+    if (!line->finding)
         return end;
 
-    const std::uint8_t kind = TargetKind(target);
-    const std::int16_t scope = Scope(level);
-    const std::int16_t mode = MatchMode(test);
+    const std::uint8_t kind = line->kind;
+    const std::int16_t scope = line->scope;
+    const std::int16_t mode = line->mode;
     bool found = false;
-    if (!itemName.empty())
-        found = page->FindMatchingItem(kind, mode, PText(itemName), 1, scope);
-    else if (!itemValue.empty())
-        found = page->FindMatchingItem(kind, mode, PText(itemValue), 0, scope);
-    else if (index >= 1)
-        found = page->FindItem(kind, static_cast<std::int16_t>(std::min<std::int32_t>(index, INT16_MAX)), scope);
+    if (line->itemNameText[0] != 0)
+        found = page->FindMatchingItem(kind, mode, line->itemNameText, 1, scope);
+    else if (line->itemValueText[0] != 0)
+        found = page->FindMatchingItem(kind, mode, line->itemValueText, 0, scope);
+    else if (line->index >= 1)
+        found = page->FindItem(kind, static_cast<std::int16_t>(std::min<std::int32_t>(line->index, INT16_MAX)), scope);
     if (!found) {
         bool stop = end;
-        OnError(scriptId, reader, PText(Named(onErrorRaw, "RETURN"sv) ? onErrorRaw : onError), stop);
+        OnError(scriptId, reader, line->onErrorText, stop);
         return stop;
     }
     traceMarker();
 
     const std::int16_t at = page->GetMarker();
-    if (!var.empty()) {
+    if (line->variable[0] != 0) {
         Str255 text;
         text[0] = 0;
         bool have = false;
-        if (!Named(get, "TEXT"sv) && !Named(get, "SOURCE"sv) && kind >= kHtmlItemLink && kind <= kHtmlItemOption) {
+        if (line->itemOf) {
             CPHtmlParserItem item{};
             page->GetItem(at, item);
-            GetHtmlItemValue(item, text, Named(get, "ONCLICK"sv) ? 1 : 0);
+            GetHtmlItemValue(item, text, line->onClick ? 1 : 0);
             have = true;
-        } else if (!Named(get, "SOURCE"sv) && page->GetPlainItemText(at, text)) {
+        } else if (!line->source && page->GetPlainItemText(at, text)) {
             // A cell's text without tags, as a walk reads each row's cells.
             have = true;
         } else {
             CPHtmlWebData data(*page, at);
             if (data.Parse()) {
-                data.GetText(0, text, Named(get, "SOURCE"sv));
+                data.GetText(0, text, line->source);
                 have = true;
             }
         }
         if (have)
-            SetVariable(scriptId, PText(var), text, 0);
+            SetVariable(scriptId, line->variable, text, 0);
     }
-    if (!array.empty()) {
-        CPHtmlWebData data(*page, at, static_cast<std::int16_t>(std::clamp<std::int32_t>(until, 0, INT16_MAX)));
+    if (line->arrayName[0] != 0) {
+        CPHtmlWebData data(*page, at, static_cast<std::int16_t>(std::clamp<std::int32_t>(line->until, 0, INT16_MAX)));
         if (data.Parse()) {
-            Handle text = data.GetTextHandle(0, Named(get, "SOURCE"sv));
+            Handle text = data.GetTextHandle(0, line->source);
             // A size below 1 takes the longest element.
-            const std::int32_t chunk = arraySize < 1 ? 255 : std::min(arraySize, 255);
+            const std::int32_t chunk = line->arraySize < 1 ? 255 : std::min(line->arraySize, 255);
             try {
-                SetArrayFromHandle(scriptId, PText(array), text, chunk);
+                SetArrayFromHandle(scriptId, line->arrayName, text, chunk);
             } catch (...) {
                 platform::DisposeHandle(text);
                 throw;
@@ -458,7 +500,7 @@ bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
 
 bool CPWebAccess::DoGetMarker(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
     Text pageName, marker;
-    const bool end = ReadWebParameters(reader, hasParameters, [&](Param name, Param, Param value) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](Param name, Param, Param value) {
         if (name == "PAGE"sv)
             pageName = value;
         else if (name == "MARKER"sv)
@@ -475,7 +517,7 @@ bool CPWebAccess::DoGetMarker(std::uint64_t scriptId, CPSimpleScriptReader& read
 
 bool CPWebAccess::DoNewSession(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
     Text sessionName, pageName;
-    const bool end = ReadWebParameters(reader, hasParameters, [&](Param name, Param, Param value) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](Param name, Param, Param value) {
         if (name == "NAME"sv)
             sessionName = value;
         else if (name == "PAGE"sv)
@@ -492,7 +534,7 @@ bool CPWebAccess::DoNewSession(std::uint64_t scriptId, CPSimpleScriptReader& rea
 bool CPWebAccess::DoSetInput(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
     Text sessionName, inputName, value, from;
     std::int32_t x = 0, y = 0;
-    const bool end = ReadWebParameters(reader, hasParameters, [&](Param name, Param, Param v) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](Param name, Param, Param v) {
         if (name == "SESSION"sv)
             sessionName = v;
         else if (name == "NAME"sv)
@@ -528,7 +570,7 @@ bool CPWebAccess::DoSetInput(std::uint64_t, CPSimpleScriptReader& reader, bool h
 
 bool CPWebAccess::DoGetInput(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
     Text sessionName, inputName, var;
-    const bool end = ReadWebParameters(reader, hasParameters, [&](Param name, Param, Param v) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](Param name, Param, Param v) {
         if (name == "SESSION"sv)
             sessionName = v;
         else if (name == "NAME"sv)
@@ -549,7 +591,7 @@ bool CPWebAccess::DoGetInput(std::uint64_t scriptId, CPSimpleScriptReader& reade
 
 bool CPWebAccess::DoBrowser(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
     Text url;
-    const bool end = ReadWebParameters(reader, hasParameters, [&](Param name, Param, Param value) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](Param name, Param, Param value) {
         if (name == "URL"sv)
             url = value;
     });

@@ -9,6 +9,7 @@
 #include "framework/foundation/text/CPPString.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -398,6 +399,28 @@ void ItemRange(const CPHtmlWebPage& page, std::int16_t itemIndex, std::int16_t e
     length = end > start ? end - start : 0;
 }
 
+// Where the first '<' of the bytes is, `length` when none. A cell's few characters are looked at
+// eight at a time, in place: a library search costs more on so few.
+std::uint32_t FirstTag(const std::uint8_t* bytes, std::uint32_t length) {
+    std::uint32_t at = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        constexpr std::uint64_t kHighs = 0x8080808080808080u;
+        for (; at + 8 <= length; at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + at, 8);
+            const std::uint64_t x = word ^ (kOnes * '<');
+            // The lowest byte flagged is the first '<': a borrow only flags bytes above it.
+            const std::uint64_t flagged = (x - kOnes) & ~x & kHighs;
+            if (flagged != 0)
+                return at + static_cast<std::uint32_t>(std::countr_zero(flagged) >> 3);
+        }
+    }
+    while (at < length && bytes[at] != '<')
+        ++at;
+    return at;
+}
+
 }  // namespace
 
 bool CPHtmlWebPage::GetPlainItemText(std::int16_t index, StringPtr text) const {
@@ -407,10 +430,7 @@ bool CPHtmlWebPage::GetPlainItemText(std::int16_t index, StringPtr text) const {
     std::uint32_t length = 0;
     ItemRange(*this, index, 0, start, length);
     const std::uint8_t* bytes = platform::HandleData(mSource) + start;
-    // A cell's few characters are looked at one by one: a library search costs more on so few.
-    std::uint32_t tag = 0;
-    while (tag < length && bytes[tag] != '<')
-        ++tag;
+    const std::uint32_t tag = FirstTag(bytes, length);
     if (tag < length) {
         // A closing tag first leaves the item there, as its runs would find; any other tag has runs.
         if (tag + 1 >= length || bytes[tag + 1] != '/')

@@ -73,17 +73,6 @@ CPSimpleScriptReader::CPSimpleScriptReader(CPSimpleScriptRunner* runner, CPStrea
       mStream(stream),
       mBlock(stream != nullptr && typeid(*stream) == typeid(CPPtrStream) ? static_cast<CPPtrStream*>(stream) : nullptr) {}
 
-inline std::uint32_t CPSimpleScriptReader::Position() {
-    return mBlock != nullptr ? mBlock->Position() : mStream->GetPosition();
-}
-
-inline void CPSimpleScriptReader::MoveTo(std::uint32_t position) {
-    if (mBlock != nullptr)
-        mBlock->MoveTo(position);
-    else
-        mStream->SetPosition(static_cast<std::int32_t>(position), CPStream::kFromStart);
-}
-
 bool CPSimpleScriptReader::AtEnd() {
     return mStream->GetPosition() == mStream->GetSize();
 }
@@ -133,6 +122,9 @@ bool CPSimpleScriptReader::ReadAnyCommand(ConstStringPtr& command, bool& hasPara
     }
     hasParameters = cut.hasParameters;
     command = cut.command;
+    mLine = &cut;
+    mLineCut = true;
+    mLastCut = nullptr;
     mLineStart = position;
     mFollowing = &cut.following;
     mFollowingCommand = &cut.followingCommand;
@@ -144,10 +136,14 @@ bool CPSimpleScriptReader::ReadAnyCommand(ConstStringPtr& command, bool& hasPara
     return cut.atEnd;
 }
 
+bool CPSimpleScriptReader::IsWholeReference(const CutParameter& parameter) {
+    return parameter.pieces.size() == 1 && parameter.pieces[0].reference && parameter.pieces[0].start == 1 &&
+           parameter.raw[0] == parameter.pieces[0].length + 2u;
+}
+
 ConstStringPtr CPSimpleScriptReader::Expand(const CutParameter& parameter) {
     std::uint64_t id = 0;
-    if (parameter.pieces.size() == 1 && parameter.pieces[0].reference && parameter.pieces[0].start == 1 &&
-        parameter.raw[0] == parameter.pieces[0].length + 2u) {
+    if (IsWholeReference(parameter)) {
         // A value that is one whole reference, as a CALLBACK passes a cell on: its value as it is.
         unsigned char variable[256];
         variable[0] = parameter.pieces[0].length;
@@ -184,6 +180,18 @@ CPSimpleScriptReader::CutParameter* CPSimpleScriptReader::FindCut(std::uint32_t 
     return &known->second;
 }
 
+void CPSimpleScriptReader::KeepLineMemo(std::unique_ptr<CPScriptLineMemo> memo) {
+    // The line's parameters were all read when the last one read says no more follow or the stream ends.
+    if (!LineMemoWanted())
+        return;
+    mLine->memoOffered = true;
+    if (memo == nullptr || !mLineCut || mLastCut == nullptr || mFollowing != &mLastCut->following ||
+        (mLastCut->more && !mLastCut->atEnd))
+        return;
+    mLine->memo = std::move(memo);
+    mLine->last = mLastCut;
+}
+
 bool CPSimpleScriptReader::ReadParameter(StringPtr name, StringPtr rawValue, StringPtr expandedValue, bool& more) {
     CPScriptParameter parameter;
     const bool end = ReadParameter(parameter);
@@ -212,21 +220,30 @@ bool CPSimpleScriptReader::ReadAnyParameter(CPScriptParameter& parameter) {
     if (cut == nullptr) {
         mFollowing = nullptr;
         mFollowingCommand = nullptr;
+        mLineCut = false;
+        mLastCut = nullptr;
         ReadQuoted(position, parameter.more);
         parameter.name = view(mName);
         parameter.raw = view(mRaw);
         parameter.expanded = view(mExpanded);
+        parameter.plain = false;
+        parameter.whole = false;
         TraceParameter(mName, mRaw, mExpanded);
         return AtEnd();
     }
     mFollowing = &cut->following;
     mFollowingCommand = &cut->followingCommand;
     mFollowingPosition = cut->next;
+    mLastCut = cut;
     const ConstStringPtr expanded = cut->pieces.empty() ? cut->raw : Expand(*cut);
     parameter.name = view(cut->name);
     parameter.raw = view(cut->raw);
     parameter.expanded = view(expanded);
     parameter.more = cut->more;
+    parameter.plain = cut->pieces.empty();
+    parameter.whole = IsWholeReference(*cut);
+    if (parameter.whole)
+        parameter.reference = std::string_view(reinterpret_cast<const char*>(cut->raw + 2), cut->pieces[0].length);
     if (mTrace != nullptr)
         TraceParameter(cut->name, cut->raw, expanded);
     return cut->atEnd;

@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +25,18 @@ struct CPScriptParameter {
     std::string_view raw;
     std::string_view expanded;
     bool more = false;
+    // Of a parameter cut once: a value without references, or one that is a whole reference, its
+    // variable's name then `reference`. Such a value reads the same, or as the variable is, at each run.
+    bool plain = false;
+    bool whole = false;
+    std::string_view reference;
+};
+
+// What a command made of its line's parameters, kept with the line when they read alike at each
+// run: a loop's command then passes over them instead of reading and matching them again.
+class CPScriptLineMemo {
+public:
+    virtual ~CPScriptLineMemo() = default;
 };
 
 // A parameter's value as a command keeps it while it reads the next ones: at most the reader's
@@ -67,6 +82,18 @@ public:
     // Whether the stream is at its end.
     bool AtEnd();
 
+    // The memo kept with the line just read when it is a T and none of the line's parameters is
+    // read yet, untraced: the command then passes over them with SkipParameters. Null otherwise.
+    template <typename T>
+    T* LineMemo();
+    // Where reading the line's parameters to its last would leave the reader; true at the stream's end.
+    bool SkipParameters();
+    // Whether the line just read takes a memo: it had none offered, and nothing traces.
+    bool LineMemoWanted() const { return mLine != nullptr && !mLine->memoOffered && mTrace == nullptr; }
+    // Offered once a command read all the line's parameters: kept when each came from its cut,
+    // dropped otherwise. Null: the command makes none of this line.
+    void KeepLineMemo(std::unique_ptr<CPScriptLineMemo> memo);
+
 private:
     void TraceParameter(ConstStringPtr name, ConstStringPtr rawValue, ConstStringPtr expandedValue);
     // ReadCommand for any line, from any stream.
@@ -90,6 +117,10 @@ private:
         // The cut parameter, or the cut line, at `next`, once read there.
         CutParameter* following = nullptr;
         CutCommand* followingCommand = nullptr;
+        // A command's memo of the line, and the line's last parameter, where SkipParameters goes.
+        std::unique_ptr<CPScriptLineMemo> memo;
+        CutParameter* last = nullptr;
+        bool memoOffered = false;
     };
     // A parameter without quotes, its value's references whole.
     struct CutParameter {
@@ -109,6 +140,8 @@ private:
         };
         std::vector<Piece> pieces;
     };
+    // Whether the cut value is `<NAME>`, one reference and nothing else.
+    static bool IsWholeReference(const CutParameter& parameter);
     // The expanded value of a cut parameter with references, looked up now, in mExpanded.
     ConstStringPtr Expand(const CutParameter& parameter);
     // The cut parameter at the position, linked to the line part read last when it follows it.
@@ -130,6 +163,10 @@ private:
     std::uint32_t mFollowingPosition = UINT32_MAX;
     CutParameter** mFollowing = nullptr;
     CutCommand** mFollowingCommand = nullptr;
+    // The line read last, whether each of its parameters read since came from its cut, the last of them.
+    CutCommand* mLine = nullptr;
+    bool mLineCut = false;
+    CutParameter* mLastCut = nullptr;
     // The texts of the parameter last read, where they are not the cut's own.
     Str255 mName;
     Str255 mRaw;
@@ -144,6 +181,9 @@ inline bool CPSimpleScriptReader::ReadCommand(ConstStringPtr& command, bool& has
     mBlock->MoveTo(cut->next);
     hasParameters = cut->hasParameters;
     command = cut->command;
+    mLine = cut;
+    mLineCut = true;
+    mLastCut = nullptr;
     mLineStart = mFollowingPosition;
     mFollowing = &cut->following;
     mFollowingCommand = &cut->followingCommand;
@@ -161,9 +201,60 @@ inline bool CPSimpleScriptReader::ReadParameter(CPScriptParameter& parameter) {
     mFollowing = &cut->following;
     mFollowingCommand = &cut->followingCommand;
     mFollowingPosition = cut->next;
+    mLastCut = cut;
     parameter.name = std::string_view(reinterpret_cast<const char*>(cut->name + 1), cut->name[0]);
     parameter.raw = std::string_view(reinterpret_cast<const char*>(cut->raw + 1), cut->raw[0]);
     parameter.expanded = parameter.raw;
     parameter.more = cut->more;
+    parameter.plain = true;
+    parameter.whole = false;
     return cut->atEnd;
+}
+
+// A command's parameters to the line's last; `take` sees each (name, raw, expanded), or the whole
+// parameter, views valid for the call only. True at the stream's end.
+template <typename Take>
+bool ReadScriptParameters(CPSimpleScriptReader& reader, bool hasParameters, Take take) {
+    if (!hasParameters)
+        return reader.AtEnd();
+    bool end = false;
+    CPScriptParameter parameter;
+    for (parameter.more = true; parameter.more && !end;) {
+        end = reader.ReadParameter(parameter);
+        if constexpr (std::is_invocable_v<Take, const CPScriptParameter&>)
+            take(parameter);
+        else
+            take(parameter.name, parameter.raw, parameter.expanded);
+    }
+    return end;
+}
+
+inline std::uint32_t CPSimpleScriptReader::Position() {
+    return mBlock != nullptr ? mBlock->Position() : mStream->GetPosition();
+}
+
+inline void CPSimpleScriptReader::MoveTo(std::uint32_t position) {
+    if (mBlock != nullptr)
+        mBlock->MoveTo(position);
+    else
+        mStream->SetPosition(static_cast<std::int32_t>(position), CPStream::kFromStart);
+}
+
+inline bool CPSimpleScriptReader::SkipParameters() {
+    CutParameter* const last = mLine->last;
+    MoveTo(last->next);
+    mFollowing = &last->following;
+    mFollowingCommand = &last->followingCommand;
+    mFollowingPosition = last->next;
+    mLastCut = last;
+    return last->atEnd;
+}
+
+template <typename T>
+T* CPSimpleScriptReader::LineMemo() {
+    CPScriptLineMemo* const memo = mLine != nullptr ? mLine->memo.get() : nullptr;
+    if (memo == nullptr || mTrace != nullptr || mFollowing != &mLine->following || Position() != mFollowingPosition ||
+        typeid(*memo) != typeid(T))
+        return nullptr;
+    return static_cast<T*>(memo);
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -112,9 +113,9 @@ CPSimpleScriptRunner::CPSimpleScriptRunner(void* owner, const CPFolderRef& baseP
 
 // Variables.
 
-std::size_t CPSimpleScriptRunner::FindSlot(std::int64_t index, ConstStringPtr name, bool& found) const {
-    // A loop sets and reads the same few names: where each was last found is tried first. No two
-    // variables compare equal, so the one with the name's very bytes is the name's.
+inline std::size_t CPSimpleScriptRunner::FindSlot(std::int64_t index, ConstStringPtr name, bool& found) const {
+    // A loop sets and reads the same few names: where each was last found is tried first, in line.
+    // No two variables compare equal, so the one with the name's very bytes is the name's.
     const std::uint32_t key = name[0] | name[1] << 8 | name[name[0]] << 16 | static_cast<std::uint32_t>(index) << 24;
     std::size_t& recent = mRecentSlots[(key * 0x9E3779B1u) >> 28];
     if (recent < mVariables.size()) {
@@ -127,6 +128,11 @@ std::size_t CPSimpleScriptRunner::FindSlot(std::int64_t index, ConstStringPtr na
             return recent;
         }
     }
+    return SearchSlot(index, name, found, recent);
+}
+
+std::size_t CPSimpleScriptRunner::SearchSlot(std::int64_t index, ConstStringPtr name, bool& found,
+                                             std::size_t& recent) const {
     std::size_t low = 0;
     std::size_t high = mVariables.size();
     while (low < high) {
@@ -150,8 +156,8 @@ std::size_t CPSimpleScriptRunner::FindSlot(std::int64_t index, ConstStringPtr na
     return low;
 }
 
-bool CPSimpleScriptRunner::LookUp(std::int64_t index, ConstStringPtr name, std::uint64_t& scriptId,
-                                  StringPtr value) const {
+inline bool CPSimpleScriptRunner::LookUp(std::int64_t index, ConstStringPtr name, std::uint64_t& scriptId,
+                                         StringPtr value) const {
     bool found = false;
     const std::size_t slot = FindSlot(index, name, found);
     if (!found)
@@ -509,24 +515,6 @@ bool CPSimpleScriptRunner::HandleCommand(std::uint64_t, CPSimpleScriptReader&, C
     return false;
 }
 
-namespace {
-
-// One command's parameters, read in the usual loop; `take` sees each (name, raw, expanded).
-template <typename Take>
-bool ReadParameters(CPSimpleScriptReader& reader, bool hasParameters, Take take) {
-    if (!hasParameters)
-        return reader.AtEnd();
-    bool end = false;
-    CPScriptParameter parameter;
-    for (parameter.more = true; parameter.more && !end;) {
-        end = reader.ReadParameter(parameter);
-        take(parameter.name, parameter.raw, parameter.expanded);
-    }
-    return end;
-}
-
-}  // namespace
-
 bool CPSimpleScriptRunner::JumpTo(std::uint64_t scriptId, CPSimpleScriptReader& reader, ConstStringPtr label) {
     std::uint64_t position = 0;
     if (label[0] == 0 || !FindLabel(label, scriptId, position))
@@ -537,7 +525,7 @@ bool CPSimpleScriptRunner::JumpTo(std::uint64_t scriptId, CPSimpleScriptReader& 
 
 bool CPSimpleScriptRunner::DoLabel(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
     Text label;
-    const bool end = ReadParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
         if (name == "NAME"sv)
             label = value;
     });
@@ -549,7 +537,7 @@ bool CPSimpleScriptRunner::DoLabel(std::uint64_t scriptId, CPSimpleScriptReader&
 bool CPSimpleScriptRunner::DoScript(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
     bool given = false;
     Text version;
-    const bool end = ReadParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
         if (name == "VERS"sv) {
             given = true;
             version = value;
@@ -562,7 +550,7 @@ bool CPSimpleScriptRunner::RunPlace(bool newId, std::uint64_t scriptId, CPSimple
                                     bool hasParameters, const char* fileParameter) {
     CPFolderRef place = mBasePlace;
     Text file;
-    const bool end = ReadParameters(reader, hasParameters, [&](std::string_view name, std::string_view raw, std::string_view value) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](std::string_view name, std::string_view raw, std::string_view value) {
         if (name == "FOLDER"sv) {
             CPFileSpec folder;
             if (GetFolder(P(raw), folder))
@@ -590,7 +578,7 @@ bool CPSimpleScriptRunner::DoDo(std::uint64_t scriptId, CPSimpleScriptReader& re
 
 bool CPSimpleScriptRunner::DoSet(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
     Text target, value, index, from, to, left, right, length, shorten, as, increment, decrement;
-    const bool end = ReadParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view v) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view v) {
         auto is = [&](const char* word) { return Same(name, word, false); };
         if (name == "NAME"sv)
             target = v;
@@ -664,7 +652,7 @@ bool CPSimpleScriptRunner::DoSet(std::uint64_t scriptId, CPSimpleScriptReader& r
 
 bool CPSimpleScriptRunner::DoWait(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
     Text time;
-    const bool end = ReadParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
         if (name == "TIME"sv)
             time = value;
     });
@@ -680,7 +668,7 @@ void CPSimpleScriptRunner::RunEventLoopFor(std::chrono::milliseconds duration) {
 
 bool CPSimpleScriptRunner::DoAlert(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
     Text message;
-    const bool end = ReadParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
         if (name == "MESSAGE"sv)
             message = value;
     });
@@ -702,7 +690,7 @@ struct Question {
 // The parameters of CONFIRM, YESORNOT and ASK.
 Question ReadQuestion(CPSimpleScriptReader& reader, bool hasParameters, bool& end) {
     Question q;
-    end = ReadParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
+    end = ReadScriptParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
         if (name == "MESSAGE"sv)
             q.message = value;
         else if (name == "OK"sv)
@@ -750,10 +738,29 @@ bool CPSimpleScriptRunner::DoAsk(std::uint64_t scriptId, CPSimpleScriptReader& r
     return JumpTo(scriptId, reader, P(ok ? q.ok : q.cancel)) ? false : end;
 }
 
+namespace {
+
+// Where a GOTO line of plain values goes, worked out once: kept with a loop's line, as its jump
+// back is run once a row.
+struct GotoLine final : CPScriptLineMemo {
+    Str255 label;
+};
+
+}  // namespace
+
 bool CPSimpleScriptRunner::DoGoto(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
+    if (const GotoLine* const line = hasParameters ? reader.LineMemo<GotoLine>() : nullptr) {
+        const bool end = reader.SkipParameters();
+        return JumpTo(scriptId, reader, line->label) ? false : end;
+    }
+    const bool wanted = hasParameters && reader.LineMemoWanted();
+    bool plain = true;
     CPScriptValue target, otherwise, test, one, two;
     bool tested = false;
-    const bool end = ReadParameters(reader, hasParameters, [&](std::string_view name, std::string_view, std::string_view value) {
+    const bool end = ReadScriptParameters(reader, hasParameters, [&](const CPScriptParameter& parameter) {
+        const std::string_view name = parameter.name;
+        const std::string_view value = parameter.expanded;
+        plain = plain && parameter.plain;
         if (Is(name, "LABEL"sv) || Is(name, "TRUE"sv))
             target = value;
         else if (Is(name, "FALSE"sv))
@@ -797,14 +804,50 @@ bool CPSimpleScriptRunner::DoGoto(std::uint64_t scriptId, CPSimpleScriptReader& 
         else
             holds = EqualPStrings(a, b, false);
     }
-    return JumpTo(scriptId, reader, P(holds ? target : otherwise)) ? false : end;
+    const P label(holds ? target : otherwise);
+    if (wanted) {
+        std::unique_ptr<GotoLine> line = plain ? std::make_unique<GotoLine>() : nullptr;
+        if (line != nullptr)
+            std::memcpy(line->label, label.bytes, label.bytes[0] + 1u);
+        reader.KeepLineMemo(std::move(line));
+    }
+    return JumpTo(scriptId, reader, label) ? false : end;
 }
 
+namespace {
+
+// A CALLBACK line whose values are each plain or one whole reference: its names and plain values
+// set once, each reference's variable named ready for its look-up at each run.
+struct CallbackLine final : CPScriptLineMemo {
+    std::vector<CPSimpleScriptCallBackParam> parameters;
+    // By parameter: whether its value is the variable named.
+    struct Reference {
+        bool referring;
+        unsigned char variable[256];
+    };
+    std::vector<Reference> references;
+};
+
+}  // namespace
+
 bool CPSimpleScriptRunner::DoCallback(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
+    if (CallbackLine* const line = hasParameters ? reader.LineMemo<CallbackLine>() : nullptr) {
+        reader.SkipParameters();
+        for (std::size_t i = 0; i < line->parameters.size(); ++i) {
+            std::uint64_t id = 0;
+            const CallbackLine::Reference& reference = line->references[i];
+            if (reference.referring && !GetVariable(reference.variable, id, line->parameters[i].value, 0))
+                line->parameters[i].value[0] = 0;
+        }
+        return RunCallback(line->parameters);
+    }
     // Read straight into their places, the runner's own list when no call-back is under way: a
     // script walking a page calls back once a row.
     std::vector<CPSimpleScriptCallBackParam> own;
     std::vector<CPSimpleScriptCallBackParam>& parameters = mCallingBack ? own : mCallbackParameters;
+    // The line's memo made at its first run, when its values allow.
+    const bool wanted = hasParameters && reader.LineMemoWanted();
+    std::unique_ptr<CallbackLine> memo = wanted ? std::make_unique<CallbackLine>() : nullptr;
     // The places of the last call are filled again: only their texts' lengths count.
     std::size_t count = 0;
     CPScriptParameter read;
@@ -820,8 +863,26 @@ bool CPSimpleScriptRunner::DoCallback(std::uint64_t, CPSimpleScriptReader& reade
         std::memcpy(parameter.name + 1, read.name.data(), read.name.size());
         parameter.value[0] = static_cast<unsigned char>(read.expanded.size());
         std::memcpy(parameter.value + 1, read.expanded.data(), read.expanded.size());
+        if (memo != nullptr && !read.plain && !read.whole)
+            memo.reset();
+        if (memo != nullptr) {
+            memo->parameters.push_back(parameter);
+            CallbackLine::Reference& reference = memo->references.emplace_back();
+            reference.referring = read.whole;
+            reference.variable[0] = 0;
+            if (read.whole) {
+                reference.variable[0] = static_cast<unsigned char>(read.reference.size());
+                std::memcpy(reference.variable + 1, read.reference.data(), read.reference.size());
+            }
+        }
     }
     parameters.resize(count);
+    if (wanted)
+        reader.KeepLineMemo(std::move(memo));
+    return RunCallback(parameters);
+}
+
+bool CPSimpleScriptRunner::RunCallback(const std::vector<CPSimpleScriptCallBackParam>& parameters) {
     const bool nested = mCallingBack;
     mCallingBack = true;
     try {

@@ -131,8 +131,12 @@ private:
                   const char* fileParameter);
     // Where the key (index, name) is or goes.
     std::size_t FindSlot(std::int64_t index, ConstStringPtr name, bool& found) const;
+    // FindSlot past the slot where the name was last found, `recent`, which takes the slot found.
+    std::size_t SearchSlot(std::int64_t index, ConstStringPtr name, bool& found, std::size_t& recent) const;
     bool LookUp(std::int64_t index, ConstStringPtr name, std::uint64_t& scriptId, StringPtr value) const;
     bool AnyOfName(ConstStringPtr name) const;
+    // Callback, marked under way while it runs.
+    bool RunCallback(const std::vector<CPSimpleScriptCallBackParam>& parameters);
 
     void* mOwner;
     CPFolderRef mBasePlace;

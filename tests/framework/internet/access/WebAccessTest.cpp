@@ -126,6 +126,40 @@ TEST_F(WebAccessTest, AFailedSearchJumpsToItsLabelOrIsSilent) {
     EXPECT_EQ(access.Get("SUITE"), "1") << "an unknown label: the run goes on";
 }
 
+// A loop's SETMARKER lines: one of plain values is read once and runs alike each round, its failure
+// jumping too; one with a reference reads it anew; traced, each run shows its parameters.
+TEST_F(WebAccessTest, ALoopsMarkerLinesRunAlikeAndReadTheirReferencesAnew) {
+    const std::string script = "DOWNLOAD\tURL=" + Url("/autre.html") +
+                               ",PAGE=p\r"
+                               "SET\tNAME=V,VALUE=A\r"
+                               "LABEL\tNAME=tour\r"
+                               "SETMARKER\tPAGE=p,ACTION=FINDNEXT,TARGET=LINK,VAR=<V>\r"
+                               "SETMARKER\tPAGE=p,ACTION=FINDNEXT,TARGET=LINK,VAR=L,ONERROR=fin\r"
+                               "SET\tNAME=V,VALUE=B\r"
+                               "SET\tNAME=N,VALUE=<N>x\r"
+                               "GOTO\tLABEL=tour\r"
+                               "LABEL\tNAME=fin\r"
+                               "SET\tNAME=FIN,VALUE=1";
+    for (const bool tracing : {false, true}) {
+        SCOPED_TRACE(tracing ? "traced" : "untraced");
+        TestAccess walker;
+        CPHandleStream trace(true, true);
+        if (tracing)
+            walker.SetTrace(&trace);
+        walker.RunText(script);
+        EXPECT_EQ(walker.Get("A"), "un.html");
+        EXPECT_EQ(walker.Get("B"), "trois.html") << "the reference's second value";
+        EXPECT_EQ(walker.Get("L"), "quatre.html");
+        EXPECT_EQ(walker.Get("N"), "xx") << "two rounds, the third ending at fin";
+        EXPECT_EQ(walker.Get("FIN"), "1");
+        const std::string text(reinterpret_cast<const char*>(platform::HandleData(trace.GetHandle())), trace.GetSize());
+        std::size_t shown = 0;
+        for (std::size_t at = text.find(", VAR=L [L]"); at != std::string::npos; at = text.find(", VAR=L [L]", at + 1))
+            ++shown;
+        EXPECT_EQ(shown, tracing ? 3u : 0u);
+    }
+}
+
 TEST_F(WebAccessTest, ReturnForgetsOnlyThatScriptsPagesAndEndsIt) {
     access.RunText("DOWNLOAD\tURL=" + Url("/liste.html") + ",PAGE=gardee,SESSION=s1\r");
     access.RunText("DOWNLOAD\tURL=" + Url("/autre.html") +

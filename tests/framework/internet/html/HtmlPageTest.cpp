@@ -390,6 +390,13 @@ TEST(HtmlWebData, APlainItemTextIsRunZeroWithoutTags) {
         {"<td>b<b>c</b></td><td>", 1, nullptr},
         {"<td>a<!-- </td> --></td><td>", 1, nullptr},
         {"<td><img src=i.png></td><td>", 1, nullptr},
+        // Texts read eight bytes at a time: the first '<' in or past a step, bytes next to '<', none.
+        {"<td>1234567</td><td>", 1, "1234567"},
+        {"<td>12345678</td><td>", 1, "12345678"},
+        {"<td>Paiement carte 12</td><td>", 1, "Paiement carte 12"},
+        {"<td>\xBC=;\xBC;=\xBC\xFC\xBC</td><td>", 1, "\xBC=;\xBC;=\xBC\xFC\xBC"},
+        {"<td>un texte sans fin", 1, "un texte sans fin"},
+        {"<td>un texte<b>gras</b></td><td>", 1, nullptr},
     };
     for (const auto& c : cases) {
         CPHtmlWebPage page(SourceOf(c.source));

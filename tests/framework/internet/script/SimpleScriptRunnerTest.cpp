@@ -120,6 +120,11 @@ TEST(SimpleScriptRunnerTest, RunsTheLanguagesEdgeCases) {
         {"an unknown label goes on", {}, "GOTO\tLABEL=NULLEPART\rSET\tNAME=R,VALUE=suite\r", "R", "suite"},
         {"a forward label is found", {},
          "GOTO\tLABEL=fin\rSET\tNAME=R,VALUE=saute\rLABEL\tNAME=FIN\rSET\tNAME=S,VALUE=1\r", "R", std::nullopt},
+        {"a loop's GOTO lines jump alike each round, one testing a reference anew", {},
+         "SET\tNAME=N,VALUE=0\rLABEL\tNAME=tour\rSET\tNAME=N,VALUE=<N>,INCREMENT=1\r"
+         "GOTO\tLABEL=saut,TEST=EQUAL,VALUE1=a,VALUE2=b,FALSE=passe\rLABEL\tNAME=saut\rSET\tNAME=P,VALUE=<P>s\r"
+         "LABEL\tNAME=passe\rSET\tNAME=P,VALUE=<P>p\rGOTO\tLABEL=tour,TEST=INF,VALUE1=<N>,VALUE2=3\r",
+         "P", "ppp"},
         {"the last line needs no line end", {}, "SET\tNAME=A,VALUE=1\rSET\tNAME=B,VALUE=2", "B", "2"},
         {"CR LF works", {}, "SET\tNAME=A,VALUE=1\r\nSET\tNAME=B,VALUE=2\r\n", "B", "2"},
         {"VERS=2.0 stops", {}, "SCRIPT\tVERS=2.0\rSET\tNAME=A,VALUE=1\r", "A", std::nullopt},
@@ -202,6 +207,31 @@ TEST(SimpleScriptRunnerTest, AWholeReferenceGivesTheValueAsItIsNow) {
                    "GOTO\tLABEL=tour\r");
     EXPECT_EQ(runner.callbacks,
               (std::vector<std::vector<std::string>>{{"A=une longue valeur", "B="}, {"A=c", "B=cd"}}));
+}
+
+// A loop's CALLBACK of plain values and whole references is read once: its names and plain values
+// stay, each reference is looked up at each run; traced, each run shows its parameters again.
+TEST(SimpleScriptRunnerTest, ALoopsCallbackKeepsItsNamesAndLooksItsReferencesUpAtEachRun) {
+    const std::string script = "LABEL\tNAME=tour\r"
+                               "CALLBACK\tT=tel quel,A=<A>, B =<B>,=<A>\r"
+                               "SET\tNAME=A,VALUE=<A>a\r"
+                               "SET\tNAME=B,VALUE=b\r"
+                               "GOTO\tLABEL=tour";
+    const std::vector<std::vector<std::string>> expected{{"T=tel quel", "A=", "B="}, {"T=tel quel", "A=a", "B=b"}};
+    TwoRounds runner;
+    runner.RunText(script);
+    EXPECT_EQ(runner.callbacks, expected);
+
+    TwoRounds traced;
+    CPHandleStream trace(true, true);
+    traced.SetTrace(&trace);
+    traced.RunText(script);
+    EXPECT_EQ(traced.callbacks, expected);
+    const std::string text(reinterpret_cast<const char*>(platform::HandleData(trace.GetHandle())), trace.GetSize());
+    // A parameter without a name is left out of the trace.
+    EXPECT_TRUE(text.ends_with("\r\rSCRIPT: GOTO, LABEL=tour [tour]\r\rSCRIPT: LABEL, NAME=tour [tour]"
+                               "\r\rSCRIPT: CALLBACK, T=tel quel [tel quel], A=<A> [a], B=<B> [b]"))
+        << text;
 }
 
 TEST(SimpleScriptRunnerTest, KeepsVariablesSortedByIndexThenName) {
