@@ -3,6 +3,7 @@
 #include "platform/files/WriteSteps.h"
 #include "platform/text/StringBridge.h"
 #include "platform/views/CocoaDialogController.h"
+#include "platform/views/qt/WindowInternals.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -137,9 +138,14 @@ std::optional<std::vector<int>> RunRecordList(const RecordChoice& choice, bool s
         list->scrollToItem(first);
     }
 
-    if (choice.position != nullptr && *choice.position != 0xFFFFFFFFu)
-        dialog.move(static_cast<std::int16_t>(*choice.position >> 16),
-                    static_cast<std::int16_t>(*choice.position & 0xFFFF));
+    // Placed as the framework's dialogs are: at the kept position, else (none kept, or the corner
+    // that a position never saved reads as) centred over the window it opens from, not where the
+    // dialog would guess with no parent.
+    const bool kept = choice.position != nullptr && *choice.position != 0xFFFFFFFFu;
+    dialog.move(kept ? QPoint(static_cast<std::int16_t>(*choice.position >> 16),
+                              static_cast<std::int16_t>(*choice.position & 0xFFFF))
+                     : QPoint(0, 0));
+    CentreModalShownAtCorner(&dialog);
     const WaitingForThePerson waiting;
     const int result = dialog.exec();
     if (choice.position != nullptr) {

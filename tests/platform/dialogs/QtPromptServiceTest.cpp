@@ -1,4 +1,5 @@
 #include "platform/dialogs/QtPromptService.h"
+#include "tests/testing/OpenerWindow.h"
 #include "tests/testing/ViewTesting.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -347,6 +349,50 @@ TEST_F(QtPromptServiceTest, ASeveralRowsChoiceConfirmsNoneOnlyWhenAllowed) {
         }
         EXPECT_EQ(okEnabled, c.okEnabled) << c.several << c.emptyAllowed;
         EXPECT_EQ(chosen, c.chosen) << c.several << c.emptyAllowed;
+    }
+}
+
+// The list opens where the caller kept it, else (none kept, or kept at the corner as a position
+// never saved reads) centred over the window it opens from rather than at the screen's corner, and
+// where it stood goes back to the caller.
+TEST_F(QtPromptServiceTest, ARecordChoiceOpensAtItsKeptPlaceOrOverItsWindow) {
+    QWidget opener;
+    ASSERT_TRUE(testing_views::ShowActive(opener, QRect(300, 200, 480, 360)));
+    const QRect over = opener.frameGeometry();
+    struct Case {
+        const char* what;
+        std::optional<std::uint32_t> kept;
+        std::optional<QPoint> at;  // none: centred over the opener
+    };
+    const Case cases[] = {
+        {"nothing kept", std::nullopt, std::nullopt},
+        {"kept as centred", 0xFFFFFFFFu, std::nullopt},
+        {"kept at the corner", 0u, std::nullopt},
+        {"kept elsewhere", 150u << 16 | 120u, QPoint(150, 120)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QRect frame;
+        ModalDriver driver([&](QWidget* modal) {
+            frame = modal->frameGeometry();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        platform::RecordChoice choice = Records({128});
+        std::uint32_t position = c.kept.value_or(0);
+        if (c.kept)
+            choice.position = &position;
+        EXPECT_EQ(service.ChooseRecords(choice), std::nullopt);
+        ASSERT_TRUE(driver.Acted());
+        if (c.at) {
+            EXPECT_EQ(frame.topLeft(), *c.at);
+        } else {
+            EXPECT_TRUE(over.contains(frame)) << frame.x() << "," << frame.y();
+            EXPECT_TRUE(testing_views::CentredOver(frame, over));
+        }
+        if (c.kept) {
+            EXPECT_EQ(position, static_cast<std::uint32_t>(frame.x()) << 16 | static_cast<std::uint32_t>(frame.y()))
+                << "where it stood";
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/views/qt/DialogWidgets.h"
 
 #include "tests/testing/DialogClientDouble.h"
+#include "tests/testing/OpenerWindow.h"
 #include "tests/testing/ViewTesting.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,6 @@
 #include <QTimer>
 #include <QtEndian>
 
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -590,10 +590,7 @@ TEST_F(DialogControllerTest, TheFrameIsTheContentViewsSize) {
 // reads) opens centred over the window it opens from; a panel placed elsewhere stays there.
 TEST_F(DialogControllerTest, APanelWithoutAPlaceOpensOverTheActiveWindow) {
     QMainWindow opener;
-    opener.setGeometry(300, 200, 480, 360);
-    opener.show();
-    opener.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    ASSERT_TRUE(testing_views::ShowActive(opener, QRect(300, 200, 480, 360)));
     const QRect over = opener.frameGeometry();
     for (const bool placedAtCorner : {false, true}) {
         SCOPED_TRACE(placedAtCorner ? "placed at the corner" : "never placed");
@@ -607,8 +604,7 @@ TEST_F(DialogControllerTest, APanelWithoutAPlaceOpensOverTheActiveWindow) {
         testing_views::ProcessEvents();
         const QRect frame = panel.DialogPanel()->GetWidget()->frameGeometry();
         EXPECT_TRUE(over.contains(frame)) << frame.x() << "," << frame.y();
-        EXPECT_LE(std::abs(frame.center().x() - over.center().x()), 2);
-        EXPECT_LE(std::abs(frame.center().y() - over.center().y()), 2);
+        EXPECT_TRUE(testing_views::CentredOver(frame, over));
         panel.DialogPanel()->GetWidget()->hide();
     }
     ShowPanel();

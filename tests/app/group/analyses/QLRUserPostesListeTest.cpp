@@ -1,17 +1,24 @@
 // The list of the group's budget lines: its three columns, the colour and categories cells, the
-// choice of a line's categories (moved from any other line, or left alone when cancelled), the
-// detail of a line, and a picture.
+// choice of a line's categories (moved from any other line, or left alone when cancelled) and where
+// its chooser opens, the detail of a line, and a picture.
 
 #include "app/group/analyses/budget/QLRUserPostesListe.h"
 
 #include "app/account/detail/QLRUserDetailFilters.h"
 #include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "model/viewers/QLRDataViewer.h"
+#include "platform/dialogs/QtPromptService.h"
+#include "platform/views/CocoaListViewController.h"
+#include "platform/views/qt/ListTableViews.h"
 #include "tests/app/group/GroupListTesting.h"
 #include "tests/app/group/analyses/BudgetTesting.h"
+#include "tests/testing/OpenerWindow.h"
 #include "tests/testing/RecordingContext.h"
+#include "tests/testing/ViewTesting.h"
 
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 #include <memory>
 #include <typeinfo>
@@ -104,6 +111,54 @@ TEST_F(PostesListeTest, ChoosingALinesCategoriesMovesThemFromAnyOtherLine) {
     group->GetPostesSet()->GetSubItemParent(CategorieID("Sport"), &parent);
     EXPECT_EQ(parent, 0) << "back at the root";
     EXPECT_FALSE(window->list->ClickCell(1, 1, Point{}, true, 0)) << "another column edits the line";
+}
+
+// A double click in a line's categories cell opens their chooser over the list's window, not at the
+// screen's corner where the group's position of choosers stands until one is saved; cancelled, it
+// keeps where it stood and changes nothing.
+TEST_F(PostesListeTest, TheCategoriesChooserOpensOverItsWindow) {
+    // The choosers a person sees, for this test only.
+    struct ShownPrompts {
+        platform::QtPromptService service;
+        platform::PromptService* scripted = platform::SetPromptService(&service);
+        ~ShownPrompts() { platform::SetPromptService(scripted); }
+    } shown;
+    *group->GetEnumDialogPosition() = Point{0, 0};
+    QWidget* top = window->host.Widget();
+    ASSERT_TRUE(testing_views::ShowActive(*top, QRect(300, 200, 700, 400)));
+    platform::CocoaNSTableView* table = window->view->GetListController()->GetTableView();
+    table->LayOutNow();
+    testing_views::ProcessEvents();
+    const QAbstractItemModel& model = *table->model();
+    const QString categories = QString::fromUtf8("Cat\xC3\xA9gories");
+    int column = 0;
+    while (column < model.columnCount() && model.headerData(column, Qt::Horizontal).toString() != categories)
+        ++column;
+    ASSERT_LT(column, model.columnCount());
+    // The lines come in the set's order, from 1.
+    const QRect cell = table->visualRect(model.index(group->GetPostesSet()->IndexOf(loisirs) - 1, column));
+    ASSERT_FALSE(cell.isEmpty());
+
+    QRect frame;
+    QString title;
+    testing_views::ModalDriver driver([&](QWidget* modal) {
+        frame = modal->frameGeometry();
+        title = modal->windowTitle();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    // As the window system sends a double click: a click, the second press, its release (where
+    // the list acts).
+    testing_views::Click(table->viewport(), cell.center());
+    testing_views::DoubleClick(table->viewport(), cell.center());
+    QTest::mouseRelease(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    ASSERT_TRUE(driver.Acted());
+    EXPECT_EQ(title, "Loisirs");
+    const QRect over = top->frameGeometry();
+    EXPECT_NE(frame.topLeft(), QPoint(0, 0));
+    EXPECT_TRUE(testing_views::CentredOver(frame, over));
+    const Point kept = *group->GetEnumDialogPosition();
+    EXPECT_EQ(QPoint(kept.h, kept.v), frame.topLeft()) << "where it stood, for the next choice";
+    EXPECT_EQ(Text(loisirs, 3), "Cinema, Concert, Sport");
 }
 
 TEST_F(PostesListeTest, BudgetLinesNeverReachTheAccounts) {
