@@ -134,10 +134,9 @@ void QLRUserPlan::Rebuild() {
         const std::int32_t count = set != nullptr ? set->CountResources() : 0;
         for (std::int32_t n = 1; n <= count; ++n) {
             const std::int16_t id = set->GetIDAt(n, true);
-            if (!set->SafeGet(id, &record, sizeof record))
-                continue;
             Str255 name{};
-            set->GetName(id, name);
+            if (!set->SafeGetWithName(id, &record, sizeof record, name))
+                continue;
             QLRPlanItem item;
             fill(item, id, name, record);
             items.push_back(item);
