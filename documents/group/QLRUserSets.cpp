@@ -790,9 +790,22 @@ void QLRUserTiersSet::Get(std::int16_t id, UserTiers& record) {
     ApplyTiersNameRule(record);
 }
 
-bool QLRUserTiersSet::MayKeepStoredBytes() {
-    // A class of its own may read otherwise.
+bool QLRUserTiersSet::SafeGetWithName(std::int16_t id, UserTiers& record, StringPtr name) {
+    if (!ReadsAsItsOwnClass())
+        return QLRUserSortableSet_T::SafeGetWithName(id, record, name);
+    // A chart or a list reads every third party: one look-up each, not four.
+    if (!SafeGetStoredWithName(id, record, name))
+        return false;
+    ApplyTiersNameRule(record);
+    return true;
+}
+
+bool QLRUserTiersSet::ReadsAsItsOwnClass() const {
     return typeid(*this) == typeid(QLRUserTiersSet);
+}
+
+bool QLRUserTiersSet::MayKeepStoredBytes() {
+    return ReadsAsItsOwnClass();
 }
 
 bool QLRUserTiersSet::KeepsStoredBytes(const void* stored, std::uint32_t size, const CPDataEncoding& encoding) {

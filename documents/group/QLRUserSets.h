@@ -519,6 +519,9 @@ public:
     // bytes stay as they are.
     using CPResourceSet_T<UserTiers>::Get;
     void Get(std::int16_t id, UserTiers& record) override;
+    // The same rule over the record and its name found once in the storage.
+    using CPResourceSet_T<UserTiers>::SafeGetWithName;
+    bool SafeGetWithName(std::int16_t id, UserTiers& record, StringPtr name) override;
     // Employees, clients, suppliers, associates, other third parties, none; then by name.
     int Compare(ConstStringPtr name1, const UserTiers& record1, ConstStringPtr name2,
                 const UserTiers& record2) override;
@@ -549,6 +552,8 @@ protected:
     bool MayKeepStoredBytes() override;
 
 private:
+    // Whether the set is of this very class: a class of its own may read otherwise.
+    bool ReadsAsItsOwnClass() const;
     // A copy of the external-id record under a new id and that name; 0 when there is none.
     std::uint16_t CopyExternID(std::uint16_t id, StringPtr name);
 

@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-namespace {
-constexpr std::uint8_t kMacRoman = 1;
-}  // namespace
-
 void ConvertTextIn(unsigned char* text, std::size_t width, const CPDataEncoding& encoding,
                    RecordDirection direction) {
-    if (width == 0 || encoding.charset == kMacRoman)
+    if (width == 0 || !CPDataEncoding::ConvertsTexts(encoding))
         return;
     // The character sets convert whole Pascal strings of up to 255 characters: work on a copy
     // so that a text that grows never spills past its array.

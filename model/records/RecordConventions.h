@@ -153,7 +153,9 @@ void ConvertTextIn(unsigned char* text, std::size_t width, const CPDataEncoding&
 
 template <std::size_t N>
 void ConvertText(unsigned char (&text)[N], const CPDataEncoding& encoding, RecordDirection direction) {
-    ConvertTextIn(text, N, encoding, direction);
+    // Asked here first: a record holds dozens of texts, and a list converts thousands of records.
+    if (CPDataEncoding::ConvertsTexts(encoding))
+        ConvertTextIn(text, N, encoding, direction);
 }
 
 // A count read from a record (entries in use, split slots), kept within its array: a damaged

@@ -132,12 +132,14 @@ void QLRUserPlan::Rebuild() {
     std::vector<QLRPlanItem> items;
     const auto each = [&items](CPResourceSet* set, auto record, auto fill) {
         const std::int32_t count = set != nullptr ? set->CountResources() : 0;
+        // Room for every row at once: a row is some 300 bytes, thousands of third parties moved
+        // at each growth otherwise.
+        items.reserve(items.size() + static_cast<std::size_t>(count));
         for (std::int32_t n = 1; n <= count; ++n) {
             const std::int16_t id = set->GetIDAt(n, true);
-            if (!set->SafeGet(id, &record, sizeof record))
-                continue;
             Str255 name{};
-            set->GetName(id, name);
+            if (!set->SafeGetWithName(id, &record, sizeof record, name))
+                continue;
             QLRPlanItem item;
             fill(item, id, name, record);
             items.push_back(item);

@@ -26,6 +26,8 @@ struct CPDataEncoding {
         return a.integerOrder != b.integerOrder || a.charset != b.charset || a.dateOrigin != b.dateOrigin;
     }
     static bool SwapsIntegers(const CPDataEncoding& e) { return SwapsIntegersFor(e.integerOrder); }
+    // Mac Roman texts are stored as they are.
+    static bool ConvertsTexts(const CPDataEncoding& e) { return e.charset != 1; }
     static bool SwapsIntegersFor(std::uint8_t integerOrder) { return integerOrder > 1; }
 
     static void ConvertString(StringPtr s, const CPDataEncoding& from, const CPDataEncoding& to);

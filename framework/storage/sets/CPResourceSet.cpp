@@ -473,6 +473,20 @@ std::uint32_t CPResourceSet::GetResourceSize(std::int16_t id) {
 void CPResourceSet::Get(std::int16_t id, void* data, std::uint32_t size) {
     CPDataEncoding encoding = CPDataEncoding::Native();
     const std::uint32_t read = ReadResource(id, encoding, data, size);
+    ConvertRead(id, data, size, read, encoding);
+}
+
+bool CPResourceSet::GetStoredWithName(std::int16_t id, void* data, std::uint32_t size, StringPtr name) {
+    CPDataEncoding encoding = CPDataEncoding::Native();
+    std::uint32_t read = 0;
+    if (!mStorage->ReadExistingWithName(mTypeRef, id, encoding, data, ReadLimit(size), read, name))
+        return false;
+    ConvertRead(id, data, size, read, encoding);
+    return true;
+}
+
+void CPResourceSet::ConvertRead(std::int16_t id, void* data, std::uint32_t size, std::uint32_t read,
+                                const CPDataEncoding& encoding) {
     if (size == kRecordSize)
         size = GetDataSize();
     if (!CPDataEncoding::NeedsConversion(encoding))
@@ -490,22 +504,19 @@ void CPResourceSet::Get(std::int16_t id, void* data, std::uint32_t size) {
 
 std::uint32_t CPResourceSet::ReadResource(std::int16_t id, CPDataEncoding& encoding, void* data,
                                           std::uint32_t maximum) {
-    std::uint32_t count = GetResourceSize(id);
-    if (maximum != CPResourceStorage::kNoLimit)
-        count = std::min(count, maximum);
-    const std::uint32_t recordSize = GetDataSize();
-    if (recordSize != kVariableSize)
-        count = std::min(count, recordSize);
+    const std::uint32_t count = std::min(GetResourceSize(id), ReadLimit(maximum));
     mStorage->ReadResource(mTypeRef, id, encoding, data, count);
     return count;
 }
 
+std::uint32_t CPResourceSet::ReadLimit(std::uint32_t maximum) {
+    const std::uint32_t recordSize = GetDataSize();
+    return recordSize != kVariableSize ? std::min(maximum, recordSize) : maximum;
+}
+
 std::uint32_t CPResourceSet::ReadStoredWithName(std::int16_t id, CPDataEncoding& encoding, void* data,
                                                 std::uint32_t maximum, StringPtr name) {
-    const std::uint32_t recordSize = GetDataSize();
-    if (recordSize != kVariableSize)
-        maximum = std::min(maximum, recordSize);
-    return mStorage->ReadResourceWithName(mTypeRef, id, encoding, data, maximum, name);
+    return mStorage->ReadResourceWithName(mTypeRef, id, encoding, data, ReadLimit(maximum), name);
 }
 
 StringPtr CPResourceSet::GetName(std::int16_t id, StringPtr name) {
@@ -780,6 +791,13 @@ bool CPResourceSet::SafeGet(std::int16_t id, void* data, std::uint32_t size) {
     } catch (...) {
         return false;
     }
+}
+
+bool CPResourceSet::SafeGetWithName(std::int16_t id, void* data, std::uint32_t size, StringPtr name) {
+    if (!SafeGet(id, data, size))
+        return false;
+    GetName(id, name);
+    return true;
 }
 
 bool CPResourceSet::GetByName(ConstStringPtr name, std::int16_t* id, void* data, std::uint32_t size) {

@@ -168,6 +168,9 @@ public:
 
     // The forms that cannot fail: every exception gives false.
     virtual bool SafeGet(std::int16_t id, void* data, std::uint32_t size);
+    // SafeGet and, when it reads the record, its name as GetName gives it: what a list of every
+    // record reads of each.
+    virtual bool SafeGetWithName(std::int16_t id, void* data, std::uint32_t size, StringPtr name);
     virtual bool GetByName(ConstStringPtr name, std::int16_t* id, void* data, std::uint32_t size);
     // The handle (made when null) is sized to the stored record.
     virtual bool GetHandle(std::int16_t id, Handle& handle);
@@ -304,6 +307,10 @@ protected:
     // the encoding needs one (the caller's record never changes), else the caller's bytes.
     template <typename Store>
     void InStorageEncoding(std::int16_t id, const void* data, std::uint32_t size, const Store& store);
+    // Get and GetName as this class reads them, the record found once in the storage where it can:
+    // false when the record is missing. Only for a set that overrides none of Exists, ReadResource,
+    // GetResourceSize and GetName, and that applies itself whatever its own Get adds.
+    bool GetStoredWithName(std::int16_t id, void* data, std::uint32_t size, StringPtr name);
     // The given size, else the record size, else 0.
     std::uint32_t ResolveSize(std::uint32_t size) const;
     // EditRecord's work. The typed family renames only a name that changed other than in case and
@@ -314,6 +321,11 @@ protected:
 
 private:
     CPResourceSetIndex& RequireIndex();
+    // At most `maximum` bytes (kNoLimit: all) and at most a fixed record size.
+    std::uint32_t ReadLimit(std::uint32_t maximum);
+    // Get's conversion of the `read` bytes just read in that encoding.
+    void ConvertRead(std::int16_t id, void* data, std::uint32_t size, std::uint32_t read,
+                     const CPDataEncoding& encoding);
     // CopyAllTo's step for one record the other set lacks, its stored bytes added as they are when
     // KeepsStoredBytes vouches for them; false, nothing changed, when the record takes the
     // conversions.
@@ -452,6 +464,12 @@ public:
         });
     }
     virtual bool SafeGet(std::int16_t id, T& record) { return CPResourceSet::SafeGet(id, &record, sizeof(T)); }
+    virtual bool SafeGetWithName(std::int16_t id, T& record, StringPtr name) {
+        if (!SafeGet(id, record))
+            return false;
+        GetName(id, name);
+        return true;
+    }
     virtual bool GetByName(ConstStringPtr name, std::int16_t* id, T& record) {
         return CPResourceSet::GetByName(name, id, &record, sizeof(T));
     }
@@ -518,6 +536,16 @@ public:
         cp_set_detail::RecordTo(data, record, sizeof(T));
         return true;
     }
+    // A whole record is read in place: a list reads thousands of them.
+    bool SafeGetWithName(std::int16_t id, void* data, std::uint32_t, StringPtr name) override {
+        if (T* whole = cp_set_detail::WholeRecordIn<T>(data, sizeof(T)))
+            return SafeGetWithName(id, *whole, name);
+        T record = cp_set_detail::RecordFrom<T>(data, sizeof(T));
+        if (!SafeGetWithName(id, record, name))
+            return false;
+        cp_set_detail::RecordTo(data, record, sizeof(T));
+        return true;
+    }
     bool GetByName(ConstStringPtr name, std::int16_t* id, void* data, std::uint32_t) override {
         T record = cp_set_detail::RecordFrom<T>(data, sizeof(T));
         if (!GetByName(name, id, record))
@@ -566,6 +594,17 @@ public:
     }
 
 protected:
+    // SafeGetWithName through GetStoredWithName, in the record as SafeGet reads it.
+    bool SafeGetStoredWithName(std::int16_t id, T& record, StringPtr name) {
+        if (id == 0)
+            return false;
+        try {
+            return GetStoredWithName(id, &record, sizeof(T), name);
+        } catch (...) {
+            return false;
+        }
+    }
+
     // For the forms whose records are longer than T (a variable size).
     CPResourceSet_T(CPResourceStorage* storage, OSType type, std::uint32_t recordSize,
                     CPRecordConverter_T<T> converter)

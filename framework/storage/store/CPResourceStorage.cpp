@@ -28,6 +28,14 @@ std::uint32_t CPResourceStorage::ReadResourceWithName(TypeRef type, std::int16_t
     return count;
 }
 
+bool CPResourceStorage::ReadExistingWithName(TypeRef type, std::int16_t id, CPDataEncoding& encoding, void* buffer,
+                                             std::uint32_t maximum, std::uint32_t& count, StringPtr name) {
+    if (!Exists(type, id))
+        return false;
+    count = ReadResourceWithName(type, id, encoding, buffer, maximum, name);
+    return true;
+}
+
 std::int32_t CPResourceStorage::PositionOf(TypeRef type, std::int16_t id) {
     const std::int32_t count = CountResources(type);
     for (std::int32_t position = 1; position <= count; ++position)

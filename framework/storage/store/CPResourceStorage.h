@@ -47,6 +47,11 @@ public:
     // name as GetName gives it.
     virtual std::uint32_t ReadResourceWithName(TypeRef type, std::int16_t id, CPDataEncoding& encoding, void* buffer,
                                                std::uint32_t maximum, StringPtr name);
+    // The same for a record that may be missing: false, nothing read, when it is; else `count`
+    // receives the bytes copied. Exists first here; a storage that finds the record once for all may
+    // say so.
+    virtual bool ReadExistingWithName(TypeRef type, std::int16_t id, CPDataEncoding& encoding, void* buffer,
+                                      std::uint32_t maximum, std::uint32_t& count, StringPtr name);
     virtual std::int16_t GetIDByName(TypeRef type, ConstStringPtr name) = 0;
     // The id at a 1-based position in the storage's own order.
     virtual std::int16_t GetIDAt(TypeRef type, std::int32_t position) = 0;

@@ -220,11 +220,22 @@ std::uint32_t MacResourceStorage::ReadWithName(TypeRef type, std::int16_t id, CP
 
 std::uint32_t MacResourceStorage::ReadResourceWithName(TypeRef type, std::int16_t id, CPDataEncoding& encoding,
                                                        void* buffer, std::uint32_t maximum, StringPtr name) {
+    std::uint32_t count = 0;
+    if (!ReadExistingWithName(type, id, encoding, buffer, maximum, count, name))
+        CheckLookUp(nullptr);
+    return count;
+}
+
+// The file's look-up fails for a record that is missing and for one it cannot load alike, as
+// Exists answers false for both.
+bool MacResourceStorage::ReadExistingWithName(TypeRef type, std::int16_t id, CPDataEncoding& encoding, void* buffer,
+                                              std::uint32_t maximum, std::uint32_t& count, StringPtr name) {
     encoding = CPDataEncoding::BigEndian();
     std::uint32_t size = 0;
     if (!ReadResourceWithNameInFile(File(), TypeOf(type), id, buffer, maximum, size, name))
-        CheckLookUp(nullptr);
-    return std::min(size, maximum);
+        return false;
+    count = std::min(size, maximum);
+    return true;
 }
 
 StringPtr MacResourceStorage::GetName(TypeRef type, std::int16_t id, StringPtr name) {

@@ -58,6 +58,8 @@ public:
                                StringPtr name) override;
     std::uint32_t ReadResourceWithName(TypeRef type, std::int16_t id, CPDataEncoding& encoding, void* buffer,
                                        std::uint32_t maximum, StringPtr name) override;
+    bool ReadExistingWithName(TypeRef type, std::int16_t id, CPDataEncoding& encoding, void* buffer,
+                              std::uint32_t maximum, std::uint32_t& count, StringPtr name) override;
     std::int16_t GetIDByName(TypeRef type, ConstStringPtr name) override;
     std::int16_t GetIDAt(TypeRef type, std::int32_t position) override;
     void WriteResource(TypeRef type, std::int16_t id, const CPDataEncoding& encoding, const void* data,

@@ -5,10 +5,15 @@
 #include "tests/documents/group/GroupFileTesting.h"
 
 #include "documents/group/QLRUserSets.h"
+#include "framework/foundation/io/CPMemoryStream.h"
+#include "framework/storage/store/CPStreamResourceStorage.h"
+#include "framework/storage/store/CocoaResourceStorage.h"
 #include "model/context/QLREditorServices.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -131,6 +136,104 @@ TEST_F(GroupTiersTest, ARecordNamedOnlyInItsBillingAddressReadsWithItsOwnNames) 
     tiers->Get(atelier, &read, sizeof read);
     EXPECT_EQ(Bytes(read.nom), "") << "a contact field filled: read as stored";
     EXPECT_EQ(Bytes(read.facturation.nom), "Durand");
+}
+
+// A class of its own, whose Get marks what it reads.
+class MarkingTiersSet : public QLRUserTiersSet {
+public:
+    using QLRUserTiersSet::QLRUserTiersSet;
+    using QLRUserTiersSet::Get;
+    void Get(std::int16_t id, UserTiers& record) override {
+        QLRUserTiersSet::Get(id, record);
+        record.honoraires = 7;
+    }
+};
+
+// A third party read with its name gives what SafeGet and GetName give, on every storage a group
+// keeps its third parties on: the billing names taken as its own, the caller's bytes past a record
+// of an older, shorter layout, nothing changed for one that is missing; a class of its own reads
+// through its own Get.
+TEST_F(GroupTiersTest, AThirdPartyReadWithItsNameIsWhatGetAndGetNameGiveOnEveryStorage) {
+    CocoaResourceStorage memory(false);
+    CPHandleStream stream(true, true);
+    CPStreamResourceStorage streamed(stream);
+    CocoaResourceStorage marked(false);
+    struct Case {
+        std::string what;
+        CPResourceStorage* storage;  // null: the group file's own set
+        bool marks;
+    };
+    const std::vector<Case> cases = {{"group file", nullptr, false},
+                                     {"in memory", &memory, false},
+                                     {"stream", &streamed, false},
+                                     {"class of its own", &marked, true}};
+    for (const Case& c : cases) {
+        std::unique_ptr<CPResourceSet> order;
+        std::unique_ptr<QLRUserTiersSet> own;
+        CPResourceSet* set = tiers;
+        if (c.storage != nullptr) {
+            order = std::make_unique<CPResourceSet>(c.storage, FourCC("HIER"), CPResourceSet::kVariableSize);
+            own = c.marks ? std::make_unique<MarkingTiersSet>(nullptr, c.storage, order.get(), nullptr)
+                          : std::make_unique<QLRUserTiersSet>(nullptr, c.storage, order.get(), nullptr);
+            set = own.get();
+        }
+        UserTiers billingOnly;
+        billingOnly.type = 1;
+        billingOnly.remise = 250;
+        preference_testing::SetText(billingOnly.noCompte, "411DUP");
+        preference_testing::SetText(billingOnly.facturation.nom, "Dupont");
+        preference_testing::SetText(billingOnly.facturation.prenom, "Jean");
+        const std::int16_t dupont = set->GetUniqueID();
+        CPPString dupontName = P("Dupont");
+        set->Add(dupont, dupontName.GetPtr(), &billingOnly, sizeof billingOnly);
+        // Kind and account number only, in the storage's encoding (bytes either way).
+        UserTiers shortRecord;
+        shortRecord.type = 2;
+        preference_testing::SetText(shortRecord.noCompte, "401COURT");
+        constexpr std::uint32_t kShortSize = offsetof(UserTiers, objectif);
+        CPDataEncoding encoding;
+        set->GetEncoding(encoding);
+        const std::int16_t court = set->GetUniqueID();
+        CPPString courtName = P("Court");
+        set->AddResource(court, encoding, courtName.GetPtr(), &shortRecord, kShortSize);
+
+        UserTiers before;
+        preference_testing::SetText(before.nom, "Avant");
+        for (const std::int16_t id : {dupont, court, std::int16_t{999}, std::int16_t{0}}) {
+            const std::string at = c.what + " " + std::to_string(id);
+            UserTiers expected = before;
+            Str255 expectedName;
+            P("avant").CopyTo(expectedName);
+            const bool found = set->SafeGet(id, &expected, sizeof expected);
+            if (found)
+                set->GetName(id, expectedName);
+            UserTiers read = before;
+            Str255 name;
+            P("avant").CopyTo(name);
+            ASSERT_EQ(set->SafeGetWithName(id, &read, sizeof read, name), found) << at;
+            EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << at;
+            EXPECT_EQ(Bytes(name), Bytes(expectedName)) << at;
+            if (id == dupont) {
+                EXPECT_EQ(Bytes(name), "Dupont") << at;
+                EXPECT_EQ(Bytes(read.noCompte), "411DUP") << at;
+                EXPECT_EQ(read.remise, 250) << at;
+                EXPECT_EQ(Bytes(read.nom), "Dupont") << at << ": the billing names are its own";
+                EXPECT_EQ(Bytes(read.prenom), "Jean") << at;
+            } else if (id == court) {
+                EXPECT_EQ(Bytes(name), "Court") << at;
+                EXPECT_EQ(read.type, 2) << at;
+                EXPECT_EQ(Bytes(read.noCompte), "401COURT") << at;
+                EXPECT_EQ(Bytes(read.nom), "Avant") << at << ": the caller's bytes past the stored ones";
+            } else {
+                EXPECT_FALSE(found) << at;
+                EXPECT_EQ(std::memcmp(&read, &before, sizeof read), 0) << at << ": a missing record changes nothing";
+                EXPECT_EQ(Bytes(name), "avant") << at;
+            }
+            if (found) {
+                EXPECT_EQ(read.honoraires, c.marks ? 7 : 0) << at;
+            }
+        }
+    }
 }
 
 TEST_F(GroupTiersTest, ACopyHasItsOwnExternalIdRecordsWhichFollowItsName) {
