@@ -4,6 +4,7 @@
 #include "platform/graphics/LineThinning.h"
 #include "platform/graphics/PdfDocument.h"
 #include "platform/graphics/TeeGraphicsContext.h"
+#include "platform/graphics/qt/TiledStroke.h"
 #include "platform/graphics/qt/ImageImpl.h"
 #include "platform/graphics/qt/PdfDocumentImpl.h"
 #include "platform/graphics/qt/QtFonts.h"
@@ -436,7 +437,7 @@ void PainterContext::Draw(const QPainterPath& path, bool fill) {
             } else {
                 QPen shadePen = pen;
                 shadePen.setColor(shade);
-                painter.strokePath(path, shadePen);
+                StrokeOnPicture(painter, path, shadePen);
             }
         };
         const double reach = fill ? 0.0 : mState.lineWidth;
@@ -446,7 +447,7 @@ void PainterContext::Draw(const QPainterPath& path, bool fill) {
             if (fill)
                 painter.fillPath(path, mState.fill);
             else
-                painter.strokePath(path, pen);
+                StrokeOnPicture(painter, path, pen);
         };
         const bool opaque = mState.alpha == 1 && (fill ? mState.fill : mState.stroke).alpha() == 255 &&
                             !mPainter.hasClipping() &&
