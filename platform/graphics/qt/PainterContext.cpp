@@ -307,48 +307,72 @@ void PainterContext::AddLinesThrough(const std::vector<ContextPoint>& points) {
         mPath.lineTo(points[kept[i]].x, points[kept[i]].y);
 }
 
+const QPen& PainterContext::StrokePen() {
+    if (!mStrokePen || mStrokePen->color() != mState.stroke || mStrokePen->widthF() != mState.lineWidth)
+        mStrokePen = QPen(mState.stroke, mState.lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    return *mStrokePen;
+}
+
 void PainterContext::Draw(const QPainterPath& path, bool fill) {
+    const QPen pen = StrokePen();
+    if (!mState.shadow) {
+        // Without a shadow only the antialiasing and the opacity are the path's own, set and put
+        // back where they differ: a chart's thousands of ticks would pay as much again for saving
+        // and restoring the painter, and its engine taking the pen anew, as for their drawing.
+        const bool antialiased = mPainter.testRenderHint(QPainter::Antialiasing);
+        const double opacity = mPainter.opacity();
+        if (antialiased != mState.antialias)
+            mPainter.setRenderHint(QPainter::Antialiasing, mState.antialias);
+        if (opacity != mState.alpha)
+            mPainter.setOpacity(mState.alpha);
+        if (fill)
+            mPainter.fillPath(path, mState.fill);
+        else
+            mPainter.strokePath(path, pen);
+        if (antialiased != mState.antialias)
+            mPainter.setRenderHint(QPainter::Antialiasing, antialiased);
+        if (opacity != mState.alpha)
+            mPainter.setOpacity(opacity);
+        return;
+    }
     mPainter.save();
     mPainter.setRenderHint(QPainter::Antialiasing, mState.antialias);
     mPainter.setOpacity(mState.alpha);
-    QPen pen(mState.stroke, mState.lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    if (mState.shadow) {
-        const QColor shade = mState.shadowColor;
-        const QTransform device = mPainter.worldTransform();
-        auto paintShade = [&](QPainter& painter) {
-            if (fill) {
-                painter.fillPath(path, shade);
-            } else {
-                QPen shadePen = pen;
-                shadePen.setColor(shade);
-                StrokeOnPicture(painter, path, shadePen);
-            }
-        };
-        const double reach = fill ? 0.0 : mState.lineWidth;
-        // Drawn once for its shadow and itself where it is opaque and laid plainly over what is
-        // there: under a clip or another compositing the picture laid over would be rounded twice.
-        const std::function<void(QPainter&)> paintShape = [&](QPainter& painter) {
-            if (fill)
-                painter.fillPath(path, mState.fill);
-            else
-                StrokeOnPicture(painter, path, pen);
-        };
-        const bool opaque = mState.alpha == 1 && (fill ? mState.fill : mState.stroke).alpha() == 255 &&
-                            !mPainter.hasClipping() &&
-                            mPainter.compositionMode() == QPainter::CompositionMode_SourceOver;
-        bool shapeDrawn = false;
-        if (PaintBlurredShadow(device, path.boundingRect().adjusted(-reach, -reach, reach, reach), paintShade,
-                               opaque ? &paintShape : nullptr, &shapeDrawn)) {
-            if (shapeDrawn) {
-                mPainter.restore();
-                return;
-            }
+    const QColor shade = mState.shadowColor;
+    const QTransform device = mPainter.worldTransform();
+    auto paintShade = [&](QPainter& painter) {
+        if (fill) {
+            painter.fillPath(path, shade);
         } else {
-            mPainter.setWorldTransform(device *
-                                       QTransform::fromTranslate(mState.shadowOffset.x(), mState.shadowOffset.y()));
-            paintShade(mPainter);
-            mPainter.setWorldTransform(device);
+            QPen shadePen = pen;
+            shadePen.setColor(shade);
+            StrokeOnPicture(painter, path, shadePen);
         }
+    };
+    const double reach = fill ? 0.0 : mState.lineWidth;
+    // Drawn once for its shadow and itself where it is opaque and laid plainly over what is
+    // there: under a clip or another compositing the picture laid over would be rounded twice.
+    const std::function<void(QPainter&)> paintShape = [&](QPainter& painter) {
+        if (fill)
+            painter.fillPath(path, mState.fill);
+        else
+            StrokeOnPicture(painter, path, pen);
+    };
+    const bool opaque = mState.alpha == 1 && (fill ? mState.fill : mState.stroke).alpha() == 255 &&
+                        !mPainter.hasClipping() &&
+                        mPainter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    bool shapeDrawn = false;
+    if (PaintBlurredShadow(device, path.boundingRect().adjusted(-reach, -reach, reach, reach), paintShade,
+                           opaque ? &paintShape : nullptr, &shapeDrawn)) {
+        if (shapeDrawn) {
+            mPainter.restore();
+            return;
+        }
+    } else {
+        mPainter.setWorldTransform(device *
+                                   QTransform::fromTranslate(mState.shadowOffset.x(), mState.shadowOffset.y()));
+        paintShade(mPainter);
+        mPainter.setWorldTransform(device);
     }
     if (fill)
         mPainter.fillPath(path, mState.fill);
@@ -621,10 +645,9 @@ void NullGraphicsContext::ShowTextAtPoint(const std::string& utf8, const TextSty
     mTextPosition = ContextPoint{x + MeasureText(utf8, style).width, y};
 }
 
+// Kept with the fonts: a chart measures thousands of labels, many of them alike, at each drawing.
 ContextSize NullGraphicsContext::MeasureText(const std::string& utf8, const TextStyle& style) {
-    const QFontMetricsF metrics(FontOfTextStyle(style));
-    return ContextSize{metrics.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))),
-                       metrics.height()};
+    return ContextSize{TextAdvance(style, utf8), TextLineHeight(style)};
 }
 
 }  // namespace platform
