@@ -91,10 +91,6 @@ float PercentOf(float value, double total) {
     return total == 0 ? 0.0f : static_cast<float>(std::fabs(value) * 100 / total);
 }
 
-void Trace(const std::string& line) {
-    platform::WriteSystemLog(line);
-}
-
 // The pane's words when the graph cannot be drawn.
 const char kNoSeriesText[] = "Aucune s\x8Erie \x88 repr\x8Esenter.";
 const char kTooManySeriesText[] = "Un graphique montre trois s\x8Eries au plus ; ^1 sont choisies.";
@@ -184,9 +180,11 @@ void CocoaGraphView::LoadGraph() {
     mChartView->GetView()->SetHidden(!ChartableSeriesCount(seriesCount));
     Invalidate();
     mChartView->ResetGraph();
+    // The load's log lines, one an entry, go out together at its end.
+    platform::SystemLogLines trace;
     mChartView->SetFont(kChartFontName);
 
-    Trace(kTypeTraces[mChartType]);
+    trace.Add(kTypeTraces[mChartType]);
     switch (mChartType) {
     case cp_chart_type::kCurves:
         classical->SetGraphic3D(false);
@@ -218,11 +216,11 @@ void CocoaGraphView::LoadGraph() {
     mChartView->SetProfondeur(50);
     mChartView->SetDecrochage(20);
 
-    Trace("LoadGraph Series " + std::to_string(seriesCount));
+    trace.Add("LoadGraph Series " + std::to_string(seriesCount));
     double totals[3] = {0, 0, 0};
     if (seriesCount >= 1 && seriesCount <= 3) {
         for (std::int16_t s = seriesCount; s >= 1; --s) {
-            Trace("LoadGraph Serie " + std::to_string(s));
+            trace.Add("LoadGraph Serie " + std::to_string(s));
             Str255 name;
             name[0] = 0;
             graph.GetSeriesName(s, name);
@@ -242,9 +240,9 @@ void CocoaGraphView::LoadGraph() {
         }
     }
 
-    Trace("LoadGraph Entries : " + std::to_string(itemCount) + " (" + std::to_string(seriesCount) + " series)");
+    trace.Add("LoadGraph Entries : " + std::to_string(itemCount) + " (" + std::to_string(seriesCount) + " series)");
     for (std::int16_t e = 1; e <= itemCount; ++e) {
-        Trace("LoadGraph Entry " + std::to_string(e));
+        trace.Add("LoadGraph Entry " + std::to_string(e));
         if (seriesCount < 1 || seriesCount > 3)
             continue;
         auto element = std::make_unique<platform::graphicElementsCamemberts>();

@@ -33,6 +33,8 @@ struct FontTable {
     std::map<std::uint16_t, std::map<double, QFont>> cache;
     // By the style's font fields, its family and the text (AdvanceKey).
     std::unordered_map<std::string, double> advances;
+    // By the style's font fields and its family (AdvanceKey of no text).
+    std::unordered_map<std::string, double> lineHeights;
 };
 
 FontTable& Table() {
@@ -71,6 +73,20 @@ std::string AdvanceKey(const TextStyle& style, const std::string& utf8) {
 
 QFont ApplicationFont() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::font() : QFont();
+}
+
+// The measure kept under that key, else measured and kept; all are forgotten once there are as many
+// as are kept at most.
+template <typename Measure>
+double Kept(std::unordered_map<std::string, double>& kept, std::string key, const Measure& measure) {
+    const auto found = kept.find(key);
+    if (found != kept.end())
+        return found->second;
+    if (kept.size() >= kKeptAdvances)
+        kept.clear();
+    const double value = measure();
+    kept.emplace(std::move(key), value);
+    return value;
 }
 
 }  // namespace
@@ -175,17 +191,15 @@ QFont FontWithIDAndSize(std::uint16_t number, double size) {
 }
 
 double TextAdvance(const TextStyle& style, const std::string& utf8) {
-    std::unordered_map<std::string, double>& advances = Table().advances;
-    std::string key = AdvanceKey(style, utf8);
-    const auto found = advances.find(key);
-    if (found != advances.end())
-        return found->second;
-    if (advances.size() >= kKeptAdvances)
-        advances.clear();
-    const double advance = QFontMetricsF(FontOfTextStyle(style))
-                               .horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-    advances.emplace(std::move(key), advance);
-    return advance;
+    return Kept(Table().advances, AdvanceKey(style, utf8), [&] {
+        return QFontMetricsF(FontOfTextStyle(style))
+            .horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    });
+}
+
+double TextLineHeight(const TextStyle& style) {
+    return Kept(Table().lineHeights, AdvanceKey(style, std::string()),
+                [&] { return QFontMetricsF(FontOfTextStyle(style)).height(); });
 }
 
 QFont FontWithIDSizeAndFace(std::uint16_t number, double size, std::uint16_t face) {
@@ -234,6 +248,7 @@ void UseApplicationFont() {
     QApplication::setFont(InViewPoints(font, kApplicationFontSize));
     Table().cache.clear();
     Table().advances.clear();
+    Table().lineHeights.clear();
 }
 
 std::size_t CachedFontCount() {

@@ -159,6 +159,34 @@ void SetSystemLogSink(std::function<void(const std::string&)> sink) {
     SystemLogSink() = std::move(sink);
 }
 
+SystemLogLines::~SystemLogLines() {
+    Write();
+}
+
+void SystemLogLines::Add(const std::string& line) {
+    mText += line;
+    mText += '\n';
+    mEnds.push_back(mText.size() - 1);
+}
+
+void SystemLogLines::Write() {
+    if (mEnds.empty())
+        return;
+    if (SystemLogSink()) {
+        std::size_t start = 0;
+        for (const std::size_t end : mEnds) {
+            SystemLogSink()(mText.substr(start, end - start));
+            start = end + 1;
+        }
+    } else {
+        // Qt ends the message with its own new line, as it does each line's.
+        mText.pop_back();
+        qInfo("%s", mText.c_str());
+    }
+    mText.clear();
+    mEnds.clear();
+}
+
 bool PlaySoundFile(const std::string& path) {
     QCoreApplication* application = QCoreApplication::instance();
     const QFileInfo info(QString::fromStdString(path));

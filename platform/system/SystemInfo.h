@@ -1,8 +1,10 @@
 #pragma once
 // The running system and our application as the framework asks about them.
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -34,6 +36,26 @@ void SetAlertSoundSink(std::function<void()> sink);
 void WriteSystemLog(const std::string& line);
 // Replaces the log as where WriteSystemLog writes (tests read the lines); null restores it.
 void SetSystemLogSink(std::function<void(const std::string&)> sink);
+
+// Lines for the system log held back and written together, at Write or at the end: a run of
+// thousands costs one message and one write instead of one each. A sink still takes them line by
+// line, in order.
+class SystemLogLines {
+public:
+    SystemLogLines() = default;
+    SystemLogLines(const SystemLogLines&) = delete;
+    SystemLogLines& operator=(const SystemLogLines&) = delete;
+    ~SystemLogLines();
+
+    void Add(const std::string& line);
+    // Writes the lines held (none: nothing) and holds no more.
+    void Write();
+
+private:
+    // The lines one after the other, each followed by a new line: the text written.
+    std::string mText;
+    std::vector<std::size_t> mEnds;
+};
 // Reads the whole sound file (WAV: 8-, 16- or 32-bit samples) and starts playing it on the
 // default output without waiting for its end. False when the file cannot be read as a sound, or
 // without an application object to play it. No sound device is needed for the answer: without

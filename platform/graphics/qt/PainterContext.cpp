@@ -4,8 +4,10 @@
 #include "platform/graphics/LineThinning.h"
 #include "platform/graphics/PdfDocument.h"
 #include "platform/graphics/TeeGraphicsContext.h"
+#include "platform/graphics/qt/TiledStroke.h"
 #include "platform/graphics/qt/ImageImpl.h"
 #include "platform/graphics/qt/PdfDocumentImpl.h"
+#include "platform/graphics/qt/ShadowBlur.h"
 #include "platform/graphics/qt/QtFonts.h"
 
 #include <QFontMetricsF>
@@ -51,124 +53,6 @@ void ArcInPath(QPainterPath& path, double cx, double cy, double radius, double s
 }
 
 
-// A box blur of a premultiplied picture, its rows then its columns: each pixel becomes the mean
-// (rounded down) of the 2 radius + 1 pixels around it in its row or column, what lies beyond the
-// edges counting as clear. With one channel only the alpha is worked on, for a picture whose
-// colour channels are all clear (a black shadow's): they stay clear.
-template <int Channels>
-class BoxBlur {
-public:
-    BoxBlur(QImage& image, int radius)
-        : mImage(image), mRadius(radius), mWindow(2 * radius + 1),
-          // sum / window as (sum * mInverse) >> 32, exact while 255 window² stays below 2^32: a
-          // window holds at most 255 of it.
-          mInverse((std::uint64_t{1} << 32) / static_cast<std::uint64_t>(mWindow) + 1),
-          mExact(mWindow < 4096) {}
-
-    void Rows() {
-        const int width = mImage.width();
-        // The row's channels with the radius's clear pixels on each side, and one more.
-        std::vector<std::uint32_t> padded(static_cast<std::size_t>((width + 2 * mRadius + 1) * Channels), 0);
-        for (int y = 0; y < mImage.height(); ++y) {
-            QRgb* row = reinterpret_cast<QRgb*>(mImage.scanLine(y));
-            std::uint32_t* channels = padded.data() + mRadius * Channels;
-            for (int x = 0; x < width; ++x)
-                Unpack(row[x], channels + x * Channels);
-            std::uint32_t sum[Channels] = {};
-            for (int i = 0; i < mWindow; ++i)
-                for (int c = 0; c < Channels; ++c)
-                    sum[c] += padded[static_cast<std::size_t>(i * Channels + c)];
-            for (int x = 0; x < width; ++x) {
-                row[x] = Pack(sum);
-                const std::uint32_t* leaving = padded.data() + x * Channels;
-                const std::uint32_t* entering = padded.data() + (x + mWindow) * Channels;
-                for (int c = 0; c < Channels; ++c)
-                    sum[c] += entering[c] - leaving[c];
-            }
-        }
-    }
-
-    // Row by row, each column's sum kept: the picture is read along its rows only.
-    void Columns() {
-        const int width = mImage.width();
-        const int height = mImage.height();
-        const QImage source = mImage.copy();
-        const std::size_t count = static_cast<std::size_t>(width * Channels);
-        std::vector<std::uint32_t> sums(count, 0);
-        std::vector<std::uint32_t> entering(count);
-        std::vector<std::uint32_t> leaving(count, 0);
-        auto channelsOf = [&](int y, std::vector<std::uint32_t>& out) {
-            if (y < 0 || y >= height) {
-                std::fill(out.begin(), out.end(), 0);
-                return;
-            }
-            const QRgb* row = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-            for (int x = 0; x < width; ++x)
-                Unpack(row[x], out.data() + x * Channels);
-        };
-        for (int y = 0; y <= mRadius; ++y) {
-            channelsOf(y, entering);
-            for (std::size_t i = 0; i < count; ++i)
-                sums[i] += entering[i];
-        }
-        for (int y = 0; y < height; ++y) {
-            QRgb* row = reinterpret_cast<QRgb*>(mImage.scanLine(y));
-            for (int x = 0; x < width; ++x)
-                row[x] = Pack(sums.data() + x * Channels);
-            channelsOf(y - mRadius, leaving);
-            channelsOf(y + mRadius + 1, entering);
-            for (std::size_t i = 0; i < count; ++i)
-                sums[i] += entering[i] - leaving[i];
-        }
-    }
-
-private:
-    static void Unpack(QRgb pixel, std::uint32_t* out) {
-        out[0] = qAlpha(pixel);
-        if constexpr (Channels == 4) {
-            out[1] = qRed(pixel);
-            out[2] = qGreen(pixel);
-            out[3] = qBlue(pixel);
-        }
-    }
-    std::uint32_t Mean(std::uint32_t sum) const {
-        if (!mExact)
-            return sum / static_cast<std::uint32_t>(mWindow);
-        return static_cast<std::uint32_t>((sum * mInverse) >> 32);
-    }
-    QRgb Pack(const std::uint32_t* sum) const {
-        if constexpr (Channels == 1)
-            return Mean(sum[0]) << 24;
-        else
-            return qRgba(static_cast<int>(Mean(sum[1])), static_cast<int>(Mean(sum[2])),
-                         static_cast<int>(Mean(sum[3])), static_cast<int>(Mean(sum[0])));
-    }
-
-    QImage& mImage;
-    int mRadius;
-    int mWindow;
-    std::uint64_t mInverse;
-    bool mExact;
-};
-
-// Three box passes each way come close to a gaussian; the radius gives a spread of about half
-// the blur, as a shadow's blur is meant.
-template <int Channels>
-void BlurInPasses(QImage& image, int radius) {
-    BoxBlur<Channels> blur(image, radius);
-    for (int pass = 0; pass < 3; ++pass) {
-        blur.Rows();
-        blur.Columns();
-    }
-}
-
-void BlurShadowPicture(QImage& image, int radius, bool alphaOnly) {
-    if (alphaOnly)
-        BlurInPasses<1>(image, radius);
-    else
-        BlurInPasses<4>(image, radius);
-}
-
 // The colour (premultiplied) at that cover, 0 to 255, as the raster engine lays a colour over a
 // clear pixel it covers so far: each channel times the cover over 255, rounded its way.
 QRgb AtCover(QRgb colour, std::uint32_t cover) {
@@ -187,10 +71,11 @@ QImage ShadowOfCover(const QImage& shape, const QColor& shadow) {
     QRgb atCover[256];
     for (std::uint32_t cover = 0; cover < 256; ++cover)
         atCover[cover] = AtCover(colour, cover);
+    const int width = shape.width();
     for (int y = 0; y < shape.height(); ++y) {
         const QRgb* from = reinterpret_cast<const QRgb*>(shape.constScanLine(y));
         QRgb* to = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < shape.width(); ++x)
+        for (int x = 0; x < width; ++x)
             to[x] = atCover[qAlpha(from[x])];
     }
     return picture;
@@ -422,48 +307,72 @@ void PainterContext::AddLinesThrough(const std::vector<ContextPoint>& points) {
         mPath.lineTo(points[kept[i]].x, points[kept[i]].y);
 }
 
+const QPen& PainterContext::StrokePen() {
+    if (!mStrokePen || mStrokePen->color() != mState.stroke || mStrokePen->widthF() != mState.lineWidth)
+        mStrokePen = QPen(mState.stroke, mState.lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    return *mStrokePen;
+}
+
 void PainterContext::Draw(const QPainterPath& path, bool fill) {
+    const QPen pen = StrokePen();
+    if (!mState.shadow) {
+        // Without a shadow only the antialiasing and the opacity are the path's own, set and put
+        // back where they differ: a chart's thousands of ticks would pay as much again for saving
+        // and restoring the painter, and its engine taking the pen anew, as for their drawing.
+        const bool antialiased = mPainter.testRenderHint(QPainter::Antialiasing);
+        const double opacity = mPainter.opacity();
+        if (antialiased != mState.antialias)
+            mPainter.setRenderHint(QPainter::Antialiasing, mState.antialias);
+        if (opacity != mState.alpha)
+            mPainter.setOpacity(mState.alpha);
+        if (fill)
+            mPainter.fillPath(path, mState.fill);
+        else
+            mPainter.strokePath(path, pen);
+        if (antialiased != mState.antialias)
+            mPainter.setRenderHint(QPainter::Antialiasing, antialiased);
+        if (opacity != mState.alpha)
+            mPainter.setOpacity(opacity);
+        return;
+    }
     mPainter.save();
     mPainter.setRenderHint(QPainter::Antialiasing, mState.antialias);
     mPainter.setOpacity(mState.alpha);
-    QPen pen(mState.stroke, mState.lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    if (mState.shadow) {
-        const QColor shade = mState.shadowColor;
-        const QTransform device = mPainter.worldTransform();
-        auto paintShade = [&](QPainter& painter) {
-            if (fill) {
-                painter.fillPath(path, shade);
-            } else {
-                QPen shadePen = pen;
-                shadePen.setColor(shade);
-                painter.strokePath(path, shadePen);
-            }
-        };
-        const double reach = fill ? 0.0 : mState.lineWidth;
-        // Drawn once for its shadow and itself where it is opaque and laid plainly over what is
-        // there: under a clip or another compositing the picture laid over would be rounded twice.
-        const std::function<void(QPainter&)> paintShape = [&](QPainter& painter) {
-            if (fill)
-                painter.fillPath(path, mState.fill);
-            else
-                painter.strokePath(path, pen);
-        };
-        const bool opaque = mState.alpha == 1 && (fill ? mState.fill : mState.stroke).alpha() == 255 &&
-                            !mPainter.hasClipping() &&
-                            mPainter.compositionMode() == QPainter::CompositionMode_SourceOver;
-        bool shapeDrawn = false;
-        if (PaintBlurredShadow(device, path.boundingRect().adjusted(-reach, -reach, reach, reach), paintShade,
-                               opaque ? &paintShape : nullptr, &shapeDrawn)) {
-            if (shapeDrawn) {
-                mPainter.restore();
-                return;
-            }
+    const QColor shade = mState.shadowColor;
+    const QTransform device = mPainter.worldTransform();
+    auto paintShade = [&](QPainter& painter) {
+        if (fill) {
+            painter.fillPath(path, shade);
         } else {
-            mPainter.setWorldTransform(device *
-                                       QTransform::fromTranslate(mState.shadowOffset.x(), mState.shadowOffset.y()));
-            paintShade(mPainter);
-            mPainter.setWorldTransform(device);
+            QPen shadePen = pen;
+            shadePen.setColor(shade);
+            StrokeOnPicture(painter, path, shadePen);
         }
+    };
+    const double reach = fill ? 0.0 : mState.lineWidth;
+    // Drawn once for its shadow and itself where it is opaque and laid plainly over what is
+    // there: under a clip or another compositing the picture laid over would be rounded twice.
+    const std::function<void(QPainter&)> paintShape = [&](QPainter& painter) {
+        if (fill)
+            painter.fillPath(path, mState.fill);
+        else
+            StrokeOnPicture(painter, path, pen);
+    };
+    const bool opaque = mState.alpha == 1 && (fill ? mState.fill : mState.stroke).alpha() == 255 &&
+                        !mPainter.hasClipping() &&
+                        mPainter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    bool shapeDrawn = false;
+    if (PaintBlurredShadow(device, path.boundingRect().adjusted(-reach, -reach, reach, reach), paintShade,
+                           opaque ? &paintShape : nullptr, &shapeDrawn)) {
+        if (shapeDrawn) {
+            mPainter.restore();
+            return;
+        }
+    } else {
+        mPainter.setWorldTransform(device *
+                                   QTransform::fromTranslate(mState.shadowOffset.x(), mState.shadowOffset.y()));
+        paintShade(mPainter);
+        mPainter.setWorldTransform(device);
     }
     if (fill)
         mPainter.fillPath(path, mState.fill);
@@ -736,10 +645,9 @@ void NullGraphicsContext::ShowTextAtPoint(const std::string& utf8, const TextSty
     mTextPosition = ContextPoint{x + MeasureText(utf8, style).width, y};
 }
 
+// Kept with the fonts: a chart measures thousands of labels, many of them alike, at each drawing.
 ContextSize NullGraphicsContext::MeasureText(const std::string& utf8, const TextStyle& style) {
-    const QFontMetricsF metrics(FontOfTextStyle(style));
-    return ContextSize{metrics.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))),
-                       metrics.height()};
+    return ContextSize{TextAdvance(style, utf8), TextLineHeight(style)};
 }
 
 }  // namespace platform

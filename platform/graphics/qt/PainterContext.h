@@ -7,12 +7,14 @@
 #include <QColor>
 #include <QImage>
 #include <QPainterPath>
+#include <QPen>
 #include <QPointF>
 #include <QTransform>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,9 @@ private:
     };
 
     void Draw(const QPainterPath& path, bool fill);
+    // The pen of the state's stroke, the same one while its colour and width stay: the engine
+    // takes a pen it has just had without working it out again.
+    const QPen& StrokePen();
     void DrawUpright(const QRectF& rect, const QImage& image);
 
     QPainter& mPainter;
@@ -106,6 +111,7 @@ private:
     void DrawSharedTextShadow();
 
     QPainterPath mPath;
+    std::optional<QPen> mStrokePen;
     ContextPoint mTextPosition;
     bool mSharingTextShadow = false;
     std::vector<SharedShadowText> mSharedShadowTexts;

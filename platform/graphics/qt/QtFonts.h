@@ -29,5 +29,7 @@ QFont FontOfTextStyle(const TextStyle& style);
 // The text's advance in the style's font, measured once and kept with the fonts: a list draws the
 // same texts again at each change. Forgotten with them when the application's font changes.
 double TextAdvance(const TextStyle& style, const std::string& utf8);
+// The height of a line in the style's font, kept with the fonts as the advances are.
+double TextLineHeight(const TextStyle& style);
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include "tests/testing/PaneHost.h"
 #include "tests/testing/RecordingContext.h"
 #include "tests/testing/ScriptedPrintPanels.h"
+#include "tests/testing/SystemLogCapture.h"
 #include "tests/testing/TempFolder.h"
 #include "tests/testing/ViewTesting.h"
 
@@ -94,6 +95,32 @@ TEST_F(CocoaGraphViewTest, PercentagesOfTheAbsoluteTotal) {
     const platform::ChartColor colour = Element(1).Color1();
     EXPECT_NEAR(colour.red, 20000 / 65536.0, 1e-9);
     EXPECT_NEAR(colour.alpha, 0.8, 1e-9);
+}
+
+// Every load logs its kind, its series and each entry, in order, whether it can draw them or not.
+TEST_F(CocoaGraphViewTest, ALoadLogsItsKindSeriesAndEveryEntryInOrder) {
+    const struct {
+        std::int16_t series;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {2,
+         {"LoadGraph cCourbeGraph", "LoadGraph Series 2", "LoadGraph Serie 2", "LoadGraph Serie 1",
+          "LoadGraph Entries : 3 (2 series)", "LoadGraph Entry 1", "LoadGraph Entry 2", "LoadGraph Entry 3"}},
+        {4,
+         {"LoadGraph cCourbeGraph", "LoadGraph Series 4", "LoadGraph Entries : 3 (4 series)", "LoadGraph Entry 1",
+          "LoadGraph Entry 2", "LoadGraph Entry 3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.series);
+        graph.SetSeriesCount(0);
+        graph.SetSeriesCount(c.series);
+        for (std::int16_t s = 1; s <= c.series; ++s)
+            FillSeries(graph, s, "Ventes", {1, 2, 3});
+        CocoaGraphView& chart = View();
+        testing_log::SystemLogCapture log;
+        chart.SetChartType(cp_chart_type::kCurves);
+        EXPECT_EQ(log.Lines(), c.lines);
+    }
 }
 
 // A chart shows one to three series: otherwise the pane, on screen and on paper, says why it is

@@ -1,6 +1,7 @@
 #include "platform/graphics/Fonts.h"
 #include "platform/graphics/PdfDocument.h"
 #include "platform/graphics/qt/PainterContext.h"
+#include "platform/graphics/qt/QtFonts.h"
 #include "platform/time/Timer.h"
 
 #include "tests/testing/TempFolder.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
@@ -88,7 +90,14 @@ TEST_F(PainterContextTest, AnAdvanceKeptForATextFollowsTheApplicationFontChangin
         context.ShowTextAtPoint("WWWW", style, 0, 20);
         return context.GetTextPosition().x;
     };
+    // A text measured is kept too: measured again, it still reads as the font measures it.
+    const auto measured = [&] { return context.MeasureText("WWWW", style); };
+    const auto fontMeasure = [&] {
+        const QFontMetricsF metrics(platform::FontOfTextStyle(style));
+        return platform::ContextSize{metrics.horizontalAdvance(QStringLiteral("WWWW")), metrics.height()};
+    };
     const double before = advance();
+    const platform::ContextSize measuredBefore = measured();
     const QFont original = QApplication::font();
     QFont spaced = original;
     spaced.setLetterSpacing(QFont::AbsoluteSpacing, 5);
@@ -96,11 +105,20 @@ TEST_F(PainterContextTest, AnAdvanceKeptForATextFollowsTheApplicationFontChangin
     platform::UseApplicationFont();
     const double after = advance();
     const double expected = context.MeasureText("WWWW", style).width;
+    const platform::ContextSize measuredAfter = measured();
+    const platform::ContextSize fontAfter = fontMeasure();
     QApplication::setFont(original);
     platform::UseApplicationFont();
     EXPECT_GT(after, before + 15);
     EXPECT_DOUBLE_EQ(after, expected);
     EXPECT_DOUBLE_EQ(advance(), before);
+    EXPECT_DOUBLE_EQ(measuredAfter.width, fontAfter.width);
+    EXPECT_DOUBLE_EQ(measuredAfter.height, fontAfter.height);
+    EXPECT_GT(measuredAfter.width, measuredBefore.width + 15);
+    EXPECT_DOUBLE_EQ(measured().width, measuredBefore.width);
+    EXPECT_DOUBLE_EQ(measured().height, measuredBefore.height);
+    EXPECT_DOUBLE_EQ(measuredBefore.width, fontMeasure().width);
+    EXPECT_DOUBLE_EQ(measuredBefore.height, fontMeasure().height);
 }
 
 TEST_F(PainterContextTest, AShadowWithABlurIsSoftAndOneWithoutIsSharp) {

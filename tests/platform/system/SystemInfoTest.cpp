@@ -121,25 +121,84 @@ std::vector<LoggedLine>& Logged() {
     return lines;
 }
 
+// Qt's messages kept in Logged() from a clear start, until released.
+class QtMessagesCaught {
+public:
+    QtMessagesCaught() {
+        Logged().clear();
+        mPrevious = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+                Logged().push_back(
+                    LoggedLine{type, context.category != nullptr ? context.category : "", message.toStdString()});
+            });
+    }
+    ~QtMessagesCaught() { Release(); }
+    void Release() {
+        if (mCaught)
+            qInstallMessageHandler(mPrevious);
+        mCaught = false;
+    }
+
+private:
+    QtMessageHandler mPrevious = nullptr;
+    bool mCaught = true;
+};
+
 TEST(WriteSystemLog, EachLineReachesQtsMessagesAsItStandsUnlessInfoIsOff) {
-    Logged().clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-            Logged().push_back(
-                LoggedLine{type, context.category != nullptr ? context.category : "", message.toStdString()});
-        });
+    QtMessagesCaught caught;
     // Percent signs are the line's own, not a format's.
     platform::WriteSystemLog("LoadGraph Entry 12 %s %d 100 %");
     platform::WriteSystemLog("S\xC3\xA9rie \xC3\xA0 repr\xC3\xA9senter");
     QLoggingCategory::setFilterRules("default.info=false");
     platform::WriteSystemLog("tu");
     QLoggingCategory::setFilterRules("");
-    qInstallMessageHandler(previous);
+    caught.Release();
     ASSERT_EQ(Logged().size(), 2u);
     EXPECT_EQ(Logged()[0].type, QtInfoMsg);
     EXPECT_EQ(Logged()[0].category, "default");
     EXPECT_EQ(Logged()[0].text, "LoadGraph Entry 12 %s %d 100 %");
     EXPECT_EQ(Logged()[1].text, "S\xC3\xA9rie \xC3\xA0 repr\xC3\xA9senter");
+}
+
+TEST(SystemLogLines, HeldLinesGoToQtsMessagesAsOneBlockAndToASinkLineByLine) {
+    QtMessagesCaught caught;
+    {
+        platform::SystemLogLines lines;
+        lines.Add("LoadGraph Entry 1 %s 100 %");
+        lines.Add("");
+        lines.Add("S\xC3\xA9rie 2");
+        EXPECT_TRUE(Logged().empty()) << "held until written";
+        lines.Write();
+        lines.Write();
+        lines.Add("fin");
+    }
+    {
+        platform::SystemLogLines none;
+    }
+    QLoggingCategory::setFilterRules("default.info=false");
+    {
+        platform::SystemLogLines off;
+        off.Add("tu");
+    }
+    QLoggingCategory::setFilterRules("");
+    caught.Release();
+    ASSERT_EQ(Logged().size(), 2u) << "one message a Write, the end's included; none when empty or off";
+    EXPECT_EQ(Logged()[0].type, QtInfoMsg);
+    EXPECT_EQ(Logged()[0].category, "default");
+    EXPECT_EQ(Logged()[0].text, "LoadGraph Entry 1 %s 100 %\n\nS\xC3\xA9rie 2");
+    EXPECT_EQ(Logged()[1].text, "fin");
+
+    std::vector<std::string> sunk;
+    platform::SetSystemLogSink([&](const std::string& line) { sunk.push_back(line); });
+    {
+        platform::SystemLogLines lines;
+        lines.Add("a");
+        lines.Add("");
+        lines.Add("b c");
+        EXPECT_TRUE(sunk.empty());
+    }
+    platform::SetSystemLogSink(nullptr);
+    EXPECT_EQ(sunk, (std::vector<std::string>{"a", "", "b c"}));
 }
 
 }  // namespace
