@@ -579,8 +579,22 @@ protected:
     void Send(std::int32_t number, void* parameter = nullptr);
     // AddAccountKinds' walk over the account's operations and split lines, without its message.
     virtual void AddAccountLines(QLRCompte& compte, const TotauxKinds& kinds, bool quiet, bool onlyNewFilters);
-    // Kept current and asked.
-    bool Covers(const TotauxKinds& kinds, Upkeep kind) const;
+    // Kept current and asked. Inline: a walk asks it for every kind at every line.
+    bool Covers(const TotauxKinds& kinds, Upkeep kind) const {
+        return mKeptCurrent[kind] != 0 && Asked(kinds, kind);
+    }
+    static bool Asked(const TotauxKinds& kinds, Upkeep kind) {
+        switch (kind) {
+        case kCategories: return kinds.categories;
+        case kFiltres: return kinds.filtres;
+        case kTresor: return kinds.tresor;
+        case kTitres: return kinds.titres;
+        case kPostes: return kinds.postes;
+        case kTiers: return kinds.tiers;
+        case kAffaires: return kinds.affaires;
+        default: return false;
+        }
+    }
     QLRMaskListSets GetMaskListSets();
     // The operation's and the split line's shares, moved between their keys by `sign` (+1 the
     // split line's share goes to its own keys, -1 it comes back to the operation's).

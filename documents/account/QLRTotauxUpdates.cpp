@@ -43,12 +43,6 @@ bool InSet(CPResourceSet* set, std::int16_t id) {
 
 }  // namespace
 
-bool QLRTotaux::Covers(const TotauxKinds& kinds, Upkeep kind) const {
-    const bool asked[kUpkeepCount] = {kinds.categories, kinds.filtres, kinds.tresor, kinds.titres,
-                                      kinds.postes,     kinds.tiers,   kinds.affaires};
-    return asked[kind] && mKeptCurrent[kind] != 0;
-}
-
 // ---- Operations and split lines -----------------------------------------------------------------
 
 void QLRTotaux::ApplyOperation(QLRCompte& compte, const Operation& operation, const TotauxKinds& kinds, bool quiet,

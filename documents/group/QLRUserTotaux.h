@@ -262,6 +262,9 @@ private:
     CPArray_T<VentesTotalItem> mVentesArticles{5};
     CPArray_T<VentesTotalItem> mVentesClients{5};
     CPArray_T<TdBTotalItem> mTdB{5};
+    // Where the month filed last was: a walk files its lines mostly month after month. Checked
+    // against the month and year found there before it is used.
+    std::uint32_t mLastTdB = 0;
     QLRFacturesDataArray mFacturesData;
     std::uint8_t mFacturesDataValid = 0;
     // The currency of the account being filed.

@@ -229,7 +229,20 @@ void QLRUserTotaux::PurgeSales() {
 
 template <typename Change>
 void QLRUserTotaux::ChangeTdB(std::uint16_t month, std::uint16_t year, bool quiet, Change change) {
-    ChangeSortedTotal(mTdB, TdBTotalItem(month, year), change);
+    // The month filed last is tried first, without the search, whose every probe copies a month.
+    TdBTotalItem record;
+    const auto filedLast = [&] {
+        if (mLastTdB < 1 || mLastTdB > mTdB.GetCount())
+            return false;
+        mTdB.GetItem(mLastTdB, record);
+        return record.month == month && record.year == year;
+    };
+    if (filedLast()) {
+        change(record);
+        mTdB.SetItem(mLastTdB, record);
+    } else {
+        mLastTdB = ChangeSortedTotal(mTdB, TdBTotalItem(month, year), change);
+    }
     if (!quiet) {
         QLRTotoKey key{month, year, 0};
         Send(qlr_toto_message::kTdBChanged, &key);

@@ -149,23 +149,12 @@ bool MatchRecordName(CPResourceSet* set, std::uint16_t id, Handle selection, con
     return CompareSelectionTexts(name, wanted, comparator);
 }
 
-// A record of one of the account's lists: by name (an empty name for none) or by id; by name, from
-// the answers kept when there are some.
+// A record of one of the account's lists: by name (an empty name for none) or by id.
 bool MatchRecord(CPResourceSet* set, std::uint16_t id, Handle selection, const CPDataEncoding& encoding,
-                 std::uint8_t comparator, const CPSelectionParam& param, std::uint32_t& offset,
-                 QLRSelectionRecordAnswers* answers = nullptr) {
+                 std::uint8_t comparator, const CPSelectionParam& param, std::uint32_t& offset) {
     if (param.pType == kRecordID)
         return static_cast<std::uint16_t>(ReadSelectionRecordID(selection, encoding, param, offset)) == id;
-    if (answers == nullptr)
-        return MatchRecordName(set, id, selection, encoding, comparator, param, offset);
-    const std::uint32_t start = offset;
-    if (const int kept = answers->Find(start, set, comparator, id); kept >= 0) {
-        SkipSelectionParamData(param, offset);
-        return kept != 0;
-    }
-    const bool answer = MatchRecordName(set, id, selection, encoding, comparator, param, offset);
-    answers->Keep(start, set, comparator, id, answer);
-    return answer;
+    return MatchRecordName(set, id, selection, encoding, comparator, param, offset);
 }
 
 template <typename Number>
@@ -207,48 +196,39 @@ bool MatchSplitLines(QLRCompteServices& compte, const Operation& operation, Hand
     return false;
 }
 
-// The set and the record of the operation's subject, for the subjects that name a record.
-bool OperationRecord(QLRCompteServices& compte, const Operation& operation, std::int16_t subject,
-                     CPResourceSet*& set, std::uint16_t& id) {
+// The record of the operation's subject, for the subjects that name a record.
+bool OperationRecordID(const Operation& operation, std::int16_t subject, std::uint16_t& id) {
     switch (subject) {
-    case kMode:
-        set = compte.GetModes();
-        id = operation.mode;
-        return true;
-    case kTauxTVA:
-        set = compte.GetTauxTVA();
-        id = operation.tva;
-        return true;
-    case kCategorie:
-        set = compte.GetCategories();
-        id = operation.categorie;
-        return true;
-    case kTiers:
-        set = compte.GetTiers();
-        id = operation.tiers;
-        return true;
-    case kAffaire:
-        set = compte.GetAffaires();
-        id = operation.affaire;
-        return true;
-    case kAffectation:
-        set = compte.GetAffectations();
-        id = operation.affectation;
-        return true;
-    default:
-        return false;
+    case kMode: id = operation.mode; return true;
+    case kTauxTVA: id = operation.tva; return true;
+    case kCategorie: id = operation.categorie; return true;
+    case kTiers: id = operation.tiers; return true;
+    case kAffaire: id = operation.affaire; return true;
+    case kAffectation: id = operation.affectation; return true;
+    default: return false;
+    }
+}
+
+// The account's set of the records a subject names.
+CPResourceSet* RecordSet(QLRCompteServices& compte, std::int16_t subject) {
+    switch (subject) {
+    case kMode: return compte.GetModes();
+    case kTauxTVA: return compte.GetTauxTVA();
+    case kCategorie: return compte.GetCategories();
+    case kTiers: return compte.GetTiers();
+    case kAffaire: return compte.GetAffaires();
+    case kAffectation: return compte.GetAffectations();
+    default: return nullptr;
     }
 }
 
 // The operation's test of a subject, before negation.
 bool MatchOperation(QLRCompteServices& compte, const Operation& operation, Handle selection,
                     const CPDataEncoding& encoding, std::int16_t subject, std::uint8_t comparator,
-                    const CPSelectionParam& param, std::uint32_t& offset,
-                    QLRSelectionRecordAnswers* answers = nullptr) {
-    CPResourceSet* set = nullptr;
+                    const CPSelectionParam& param, std::uint32_t& offset) {
     std::uint16_t id = 0;
-    if (OperationRecord(compte, operation, subject, set, id))
-        return MatchRecord(set, id, selection, encoding, comparator, param, offset, answers);
+    if (OperationRecordID(operation, subject, id))
+        return MatchRecord(RecordSet(compte, subject), id, selection, encoding, comparator, param, offset);
     switch (subject) {
     case kDate:
         return MatchDate(operation.date, selection, encoding, comparator, param, offset, &operation);
@@ -478,37 +458,21 @@ bool ReadCompteSelectionIntoMask(QLRSelectionMask& mask, Handle selection, const
 
 // ---- Evaluation ----------------------------------------------------------------------------------
 
-QLRSelectionRecordAnswers::Criterion* QLRSelectionRecordAnswers::Of(std::uint32_t offset, const CPResourceSet* set,
-                                                                    std::uint8_t comparator) {
-    for (Criterion& criterion : mCriteria)
-        if (criterion.offset == offset && criterion.set == set && criterion.comparator == comparator)
-            return &criterion;
-    return nullptr;
+void QLRSelectionRecordAnswers::Keep(std::uint32_t index, std::uint16_t id, bool answer) {
+    if (mByParam.size() <= index)
+        mByParam.resize(std::size_t{index} + 1);
+    std::vector<std::uint8_t>& byRecord = mByParam[index];
+    if (byRecord.size() <= id)
+        byRecord.resize(std::size_t{id} + 1, 0);
+    byRecord[id] = answer ? 2 : 1;
 }
 
-int QLRSelectionRecordAnswers::Find(std::uint32_t offset, const CPResourceSet* set, std::uint8_t comparator,
-                                    std::uint16_t id) {
-    const Criterion* criterion = Of(offset, set, comparator);
-    if (criterion == nullptr || id >= criterion->answers.size() || criterion->answers[id] == 0)
-        return -1;
-    return criterion->answers[id] - 1;
-}
-
-void QLRSelectionRecordAnswers::Keep(std::uint32_t offset, const CPResourceSet* set, std::uint8_t comparator,
-                                     std::uint16_t id, bool answer) {
-    Criterion* criterion = Of(offset, set, comparator);
-    if (criterion == nullptr) {
-        mCriteria.push_back(Criterion{offset, set, comparator, {}});
-        criterion = &mCriteria.back();
-    }
-    if (criterion->answers.size() <= id)
-        criterion->answers.resize(std::size_t{id} + 1, 0);
-    criterion->answers[id] = answer ? 2 : 1;
-}
-
-void QLRSelectionRecordAnswers::Decode(Handle selection, const CPDataEncoding& encoding) {
+void QLRSelectionRecordAnswers::Decode(Handle selection, const CPDataEncoding& encoding,
+                                       const QLRCompteServices* account) {
     CPSelection header;
     std::uint32_t offset = 0;
+    mByParam.clear();
+    mAccount = account;
     mReadable = ReadSelectionHeader(selection, encoding, header, offset);
     if (mReadable)
         DecodeSelectionCriteria(selection, encoding, header, offset, mDecoded);
@@ -518,20 +482,30 @@ void QLRSelectionRecordAnswers::Decode(Handle selection, const CPDataEncoding& e
 bool EvaluateSelection(QLRCompteServices& compte, const Operation& operation, Handle selection,
                        const CPDataEncoding& encoding, QLRSelectionRecordAnswers* answers) {
     if (answers != nullptr) {
-        const CPDecodedSelection* decoded = answers->Decoded(selection, encoding);
+        const CPDecodedSelection* decoded = answers->Decoded(selection, encoding, &compte);
         if (decoded == nullptr)
             return false;
         return EvaluateDecodedCriteria(*decoded, [&](std::int16_t subject, std::uint8_t negative,
                                                      std::uint8_t comparator, const CPSelectionParam& param,
-                                                     std::uint32_t& offset) {
-            // The records' criteria, the usual ones of a filter, without the other subjects' frame.
-            CPResourceSet* set = nullptr;
+                                                     std::uint32_t& offset, std::uint32_t index)
+                                                     __attribute__((always_inline)) {
+            // A record by name, the usual criterion of a filter: its answer is kept by parameter and
+            // record. A kept one leaves the offset where it is: the walk of a decoded selection
+            // starts each parameter at its own place. Inlined: it runs for every operation and
+            // filter of a walk, and its call would cost as much as its work.
             std::uint16_t id = 0;
-            const bool matched =
-                OperationRecord(compte, operation, subject, set, id)
-                    ? MatchRecord(set, id, selection, encoding, comparator, param, offset, answers)
-                    : MatchOperation(compte, operation, selection, encoding, subject, comparator, param, offset,
-                                     answers);
+            bool matched = false;
+            if (param.pType != kRecordID && OperationRecordID(operation, subject, id)) {
+                if (const int kept = answers->Find(index, id); kept >= 0) {
+                    matched = kept != 0;
+                } else {
+                    matched = MatchRecordName(RecordSet(compte, subject), id, selection, encoding, comparator, param,
+                                              offset);
+                    answers->Keep(index, id, matched);
+                }
+            } else {
+                matched = MatchOperation(compte, operation, selection, encoding, subject, comparator, param, offset);
+            }
             return Negated(matched, negative);
         });
     }

@@ -77,29 +77,29 @@ bool ReadCompteSelectionIntoMask(QLRSelectionMask& mask, Handle selection, const
 // over an account's operations; then dropped.
 class QLRSelectionRecordAnswers {
 public:
-    // The kept answer of the criterion whose parameter starts at `offset` for the record, or -1.
-    int Find(std::uint32_t offset, const CPResourceSet* set, std::uint8_t comparator, std::uint16_t id);
-    void Keep(std::uint32_t offset, const CPResourceSet* set, std::uint8_t comparator, std::uint16_t id, bool answer);
+    // The kept answer of the decoded selection's parameter `index` for the record, or -1.
+    int Find(std::uint32_t index, std::uint16_t id) const {
+        if (index >= mByParam.size() || id >= mByParam[index].size() || mByParam[index][id] == 0)
+            return -1;
+        return mByParam[index][id] - 1;
+    }
+    void Keep(std::uint32_t index, std::uint16_t id, bool answer);
     // The selection's criteria, decoded at the first call for the selection and kept since; null
-    // when its header cannot be read.
-    const CPDecodedSelection* Decoded(Handle selection, const CPDataEncoding& encoding) {
-        if (mDecodedOf != selection || selection == nullptr)
-            Decode(selection, encoding);
+    // when its header cannot be read. Another selection, or another account (whose records may
+    // bear other names under the same ids), drops the answers kept.
+    const CPDecodedSelection* Decoded(Handle selection, const CPDataEncoding& encoding,
+                                      const QLRCompteServices* account) {
+        if (mDecodedOf != selection || selection == nullptr || mAccount != account)
+            Decode(selection, encoding, account);
         return mReadable ? &mDecoded : nullptr;
     }
 
 private:
-    void Decode(Handle selection, const CPDataEncoding& encoding);
-    struct Criterion {
-        std::uint32_t offset;
-        const CPResourceSet* set;
-        std::uint8_t comparator;
-        // By record id: 0 not known, 1 false, 2 true.
-        std::vector<std::uint8_t> answers;
-    };
-    Criterion* Of(std::uint32_t offset, const CPResourceSet* set, std::uint8_t comparator);
-    std::vector<Criterion> mCriteria;
+    void Decode(Handle selection, const CPDataEncoding& encoding, const QLRCompteServices* account);
+    // By the decoded parameter's place, then by record id: 0 not known, 1 false, 2 true.
+    std::vector<std::vector<std::uint8_t>> mByParam;
     Handle mDecodedOf = nullptr;
+    const QLRCompteServices* mAccount = nullptr;
     bool mReadable = false;
     CPDecodedSelection mDecoded;
 };

@@ -264,8 +264,9 @@ inline bool JoinedResult(std::int16_t index, std::uint8_t op, bool result, bool 
 }  // namespace cp_selection_detail
 
 // The same answer as EvaluateSelectionCriteria over the block that was decoded, with
-// `match(subject, negative, comparator, param, offset)` in place of the call-back (the block and
-// the contexts are the caller's to hold).
+// `match(subject, negative, comparator, param, offset, index)` in place of the call-back (the block
+// and the contexts are the caller's to hold); `index` is the parameter's place in `params`, which
+// a caller can key what it learns of the parameter by.
 template <typename Match>
 bool EvaluateDecodedCriteria(const CPDecodedSelection& decoded, Match&& match) {
     using namespace cp_selection_comparator;
@@ -284,11 +285,11 @@ bool EvaluateDecodedCriteria(const CPDecodedSelection& decoded, Match&& match) {
             const bool included = held.includeLimits == 1;
             std::uint32_t at = params[0].offset;
             value = match(criterion.subject, std::uint8_t{0}, included ? kGreaterOrEqual : kGreater, params[0].param,
-                          at);
+                          at, held.first);
             if (value) {
                 at = params[1].offset;
                 value = match(criterion.subject, std::uint8_t{1}, included ? kGreater : kGreaterOrEqual,
-                              params[1].param, at);
+                              params[1].param, at, held.first + 1);
             }
             if (criterion.negative == 1)
                 value = !value;
@@ -296,13 +297,15 @@ bool EvaluateDecodedCriteria(const CPDecodedSelection& decoded, Match&& match) {
             decided = held.count > 0;
             for (std::uint32_t n = 0; n < held.count; ++n) {
                 std::uint32_t at = params[n].offset;
-                value = match(criterion.subject, criterion.negative, criterion.comparator, params[n].param, at);
+                value = match(criterion.subject, criterion.negative, criterion.comparator, params[n].param, at,
+                              held.first + n);
                 if (held.listOp == 0 ? !value : value)
                     break;
             }
         } else {
             std::uint32_t at = params[0].offset;
-            value = match(criterion.subject, criterion.negative, criterion.comparator, params[0].param, at);
+            value = match(criterion.subject, criterion.negative, criterion.comparator, params[0].param, at,
+                          held.first);
         }
         if (decided)
             result = cp_selection_detail::JoinedResult(i, criterion.op, result, value);

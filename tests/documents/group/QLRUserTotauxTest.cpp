@@ -258,6 +258,42 @@ TEST_F(UserTotauxTest, TheDashboardsWalkFilesLinesOfOneDayInTheYearOfTheirMonth)
     }
 }
 
+TEST_F(UserTotauxTest, TheDashboardFilesEachLineInItsOwnMonthWhateverTheMonthBefore) {
+    // The same month of another year right after, and a month filed before the last one, which
+    // moves it one place on: each line still goes to its own month and year.
+    const struct {
+        std::uint16_t month;
+        std::uint16_t year;
+        double montant;
+    } lines[] = {{5, 2024, -1.0}, {5, 2025, -2.0}, {5, 2024, -4.0},
+                 {6, 2024, -8.0}, {4, 2024, -16.0}, {6, 2024, -32.0}};
+    Totals().EnableDashboard();
+    for (const auto& line : lines) {
+        Operation operation = Made(*a, line.montant, "Loyer");
+        operation.date = MakeCPDate(15, line.month, line.year);
+        operation.mois = line.month;
+        std::uint32_t position = 0;
+        a->AddOperation(operation, position, false);
+    }
+    const struct {
+        std::uint16_t month;
+        std::uint16_t year;
+        double engage;
+    } months[] = {{4, 2024, -16.0}, {5, 2024, -5.0}, {6, 2024, -40.0}, {5, 2025, -2.0}};
+    // Filed one by one as the lines came, then again by the walk over the account.
+    for (const bool walked : {false, true}) {
+        if (walked) {
+            Totals().Reset(9);
+            Totals().Compute(9);
+        }
+        for (const auto& m : months) {
+            TdBTotalItem item;
+            Totals().GetTdBTotal(m.month, m.year, item);
+            EXPECT_DOUBLE_EQ(item.categories.depense.engage, m.engage) << m.month << "/" << m.year << " " << walked;
+        }
+    }
+}
+
 TEST_F(UserTotauxTest, TheDashboardReadsATypeChangedAfterItsWalk) {
     const std::int16_t martin = AddNamed<UserTiers>(group->GetTiersSet(), "Martin", [] {
         UserTiers tiers;

@@ -435,6 +435,38 @@ TEST_F(MaskSelectionsTest, RecordsAreTestedByNameOrById) {
         EXPECT_EQ(Selected(c.selection.GetHandle(), kBig), c.expected) << c.name;
 }
 
+// Held answers are kept by the selection's parameter and the record's id: another account, whose
+// records bear other names under the same ids, or another selection, must not take them over.
+TEST_F(MaskSelectionsTest, HeldAnswersFollowTheAccountAndTheSelection) {
+    FakeCompte other;
+    Name(other.categories, 1, "Gaz", Categorie{});
+    Name(other.categories, 2, "Loyer", Categorie{});
+    const Operation& first = compte.operations.at(1);
+    const Operation& second = compte.operations.at(2);
+    ASSERT_EQ(first.categorie, 1);
+    ASSERT_EQ(second.categorie, 2);
+    CPStackHandle loyer = NamedText(1100, "LOYER");
+    CPStackHandle gaz = NamedText(1100, "Gaz");
+    QLRSelectionRecordAnswers answers;
+    struct Step {
+        const char* name;
+        QLRCompteServices& account;
+        const Operation& operation;
+        Handle selection;
+        bool expected;
+    } steps[] = {
+        {"category 1 is Loyer here", compte, first, loyer.GetHandle(), true},
+        {"and Gaz in the other account", other, first, loyer.GetHandle(), false},
+        {"category 2 is Loyer there", other, second, loyer.GetHandle(), true},
+        {"and Gaz here again", compte, second, loyer.GetHandle(), false},
+        {"another selection on the same category", compte, first, gaz.GetHandle(), false},
+        {"its own answer for category 2", compte, second, gaz.GetHandle(), true},
+    };
+    for (const Step& step : steps)
+        EXPECT_EQ(EvaluateSelection(step.account, step.operation, step.selection, kBig, &answers), step.expected)
+            << step.name;
+}
+
 TEST_F(MaskSelectionsTest, NumbersKeptAsTextsCompareRightAligned) {
     struct Case {
         const char* name;

@@ -105,13 +105,19 @@ inline bool Evaluate(Record& record, const Built& built) {
     std::uint32_t offset = 0;
     if (!ReadSelectionHeader(built.Get(), built.Encoding(), header, offset))
         return false;
-    // The criteria decoded once answer the same, through the same calls in the same order.
+    // The criteria decoded once answer the same, through the same calls in the same order; each
+    // call names the parameter it is handed by its place among the decoded ones.
     Record again = record;
     CPDecodedSelection decoded;
     DecodeSelectionCriteria(built.Get(), built.Encoding(), header, offset, decoded);
     const bool fromDecoded = EvaluateDecodedCriteria(
         decoded, [&](std::int16_t subject, std::uint8_t negative, std::uint8_t comparator,
-                     const CPSelectionParam& param, std::uint32_t& at) {
+                     const CPSelectionParam& param, std::uint32_t& at, std::uint32_t index) {
+            EXPECT_LT(index, decoded.params.size());
+            if (index < decoded.params.size()) {
+                EXPECT_EQ(&decoded.params[index].param, &param);
+                EXPECT_EQ(decoded.params[index].offset, at);
+            }
             return Probe(&again, nullptr, built.Get(), built.Encoding(), subject, negative, comparator, param, at);
         });
     const bool result =
