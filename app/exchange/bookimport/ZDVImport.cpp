@@ -175,12 +175,16 @@ public:
         mCategories = compte.GetCategoriesSet();
         mTiers = compte.GetTiersSet();
         mTaux = compte.GetTauxTVASet();
+        // A record is classed only when this pass takes it: the search of its columns' names among
+        // the rates is most of an operation's cost, and each pass takes only its account's records.
         for (const ZDVOperation& record : mLists.operations) {
-            Classify(record);
-            if (record.compte == reference || record.compteVirement == reference)
+            if (record.compte == reference || record.compteVirement == reference) {
+                Classify(record);
                 ImportOwn(record);
-            else if (mPrive)
+            } else if (mPrive) {
+                Classify(record);
                 ImportPrivateCopies(record);
+            }
         }
     }
 
@@ -515,6 +519,10 @@ std::int16_t ImportZDVFile(QLRUserPreferences& group, const CPFileSpec& file) {
     stream.Open(CPFileStream::kRead);
     const bool bordereauxEnSousOps = AskYesNo(CPPString::FromCString(kZDVQuestion));
     try {
+        // The group's lists and its accounts' places reach its files once, at the end, rather
+        // than each added name on its own (a journal and its flushes each); a crash before then
+        // leaves the group's files as they were.
+        QLRUserWritesHold hold(group);
         ZDVLists lists;
         ReadZDVRecords(stream, lists);
         AddZDVGroupLists(group, lists);

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -603,6 +605,76 @@ TEST_F(ZDVFailureTest, AStorageErrorStopsTheImportQuietlyAndKeepsWhatWasMade) {
     deux->GetCompteDocument()->GetReport(report);
     EXPECT_DOUBLE_EQ(report.pointe, 20.0);
     EXPECT_EQ(deux->GetCompteDocument()->CountOperations(), 1) << "the second account complete";
+}
+
+}  // namespace
+
+namespace {
+
+// An application that looks at the group's files on the disk as the second account file is made,
+// halfway through the import: what a crash there would leave.
+class WatchingApplication : public testing_group::TestApplication {
+public:
+    bool NewCompte(CPFileSpec file, QLRContainerCompte*& compte, std::uint32_t option) override {
+        if (++made == 2 && halfway)
+            halfway();
+        return TestApplication::NewCompte(file, compte, option);
+    }
+    int made = 0;
+    std::function<void()> halfway;
+};
+
+class ZDVCrashTest : public testing_group_comptes::GroupComptesTest<WatchingApplication> {};
+
+// Every file of the folder with its bytes.
+std::map<std::string, std::string> FolderBytes(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.is_regular_file())
+            files[entry.path().filename().string()] = testing_files::ReadFileText(entry.path().string());
+    }
+    return files;
+}
+
+TEST_F(ZDVCrashTest, TheGroupsFilesKeepTheirFormerBytesUntilTheImportEndsThenHoldItAll) {
+    std::filesystem::create_directories(temp / "Groupe");
+    ASSERT_TRUE(app.OpenGroup(Spec("Groupe/Societe.soc"), true));
+    QLRUserPreferences& group = *app.GetUserPreferences()->GetGroupDocument();
+    const std::map<std::string, std::string> before = FolderBytes(temp / "Groupe");
+    ASSERT_FALSE(before.empty());
+    const std::int32_t comptes = group.CountComptes();
+    bool looked = false;
+    app.halfway = [&] {
+        looked = true;
+        const std::map<std::string, std::string> now = FolderBytes(temp / "Groupe");
+        for (const auto& [name, bytes] : before) {
+            ASSERT_TRUE(now.count(name)) << name;
+            EXPECT_EQ(now.at(name), bytes) << name << " changed before the import ended";
+        }
+    };
+    testing_files::WriteFileText(
+        temp / "export.txt",
+        LineWith("C", {{3, "Financiers"}, {4, "Un"}, {6, "512"}, {7, "10"}}) +
+            LineWith("C", {{3, "Financiers"}, {4, "Deux"}, {6, "512"}}) +
+            LineWith("C", {{3, "Charges"}, {4, "Loyer"}, {6, "613"}}) + LineWith("C", {{3, "Tiers"}, {4, "Martin"}, {6, "401"}}) +
+            LineWith("D", {{2, "14/05/2024"}, {4, "Achat"}, {5, "Un"}, {6, "5"}, {7, "Loyer"}, {8, "5"}}));
+    prompts.ExpectAlert(kQuestion, 1);
+    EXPECT_EQ(ImportZDVFile(group, Spec("export.txt")), 0);
+    EXPECT_TRUE(looked);
+
+    app.CloseGroup();
+    ASSERT_TRUE(app.OpenGroup(Spec("Groupe/Societe.soc"), false));
+    QLRUserPreferences& reopened = *app.GetUserPreferences()->GetGroupDocument();
+    // Un, Deux and the private account the reader always adds, Un first.
+    ASSERT_EQ(reopened.CountComptes(), comptes + 3);
+    EXPECT_NE(testing_group_comptes::IdOf(reopened.GetCategoriesSet(), "Loyer"), 0);
+    EXPECT_NE(testing_group_comptes::IdOf(reopened.GetTiersSet(), "Martin"), 0);
+    CPFileSpec file;
+    ASSERT_TRUE(reopened.GetCompteFileSpec(comptes + 1, file, 0));
+    QLRContainerCompte* opened = nullptr;
+    ASSERT_TRUE(app.OpenCompte(file, opened, false));
+    std::unique_ptr<QLRContainerCompte> un(opened);
+    EXPECT_EQ(un->GetCompteDocument()->CountOperations(), 1);
 }
 
 }  // namespace
