@@ -932,6 +932,26 @@ std::int16_t CPResourceSet::GetIDAt(std::int32_t position, bool useIndex) {
     return mStorage->GetIDAt(mTypeRef, position);
 }
 
+std::vector<std::int16_t> CPResourceSet::GetIDsInOrder() {
+    const std::int32_t count = CountResources();
+    std::vector<std::int16_t> ids;
+    ids.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    CPResourceSetIndex* const index = mIndex;
+    if (index != nullptr)
+        index->BeginWalk();
+    try {
+        for (std::int32_t position = 1; position <= count; ++position)
+            ids.push_back(GetIDAt(position, true));
+    } catch (...) {
+        if (index != nullptr)
+            index->EndWalk();
+        throw;
+    }
+    if (index != nullptr)
+        index->EndWalk();
+    return ids;
+}
+
 StringPtr CPResourceSet::GetNameAt(std::int32_t position, StringPtr name) {
     return GetName(GetIDAt(position, true), name);
 }
