@@ -47,6 +47,9 @@ struct Loaded {
 
 struct State {
     std::vector<std::unique_ptr<ResFileSlot>> files;  // in the order they were opened
+    // The open files by reference number, kept with `files`: every call into a file finds it
+    // (some thousands for a chart of third parties), and a walk of the list grows with the files.
+    std::vector<ResFileSlot*> byRefNum;
     std::int16_t current = 0;
     std::int16_t error = res_error::kNone;
     int nextRefNum = kFirstRefNum;
@@ -77,10 +80,9 @@ std::int16_t SetError(std::int16_t error) {
 }
 
 ResFileSlot* FileFor(std::int16_t refNum) {
-    for (auto& f : S().files)
-        if (f->refNum == refNum)
-            return f.get();
-    return nullptr;
+    const std::vector<ResFileSlot*>& byRefNum = S().byRefNum;
+    return refNum >= 0 && static_cast<std::size_t>(refNum) < byRefNum.size() ? byRefNum[static_cast<std::size_t>(refNum)]
+                                                                            : nullptr;
 }
 
 // The next number from the counter that no open file holds; 0 when every one is taken. A number
@@ -321,7 +323,10 @@ std::int16_t OpenResFile(const std::string& path, std::int8_t permission) {
     open->file = std::move(file);
     open->openers = 1;
     S().current = open->refNum;
+    if (S().byRefNum.size() <= static_cast<std::size_t>(refNum))
+        S().byRefNum.resize(static_cast<std::size_t>(refNum) + 1, nullptr);
     S().files.push_back(std::move(open));
+    S().byRefNum[static_cast<std::size_t>(refNum)] = S().files.back().get();
     SetError(res_error::kNone);
     return S().current;
 }
@@ -343,6 +348,7 @@ std::int16_t LetGoOf(ResFileSlot* f, std::unique_ptr<ResourceFile>& file) {
     while (files[position].get() != f)
         ++position;
     files.erase(files.begin() + static_cast<long>(position));
+    S().byRefNum[static_cast<std::size_t>(refNum)] = nullptr;
     if (S().current == refNum)
         S().current = files.empty() ? 0 : files.back()->refNum;
     return error;

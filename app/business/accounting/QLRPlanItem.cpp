@@ -68,15 +68,6 @@ int ComparePlanItems(const QLRPlanItem& a, const QLRPlanItem& b) {
     return ComparePStrings(a.number, b.number);
 }
 
-QLRPlanItemKey::QLRPlanItemKey(const QLRPlanItem& item) : mItem(&item) {
-    mLabel.Assign(item.label);
-    mNumber.Assign(item.number);
-}
-
-int QLRPlanItemKey::Compare(const QLRPlanItemKey& other) const {
-    if (const int places = ComparePlaces(*mItem, *other.mItem); places != 0)
-        return places;
-    if (const int labels = mLabel.Compare(other.mLabel); labels != 0)
-        return labels;
-    return mNumber.Compare(other.mNumber);
-}
+// Kind first, then the section (isSection the greater) before its rows.
+QLRPlanItemKey::QLRPlanItemKey(const QLRPlanItem& item)
+    : mItem(&item), mLabel(item.label), mPlace(static_cast<std::uint16_t>(item.kind << 8 | (0xFF - item.isSection))) {}

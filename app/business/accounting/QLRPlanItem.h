@@ -56,17 +56,24 @@ void FillPlanTauxTVARow(QLRPlanItem& item, std::int16_t id, ConstStringPtr name,
 // Kind; the section first; then label and number as texts sort.
 int ComparePlanItems(const QLRPlanItem& a, const QLRPlanItem& b);
 
-// A row's place in ComparePlanItems' order, its texts worked out once: a rebuild sorts thousands
-// of rows.
+// A row's place in ComparePlanItems' order, worked out once: a rebuild sorts thousands of rows.
+// Kind and section are one number, the label's start two more; only rows that these leave equal,
+// or with a label other than plain ASCII, compare their texts in full.
 class QLRPlanItemKey {
 public:
     explicit QLRPlanItemKey(const QLRPlanItem& item);
     // As ComparePlanItems of the two rows.
-    int Compare(const QLRPlanItemKey& other) const;
+    int Compare(const QLRPlanItemKey& other) const {
+        if (mPlace != other.mPlace)
+            return mPlace < other.mPlace ? -1 : 1;
+        if (const int heads = mLabel.Compare(other.mLabel); heads != 0)
+            return heads;
+        return ComparePlanItems(*mItem, *other.mItem);
+    }
     const QLRPlanItem& Item() const { return *mItem; }
 
 private:
     const QLRPlanItem* mItem;
-    CPPStringSortName mLabel;
-    CPPStringSortName mNumber;
+    CPPStringSortHead mLabel;
+    std::uint16_t mPlace;
 };

@@ -131,18 +131,17 @@ void QLRUserPlan::Rebuild() {
     QLRUserPreferences& group = GetUserPreferences();
     std::vector<QLRPlanItem> items;
     const auto each = [&items](CPResourceSet* set, auto record, auto fill) {
-        const std::int32_t count = set != nullptr ? set->CountResources() : 0;
+        if (set == nullptr)
+            return;
+        const std::vector<std::int16_t> ids = set->GetIDsInOrder();
         // Room for every row at once: a row is some 300 bytes, thousands of third parties moved
         // at each growth otherwise.
-        items.reserve(items.size() + static_cast<std::size_t>(count));
-        for (std::int32_t n = 1; n <= count; ++n) {
-            const std::int16_t id = set->GetIDAt(n, true);
+        items.reserve(items.size() + ids.size());
+        for (const std::int16_t id : ids) {
             Str255 name{};
             if (!set->SafeGetWithName(id, &record, sizeof record, name))
                 continue;
-            QLRPlanItem item;
-            fill(item, id, name, record);
-            items.push_back(item);
+            fill(items.emplace_back(), id, name, record);
         }
     };
     each(group.GetCategoriesSet(), Categorie(), FillPlanCategorieRow);
@@ -155,8 +154,8 @@ void QLRUserPlan::Rebuild() {
 // The rows a rebuild reads, sorted once and merged with those in place: inserted one by one, each
 // moved every row after it (thousands of third parties made the rebuild quadratic). As with
 // AddItem, a row equal to one already listed, or to one read before it, is left out.
-// The rows are sorted through pointers to their keys: a row is some 300 bytes, and its texts are
-// worked out once, not at each of its comparisons.
+// The rows are sorted as small keys, not as rows of some 300 bytes, and most comparisons are
+// settled by a key's numbers without reading the row.
 void QLRUserPlan::AddItems(const std::vector<QLRPlanItem>& items) {
     const auto keys = [](const std::vector<QLRPlanItem>& rows) {
         std::vector<QLRPlanItemKey> made;
@@ -165,30 +164,21 @@ void QLRUserPlan::AddItems(const std::vector<QLRPlanItem>& items) {
             made.emplace_back(row);
         return made;
     };
-    const auto pointers = [](const std::vector<QLRPlanItemKey>& made) {
-        std::vector<const QLRPlanItemKey*> to;
-        to.reserve(made.size());
-        for (const QLRPlanItemKey& key : made)
-            to.push_back(&key);
-        return to;
-    };
-    const auto before = [](const QLRPlanItemKey* a, const QLRPlanItemKey* b) { return a->Compare(*b) < 0; };
-    const std::vector<QLRPlanItemKey> readKeys = keys(items);
-    std::vector<const QLRPlanItemKey*> read = pointers(readKeys);
+    const auto before = [](const QLRPlanItemKey& a, const QLRPlanItemKey& b) { return a.Compare(b) < 0; };
+    std::vector<QLRPlanItemKey> read = keys(items);
     std::stable_sort(read.begin(), read.end(), before);
-    const std::vector<QLRPlanItemKey> listedKeys = keys(mItems);
-    const std::vector<const QLRPlanItemKey*> listed = pointers(listedKeys);
-    std::vector<const QLRPlanItemKey*> order;
+    const std::vector<QLRPlanItemKey> listed = keys(mItems);
+    std::vector<QLRPlanItemKey> order;
     order.reserve(listed.size() + read.size());
     std::merge(listed.begin(), listed.end(), read.begin(), read.end(), std::back_inserter(order), before);
     std::vector<QLRPlanItem> merged;
     merged.reserve(order.size());
     const QLRPlanItemKey* last = nullptr;
-    for (const QLRPlanItemKey* key : order) {
-        if (last != nullptr && last->Compare(*key) == 0)
+    for (const QLRPlanItemKey& key : order) {
+        if (last != nullptr && last->Compare(key) == 0)
             continue;
-        merged.push_back(key->Item());
-        last = key;
+        merged.push_back(key.Item());
+        last = &key;
     }
     mItems = std::move(merged);
 }

@@ -185,15 +185,17 @@ std::u16string PStringSortKey(ConstStringPtr s) {
     return platform::TextSortKey(s);
 }
 
+CPPStringSortHead::CPPStringSortHead(ConstStringPtr text) {
+    const auto* end = static_cast<const unsigned char*>(std::memchr(text + 1, 0, text[0]));
+    length = end != nullptr ? static_cast<std::size_t>(end - (text + 1)) : std::size_t{text[0]};
+    ascii = std::all_of(text + 1, text + 1 + length, [](unsigned char c) { return c < 0x80; });
+    for (std::size_t i = 0; i < std::min(length, kSize); ++i)
+        bits[i / 8] |= std::uint64_t{text[1 + i]} << (56 - 8 * (i % 8));
+}
+
 void CPPStringSortName::Assign(ConstStringPtr text) {
     mText.assign(text, text + 1 + text[0]);
-    const auto* end = static_cast<const unsigned char*>(std::memchr(text + 1, 0, text[0]));
-    mLength = end != nullptr ? static_cast<std::size_t>(end - (text + 1)) : std::size_t{text[0]};
-    mAscii = std::all_of(text + 1, text + 1 + mLength, [](unsigned char c) { return c < 0x80; });
-    mHead[0] = 0;
-    mHead[1] = 0;
-    for (std::size_t i = 0; i < std::min(mLength, kHead); ++i)
-        mHead[i / 8] |= std::uint64_t{text[1 + i]} << (56 - 8 * (i % 8));
+    mHead = CPPStringSortHead(text);
 }
 
 int FindPString(ConstStringPtr s, ConstStringPtr pattern, bool exact) {

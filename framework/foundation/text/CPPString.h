@@ -86,6 +86,28 @@ int ComparePStrings(ConstStringPtr a, ConstStringPtr b);
 // What ComparePStrings compares, worked out once: keys in code-unit order sort as their texts.
 std::u16string PStringSortKey(ConstStringPtr s);
 
+// The start of a text as a sort sees it in ComparePStrings' order: its characters before a NUL
+// (where ComparePStrings ends it), whether they are all plain ASCII, and the first 16 of them as
+// two numbers, the first character the most significant, zeros past the end. Two ASCII texts whose
+// heads differ compare as their heads; no character is 0, so a shorter text's zeros sort first.
+struct CPPStringSortHead {
+    explicit CPPStringSortHead(ConstStringPtr text);
+    // -1 or 1 when both are ASCII and their heads differ; 0 when the rest of the texts decides.
+    int Compare(const CPPStringSortHead& other) const {
+        if (!ascii || !other.ascii)
+            return 0;
+        for (int half = 0; half < 2; ++half)
+            if (bits[half] != other.bits[half])
+                return bits[half] < other.bits[half] ? -1 : 1;
+        return 0;
+    }
+
+    static constexpr std::size_t kSize = 16;
+    std::uint64_t bits[2] = {0, 0};
+    std::size_t length = 0;
+    bool ascii = true;
+};
+
 // A text that a sort compares many times, in ComparePStrings' order: whether it is plain ASCII up
 // to its end or a NUL is found once, and two such texts then compare as their bytes, the first 16
 // of them as two numbers.
@@ -93,30 +115,25 @@ class CPPStringSortName {
 public:
     void Assign(ConstStringPtr text);
     int Compare(const CPPStringSortName& other) const {
-        if (!mAscii || !other.mAscii)
+        if (!mHead.ascii || !other.mHead.ascii)
             return ComparePStrings(mText.data(), other.mText.data());
-        for (int half = 0; half < 2; ++half)
-            if (mHead[half] != other.mHead[half])
-                return mHead[half] < other.mHead[half] ? -1 : 1;
-        // No character is 0: equal heads with one text within them hold texts of one length.
-        const std::size_t common = mLength < other.mLength ? mLength : other.mLength;
+        if (const int heads = mHead.Compare(other.mHead); heads != 0)
+            return heads;
+        // Equal heads with one text within them hold texts of one length.
+        constexpr std::size_t kHead = CPPStringSortHead::kSize;
+        const std::size_t common = mHead.length < other.mHead.length ? mHead.length : other.mHead.length;
         const int order = common > kHead ? std::memcmp(mText.data() + 1 + kHead, other.mText.data() + 1 + kHead,
                                                        common - kHead)
                                          : 0;
         if (order != 0)
             return order < 0 ? -1 : 1;
-        return mLength == other.mLength ? 0 : (mLength < other.mLength ? -1 : 1);
+        return mHead.length == other.mHead.length ? 0 : (mHead.length < other.mHead.length ? -1 : 1);
     }
 
 private:
-    static constexpr std::size_t kHead = 16;
     // The Pascal string as given.
     std::basic_string<unsigned char> mText;
-    // Its characters before a NUL, where ComparePStrings ends it.
-    std::size_t mLength = 0;
-    bool mAscii = true;
-    // The first 16 of those characters, the first the most significant, zeros past the end.
-    std::uint64_t mHead[2] = {0, 0};
+    CPPStringSortHead mHead{reinterpret_cast<const unsigned char*>("")};
 };
 
 // 1-based position of the pattern in s; 0 when empty, longer than s or absent.

@@ -348,8 +348,20 @@ std::int32_t CPSortableResourceIndex::Count() {
     return RawCount();
 }
 
+void CPSortableResourceIndex::BeginWalk() {
+    if (mWalks == 0)
+        Validate();
+    ++mWalks;
+}
+
+void CPSortableResourceIndex::EndWalk() {
+    if (mWalks > 0)
+        --mWalks;
+}
+
 std::int16_t CPSortableResourceIndex::GetIDAt(std::int32_t position) {
-    Validate();
+    if (mWalks == 0)
+        Validate();
     if (position < 1 || position > RawCount()) {
         Beep();
         return 0;

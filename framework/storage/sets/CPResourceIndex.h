@@ -54,6 +54,10 @@ public:
     virtual void SaveTo(CPResourceSet&) {}
     virtual void Rebuild() {}
     virtual void Validate() {}
+    // Between them, only GetIDAt is asked and nothing changes: an index that checks itself against
+    // the storage at each GetIDAt may check once, at the start.
+    virtual void BeginWalk() {}
+    virtual void EndWalk() {}
     virtual std::int32_t Count() { return 0; }
     virtual std::int16_t GetIDAt(std::int32_t) { return 0; }
     virtual std::int32_t IndexOf(std::int16_t) { return 0; }
@@ -149,6 +153,8 @@ public:
     void SaveTo(CPResourceSet& orderSet) override;
     void Rebuild() override;
     void Validate() override;
+    void BeginWalk() override;
+    void EndWalk() override;
     std::int32_t Count() override;
     // Outside the order: the alert sound and 0.
     std::int16_t GetIDAt(std::int32_t position) override;
@@ -318,6 +324,8 @@ private:
     };
     const Listing& CurrentListing() const;
     mutable Listing mListing;
+    // Walks under way (BeginWalk): checked against the storage at the first one's start.
+    int mWalks = 0;
 };
 
 // A tree of two levels: the set's records, each followed by its children from the sub-item set,

@@ -932,6 +932,29 @@ std::int16_t CPResourceSet::GetIDAt(std::int32_t position, bool useIndex) {
     return mStorage->GetIDAt(mTypeRef, position);
 }
 
+std::vector<std::int16_t> CPResourceSet::GetIDsInOrder() {
+    const std::int32_t count = CountResources();
+    std::vector<std::int16_t> ids;
+    ids.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    // The walk ends however the loop does: the index checks itself at each query again.
+    struct Walk {
+        explicit Walk(CPResourceSetIndex* walked) : index(walked) {
+            if (index != nullptr)
+                index->BeginWalk();
+        }
+        ~Walk() {
+            if (index != nullptr)
+                index->EndWalk();
+        }
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+        CPResourceSetIndex* index;
+    } walk(mIndex);
+    for (std::int32_t position = 1; position <= count; ++position)
+        ids.push_back(GetIDAt(position, true));
+    return ids;
+}
+
 StringPtr CPResourceSet::GetNameAt(std::int32_t position, StringPtr name) {
     return GetName(GetIDAt(position, true), name);
 }

@@ -187,6 +187,9 @@ public:
     virtual bool PutArray(std::int16_t id, ConstStringPtr name, const CPArray& array);
 
     virtual std::int16_t GetIDAt(std::int32_t position, bool useIndex);
+    // GetIDAt(position, true) of every position from 1 to CountResources(), the index checked
+    // against the storage once for them all rather than at each position.
+    std::vector<std::int16_t> GetIDsInOrder();
     virtual StringPtr GetNameAt(std::int32_t position, StringPtr name);
     // A missing id throws the bare code 1.
     virtual std::int32_t IndexOf(std::int16_t id);

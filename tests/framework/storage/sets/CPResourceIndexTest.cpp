@@ -172,6 +172,24 @@ TEST_F(UserOrder, GetIDAtOutsideTheOrderGivesZeroWithoutThrowing) {
     EXPECT_EQ(index.GetIDAt(1), 128);
 }
 
+// The walk checks the order against the storage at its start, and only for its own length: a
+// record stored behind the set's back before it is listed, one stored after it is still found by
+// the next GetIDAt.
+TEST_F(UserOrder, AWalkOfTheOrderHealsItOnceAndEveryLaterQueryChecksAgain) {
+    AddRecords("A", "B", "C");
+    CPSortableResourceIndex index(&set, &order, 1001);
+    index.Move(3, 1);
+    StoreBytes(storage, FourCC("CATE"), 140, "D", "");
+    EXPECT_EQ(set.GetIDsInOrder(), (IDs{130, 128, 129, 140}));
+    EXPECT_EQ(set.GetIDsInOrder(), IDsInOrder(set));
+    StoreBytes(storage, FourCC("CATE"), 141, "E", "");
+    EXPECT_EQ(index.GetIDAt(5), 141);
+    // Without an index, the storage's order.
+    CPResourceSet plain(&storage, FourCC("CATE"), kVariable);
+    EXPECT_EQ(plain.GetIDsInOrder(), IDsInOrder(plain));
+    EXPECT_EQ(plain.GetIDsInOrder().size(), 5u);
+}
+
 TEST_F(UserOrder, MovesBroadcastTheirPositionsAndSortingOrdersByName) {
     CPSortableResourceIndex index(&set, &order, 1001);
     AddRecords("c", "a", "b");
