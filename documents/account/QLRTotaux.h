@@ -273,8 +273,12 @@ private:
     bool FindDayKey(CPDate day, std::int64_t key, std::uint32_t& index) const;
     // The day keys made to hold for the zone now and sized for every day.
     void FollowDayKeys() const;
+    // Its work when the zone or the count of days changed.
+    void RefitDayKeys() const;
     // After FollowDayKeys, for an index known to be in range; `first` is the first day's bytes.
     std::int64_t KnownDayKey(const std::uint8_t* first, std::uint32_t index) const;
+    // The key of the day at index worked out and kept.
+    std::int64_t NewDayKey(std::uint32_t index, CPDate date) const;
     static CPDate StoredDate(const std::uint8_t* first, std::uint32_t index);
 
     double mStart = 0.0;

@@ -31,7 +31,13 @@ double DecimalOrder(double x) {
 
 }  // namespace
 
-void TresorCumul::FollowDayKeys() const {
+// Every search asks it: the common case, nothing to do, stays inline and the rest out of line.
+inline void TresorCumul::FollowDayKeys() const {
+    if (platform::TimeZoneGeneration() != mDayKeysZone || mDayKeys.size() != GetCount()) [[unlikely]]
+        RefitDayKeys();
+}
+
+void TresorCumul::RefitDayKeys() const {
     const std::uint64_t zone = platform::TimeZoneGeneration();
     if (zone != mDayKeysZone) {
         mDayKeys.clear();
@@ -43,7 +49,7 @@ void TresorCumul::FollowDayKeys() const {
         mDayKeys.resize(GetCount());
 }
 
-CPDate TresorCumul::StoredDate(const std::uint8_t* first, std::uint32_t index) {
+inline CPDate TresorCumul::StoredDate(const std::uint8_t* first, std::uint32_t index) {
     // Read in place: a search reads the date of every day it visits.
     CPDate date = 0;
     std::memcpy(&date, first + std::size_t{index - 1} * sizeof(TresorCumulItem) + offsetof(TresorCumulItem, date),
@@ -51,11 +57,18 @@ CPDate TresorCumul::StoredDate(const std::uint8_t* first, std::uint32_t index) {
     return date;
 }
 
-std::int64_t TresorCumul::KnownDayKey(const std::uint8_t* first, std::uint32_t index) const {
+// Each probe of a search asks it: the kept key is read inline, a key to work out is out of line.
+inline std::int64_t TresorCumul::KnownDayKey(const std::uint8_t* first, std::uint32_t index) const {
     const CPDate date = StoredDate(first, index);
+    const DayKey& entry = mDayKeys[index - 1];
+    if (entry.known && entry.date == date) [[likely]]
+        return entry.key;
+    return NewDayKey(index, date);
+}
+
+std::int64_t TresorCumul::NewDayKey(std::uint32_t index, CPDate date) const {
     DayKey& entry = mDayKeys[index - 1];
-    if (!entry.known || entry.date != date)
-        entry = DayKey{date, true, CPDateSortKey(date, false)};
+    entry = DayKey{date, true, CPDateSortKey(date, false)};
     return entry.key;
 }
 

@@ -806,6 +806,58 @@ TEST(TresorCumulDays, RememberedDaysFollowInsertsResetsAndCopies) {
         EXPECT_EQ(TotalAt(copy, index).count, index == 1 ? 1u : 2u) << index;
 }
 
+// Days added out of order around a year's end: the running amounts at the first and last days of
+// the months and of the year, between them, and the extremes of periods bounded by those days,
+// whether each day moves the later ones at once or the running sums are made at the end.
+TEST(TresorCumulDays, RunningAmountsHoldAtTheYearsEndAndThePeriodsBounds) {
+    struct Step {
+        CPDate day;
+        double amount;
+    };
+    const Step steps[] = {
+        {MakeCPDate(1, 1, 2025), 40.0},    {MakeCPDate(31, 1, 2025), -70.0}, {MakeCPDate(31, 12, 2024), 100.0},
+        {MakeCPDate(1, 12, 2024), 10.0},   {MakeCPDate(15, 11, 2024), -20.0}, {MakeCPDate(31, 12, 2024), 5.0},
+        {MakeCPDate(1, 1, 2025), -200.0},
+    };
+    struct Balance {
+        CPDate day;
+        double balance;
+    };
+    const Balance balances[] = {
+        {MakeCPDate(14, 11, 2024), 0.0},   {MakeCPDate(15, 11, 2024), -20.0}, {MakeCPDate(30, 11, 2024), -20.0},
+        {MakeCPDate(1, 12, 2024), -10.0},  {MakeCPDate(30, 12, 2024), -10.0}, {MakeCPDate(31, 12, 2024), 95.0},
+        {MakeCPDate(1, 1, 2025), -65.0},   {MakeCPDate(30, 1, 2025), -65.0},  {MakeCPDate(31, 1, 2025), -135.0},
+        {MakeCPDate(1, 2, 2025), -135.0},
+    };
+    struct Period {
+        CPDate first;
+        CPDate last;
+        double lowest;
+        double highest;
+    };
+    const Period periods[] = {
+        {MakeCPDate(1, 12, 2024), MakeCPDate(31, 12, 2024), -10.0, 95.0},
+        {MakeCPDate(31, 12, 2024), MakeCPDate(1, 1, 2025), -65.0, 95.0},
+    };
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "summed at the end" : "moved at once");
+        TresorCumul cumul;
+        for (const Step& step : steps)
+            cumul.AddAmount(step.day, quiet, step.amount);
+        if (quiet)
+            cumul.Accumulate();
+        ASSERT_EQ(cumul.GetCount(), 5u) << "one item a day";
+        for (const Balance& b : balances)
+            EXPECT_EQ(cumul.GetBalanceAt(b.day), b.balance) << GetCPDateDay(b.day) << "/" << GetCPDateMonth(b.day);
+        for (const Period& p : periods) {
+            SCOPED_TRACE(GetCPDateDay(p.first));
+            const CPPeriod period(p.first, p.last);
+            EXPECT_EQ(cumul.GetPeriodLowestBalance(period), p.lowest);
+            EXPECT_EQ(cumul.GetPeriodHighestBalance(period), p.highest);
+        }
+    }
+}
+
 // A month total is found under its key whatever changed the array since the last search: an
 // insert or removal through the array itself, or the contents of another array.
 TEST(MonthTotals, KeysAreFoundAfterTheArrayChangesUnderThem) {
