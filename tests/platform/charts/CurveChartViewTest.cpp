@@ -491,7 +491,8 @@ TEST_F(CurveChartViewTest, AShortPaneKeepsAReadablePlotAndAPaneWithRoomItsLayout
             EXPECT_GE(last.y - first.y, height / 4) << "the year's total rises across the pane";
             int axisLabels = 0;
             for (const auto& text : testing_charts::Texts(context)) {
-                axisLabels += text.angle == 0 && !text.text.empty() && std::isdigit(static_cast<unsigned char>(text.text[0]));
+                const bool number = !text.text.empty() && std::isdigit(static_cast<unsigned char>(text.text[0]));
+                axisLabels += text.angle == 0 && number;
                 // With room the legend stands above the plot.
                 if (text.text == "Cumul" && height < 400) {
                     EXPECT_GT(text.x, last.x + 30) << "the legend beside the highest value, not over its label";
