@@ -61,6 +61,18 @@ void DrawShadedPlan(GraphicsContext& context, ViewPoint p1, ViewPoint p2, ViewPo
 
 graphicBaseView::graphicBaseView(const ViewRect& frame) : ChartTextView(frame) {}
 
+graphicBaseView::KeptLayout::KeptLayout(graphicBaseView& view)
+    : mView(view), mLayout(graphicLayout::Shared()), mSlant(view.decrochage), mDepth(view.profondeur),
+      mLegendRightGap(view.legendRightGap), mLabelStep(view.labelStep) {}
+
+graphicBaseView::KeptLayout::~KeptLayout() {
+    graphicLayout::Shared() = mLayout;
+    mView.decrochage = mSlant;
+    mView.profondeur = mDepth;
+    mView.legendRightGap = mLegendRightGap;
+    mView.labelStep = mLabelStep;
+}
+
 graphicBaseView::~graphicBaseView() {
     PurgeMemory();
 }
@@ -243,6 +255,16 @@ void graphicBaseView::DrawLabelAt(GraphicsContext& context, const std::string& t
     // The text's line stands on the point: its baseline a quarter of the line higher.
     const ContextSize size = context.MeasureText(text, attributes);
     context.ShowTextAtPoint(text, attributes, point.x, point.y + size.height / 4);
+}
+
+void graphicBaseView::PutLegendBesidePlot(GraphicsContext& context, float scale) {
+    graphicLayout& layout = graphicLayout::Shared();
+    const float depth = static_cast<float>(profondeur);
+    const ContextSize legend = TitleSize(context);
+    legendRightGap = 8;
+    const float right = legend.width > 0 ? legendRightGap + static_cast<float>(legend.width) + depth + 8
+                                         : layout.rightMargin * scale + depth;
+    layout.rightMargin = std::max(right, layout.rightMargin * scale);
 }
 
 ContextSize graphicBaseView::TitleSize(GraphicsContext& context) const {

@@ -8,6 +8,7 @@
 
 #include "platform/charts/ChartTextView.h"
 #include "platform/charts/graphicElementsCharts.h"
+#include "platform/charts/graphicLayout.h"
 #include "platform/graphics/Image.h"
 
 #include <cstdint>
@@ -95,6 +96,27 @@ public:
     void CreateImage();
 
 protected:
+    // The layout record, the slant, the depth and the short rectangle's settings as they stand,
+    // put back when it goes: a drawing fitted to its rectangle leaves them as they were laid out.
+    class KeptLayout {
+    public:
+        explicit KeptLayout(graphicBaseView& view);
+        ~KeptLayout();
+        KeptLayout(const KeptLayout&) = delete;
+        KeptLayout& operator=(const KeptLayout&) = delete;
+
+    private:
+        graphicBaseView& mView;
+        graphicLayout mLayout;
+        float mSlant;
+        std::int32_t mDepth;
+        float mLegendRightGap;
+        int mLabelStep;
+    };
+
+    // For a short rectangle, the margins scaled by `scale`: the legend stands at the top right
+    // beside the plot, which ends before it and its depth.
+    void PutLegendBesidePlot(GraphicsContext& context, float scale);
     // A click: the hit value's flag, the selected element, the series and the click count set,
     // then MatchPoint; without a hit the old element keeps its place with its flags cleared.
     void SelectHit(const ChartMouseEvent& event);

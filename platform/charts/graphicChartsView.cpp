@@ -71,18 +71,13 @@ graphicChartsView::graphicChartsView(const ViewRect& frame) : graphicBaseView(fr
 
 void graphicChartsView::DrawRect(GraphicsContext& context, const ViewRect& rect) {
     SetPrinting(rect);
-    const graphicLayout laidOut = graphicLayout::Shared();
-    const float slant = decrochage;
-    const std::int32_t depth = profondeur;
-    FitToRect(context, rect);
-    graphicBaseView::DrawRect(context, rect);
-    DrawCharts(context, rect);
-    DrawTitle(context, rect);
-    graphicLayout::Shared() = laidOut;
-    decrochage = slant;
-    profondeur = depth;
-    legendRightGap = -1;
-    labelStep = 1;
+    {
+        const KeptLayout laidOut(*this);
+        FitToRect(context, rect);
+        graphicBaseView::DrawRect(context, rect);
+        DrawCharts(context, rect);
+        DrawTitle(context, rect);
+    }
     ResetPrinting(rect);
 }
 
@@ -141,12 +136,7 @@ void graphicChartsView::FitToRect(GraphicsContext& context, const ViewRect& rect
     decrochage *= scale;
     profondeur = static_cast<std::int32_t>(static_cast<float>(profondeur) * scale);
     const float depth = static_cast<float>(profondeur);
-    // The legend stands beside the plot, at the top right.
-    const ContextSize legend = TitleSize(context);
-    legendRightGap = 8;
-    const float right = legend.width > 0 ? legendRightGap + static_cast<float>(legend.width) + depth + 8
-                                         : layout.rightMargin * scale + depth;
-    layout.rightMargin = std::max(right, layout.rightMargin * scale);
+    PutLegendBesidePlot(context, scale);
     // The value axis keeps the room of its widest label.
     const float magnitude = std::max(std::fabs(Ymin()), std::fabs(Ymax()));
     const float axisLabel =

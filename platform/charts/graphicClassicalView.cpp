@@ -25,6 +25,15 @@ std::vector<int> SeriesBackToFront(int selected, int count) {
     return order;
 }
 
+// A category name's box: its line of text from its start, turned by the angle (radians).
+LabelBox NameBox(double x, double y, double radians, double width, double lineHeight) {
+    return LabelBox::Turned(x, y, radians, width, -lineHeight / 4, 3 * lineHeight / 4, lineHeight / 4);
+}
+
+// In a short rectangle the plot keeps this share of the height, the category names at most that.
+constexpr float kPlotShare = 1.0f / 3;
+constexpr float kNamesShare = 0.4f;
+
 }  // namespace
 
 graphicClassicalView::graphicClassicalView(const ViewRect& frame) : graphicBaseView(frame) {}
@@ -62,10 +71,48 @@ void graphicClassicalView::SetLine(bool on) {
 
 void graphicClassicalView::DrawRect(GraphicsContext& context, const ViewRect& rect) {
     SetPrinting(rect);
-    graphicBaseView::DrawRect(context, rect);
-    DrawClassical(context, rect);
-    DrawTitle(context, rect);
+    {
+        const KeptLayout laidOut(*this);
+        FitToRect(context, rect);
+        graphicBaseView::DrawRect(context, rect);
+        DrawClassical(context, rect);
+        DrawTitle(context, rect);
+    }
     ResetPrinting(rect);
+}
+
+void graphicClassicalView::FitToRect(GraphicsContext& context, const ViewRect& rect) {
+    if (theElements.empty())
+        return;
+    graphicLayout& layout = graphicLayout::Shared();
+    const float H = static_cast<float>(rect.height);
+    // The room the margins and the slant may take.
+    const float room = (1 - kPlotShare) * H;
+    if (layout.topMargin + layout.bottomMargin + decrochage <= room)
+        return;
+    // Each name starts its own length below the base line and runs up from there.
+    const double lineHeight = context.MeasureText("0", attributes).height;
+    const double radians = layout.labelAngle / 180.0 * std::numbers::pi;
+    double reach = 0;
+    for (const auto& element : theElements) {
+        const std::string name = CategoryName(*element);
+        if (name.empty())
+            continue;
+        const double width = context.MeasureText(name, attributes).width;
+        const LabelBox box = NameBox(0, -width, radians, width, lineHeight);
+        reach = std::max(reach, -*std::min_element(box.ys.begin(), box.ys.end()));
+    }
+    const float names = std::min(static_cast<float>(reach) + 2, kNamesShare * H);
+    float scale = room / (layout.topMargin + layout.bottomMargin + decrochage);
+    // Names deeper than the scaled bottom margin take their room from the top and the slant.
+    if (layout.bottomMargin * scale < names)
+        scale = std::max(0.0f, (room - names) / (layout.topMargin + decrochage));
+    decrochage *= scale;
+    profondeur = static_cast<std::int32_t>(static_cast<float>(profondeur) * scale);
+    // The top margin no longer keeps the legend off the highest values' labels.
+    PutLegendBesidePlot(context, scale);
+    layout.topMargin = std::max(layout.topMargin * scale, static_cast<float>(profondeur) + 4);
+    layout.bottomMargin = std::max(layout.bottomMargin * scale, names);
 }
 
 graphicClassicalView::Plot graphicClassicalView::PlotOf(float xmin, float xmax, float ymin, float ymax,
@@ -112,8 +159,7 @@ void graphicClassicalView::DrawClassical(GraphicsContext& context, const ViewRec
     };
     auto nameBox = [&](std::size_t i, float tw) {
         const ViewPoint at = nameAt(i, tw);
-        LabelBox box =
-            LabelBox::Turned(at.x, at.y, radians, tw, -lineHeight / 4, 3 * lineHeight / 4, lineHeight / 4);
+        LabelBox box = NameBox(at.x, at.y, radians, tw, lineHeight);
         // Names are ordered by their slots.
         box.anchorX = X0 + (static_cast<float>(i) + 0.5f) * plot.w;
         return box;

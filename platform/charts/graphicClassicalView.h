@@ -78,6 +78,11 @@ public:
 
 private:
     struct Plot;
+    // Fits the drawing to a rectangle too short for the layout's margins and slant: the top
+    // margin, slant and depth scaled down, and the base line kept high enough for the category
+    // names (up to a share of the height), so that the plot keeps a third of the height; the
+    // legend beside the plot. A rectangle with room draws as laid out. Undone by the drawing's end.
+    void FitToRect(GraphicsContext& context, const ViewRect& rect);
     Plot PlotOf(float xmin, float xmax, float ymin, float ymax, const ViewRect& rect) const;
     std::string LabelText(const graphicElementsCharts& element, float value) const;
     // The value a label of the place shows: the percentage or the value.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -437,3 +438,76 @@ TEST_F(CurveChartViewTest, TheCurveCastsItsShadowAtTheBack) {
 }
 
 }  // namespace
+
+TEST_F(CurveChartViewTest, AShortPaneKeepsAReadablePlotAndAPaneWithRoomItsLayout) {
+    // As the chart port lays a chart out, in a window's lower pane: a year's running total.
+    platform::graphicLayout& layout = platform::graphicLayout::Shared();
+    const char* const months[] = {"Janvier", "Février", "Mars", "Avril", "Mai", "Juin", "Juillet", "Août",
+                                  "Septembre", "Octobre", "Novembre", "Décembre"};
+    const float monthly[] = {3881, 3650, 4120, 3990, 3870, 4210, 3760, 3540, 3905, 4015, 3822, 4005};
+    struct Mode {
+        const char* what;
+        bool solid;
+        bool line;
+        bool points;
+    };
+    const Mode modes[] = {
+        {"curve", false, true, false},
+        {"areas", true, false, false},
+        {"points on a line", false, true, true},
+        {"points alone", false, false, true},
+    };
+    for (const Mode& mode : modes) {
+        for (const double height : {200.0, 400.0}) {
+            SCOPED_TRACE(std::string(mode.what) + " " + std::to_string(height));
+            layout.leftMargin = layout.rightMargin = layout.topMargin = layout.bottomMargin = 100;
+            view = std::make_unique<graphicClassicalView>(ViewRect{0, 0, 795, height});
+            view->SetProfondeur(50);
+            view->SetDecrochage(20);
+            view->SetGraphic3D(true);
+            view->SetLine(mode.line);
+            if (!mode.solid) {
+                view->SetGraphic2D(true);
+                view->SetGraphic2D_Pointe(mode.points);
+            }
+            view->SetTitle("Cumul");
+            float total = 0;
+            for (std::size_t i = 0; i < std::size(months); ++i) {
+                total += monthly[i];
+                auto element = std::make_unique<graphicElementsCharts>();
+                element->CreateOneBarWithName(std::string(months[i]) + " 25", total, kColors[0]);
+                element->SetPrecision(0);
+                view->AddElement(std::move(element));
+            }
+            context.Clear();
+            view->DrawRect(context, ViewRect{0, 0, 795, height});
+
+            const ViewRect first = Element(0).RectOf(1);
+            const ViewRect last = Element(std::size(months) - 1).RectOf(1);
+            for (const ViewRect& hit : {first, last}) {
+                EXPECT_GE(hit.y + 15, 0);
+                EXPECT_LE(hit.y + 15, height);
+            }
+            EXPECT_GE(last.y - first.y, height / 4) << "the year's total rises across the pane";
+            int axisLabels = 0;
+            for (const auto& text : testing_charts::Texts(context)) {
+                const bool number = !text.text.empty() && std::isdigit(static_cast<unsigned char>(text.text[0]));
+                axisLabels += text.angle == 0 && number;
+                // With room the legend stands above the plot.
+                if (text.text == "Cumul" && height < 400) {
+                    EXPECT_GT(text.x, last.x + 30) << "the legend beside the highest value, not over its label";
+                }
+            }
+            EXPECT_GE(axisLabels, 3) << "the value axis reads more than its 0";
+            EXPECT_FALSE(testing_charts::HasNaN(context));
+            if (height == 400) {
+                // Room enough: the top value at the laid-out height, the right end's base line
+                // plus the plot's height, a third of the depth in front.
+                EXPECT_NEAR(last.y + 15, 100 + 20 * 0.5 / 12 + (400 - 220) + 50 / 3, 1e-3);
+            }
+            EXPECT_EQ(layout.bottomMargin, 100) << "the layout as it was laid out";
+            EXPECT_EQ(view->Profondeur(), 50);
+            EXPECT_EQ(view->Decrochage(), 20);
+        }
+    }
+}
