@@ -313,6 +313,29 @@ const QPen& PainterContext::StrokePen() {
     return *mStrokePen;
 }
 
+bool PainterContext::ClipForThinStroke() {
+    // The engine strokes a line one pixel wide straight into a screen's or picture's pixels only
+    // under a rectangle clip of the painter's own; without one, each pixel goes through the
+    // clipped span path, about four times slower (a table's grid was most of its repaint). A clip
+    // on the whole device, within which every drawing falls anyway, changes no pixel. Under a
+    // clip already set, a clip of several rectangles, a scale or turn, it is left as it was; so is
+    // a line thinner than a pixel, which that path draws otherwise.
+    const QPaintEngine* engine = mPainter.paintEngine();
+    QPaintDevice* device = mPainter.device();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster || device == nullptr ||
+        (mState.lineWidth != 1 && mState.lineWidth != 0) || mPainter.hasClipping() ||
+        engine->systemClip().rectCount() > 1)
+        return false;
+    const QTransform transform = mPainter.combinedTransform();
+    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::trunc(transform.dx()) ||
+        transform.dy() != std::trunc(transform.dy()) || std::abs(transform.dx()) > 1e6 ||
+        std::abs(transform.dy()) > 1e6)
+        return false;
+    mPainter.setClipRect(QRect(static_cast<int>(-transform.dx()), static_cast<int>(-transform.dy()),
+                               device->width(), device->height()));
+    return true;
+}
+
 void PainterContext::Draw(const QPainterPath& path, bool fill) {
     const QPen pen = StrokePen();
     if (!mState.shadow) {
@@ -325,10 +348,14 @@ void PainterContext::Draw(const QPainterPath& path, bool fill) {
             mPainter.setRenderHint(QPainter::Antialiasing, mState.antialias);
         if (opacity != mState.alpha)
             mPainter.setOpacity(mState.alpha);
-        if (fill)
+        if (fill) {
             mPainter.fillPath(path, mState.fill);
-        else
+        } else {
+            const bool clipped = ClipForThinStroke();
             mPainter.strokePath(path, pen);
+            if (clipped)
+                mPainter.setClipping(false);
+        }
         if (antialiased != mState.antialias)
             mPainter.setRenderHint(QPainter::Antialiasing, antialiased);
         if (opacity != mState.alpha)

@@ -91,6 +91,9 @@ private:
     };
 
     void Draw(const QPainterPath& path, bool fill);
+    // Clips the painter to its whole device where that lets a thin stroke be drawn fast; true
+    // when it did, and the clip is to be put off after the stroke.
+    bool ClipForThinStroke();
     // The pen of the state's stroke, the same one while its colour and width stay: the engine
     // takes a pen it has just had without working it out again.
     const QPen& StrokePen();

@@ -12,9 +12,13 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPdfDocument>
+#include <QWidget>
 
 #include <fstream>
+#include <functional>
+#include <random>
 #include <vector>
 
 namespace {
@@ -312,6 +316,165 @@ TEST_F(PainterContextTest, AShapeDrawnOnceForItsShadowLooksAsOneDrawnTwice) {
         };
         EXPECT_EQ(differing(drawn(true, true)), 0) << c.what;
         EXPECT_GT(differing(drawn(false, false)), 500) << c.what << ": the shadow shows";
+    }
+}
+
+// A stroke, drawn through the context or straight by the painter with the same pen.
+struct TestStroke {
+    std::vector<QPointF> points;
+    bool closed = false;
+    double width = 1;
+    double red = 0, green = 0, blue = 0, alpha = 1;
+    bool antialias = true;
+    QPointF offset;
+};
+
+void StrokeThroughContext(QPainter& painter, const TestStroke& stroke) {
+    platform::PainterContext context(painter);
+    context.TranslateCTM(stroke.offset.x(), stroke.offset.y());
+    context.SetStrokeColor(stroke.red, stroke.green, stroke.blue, stroke.alpha);
+    context.SetLineWidth(stroke.width);
+    context.SetShouldAntialias(stroke.antialias);
+    context.BeginPath();
+    context.MoveToPoint(stroke.points.front().x(), stroke.points.front().y());
+    for (std::size_t i = 1; i < stroke.points.size(); ++i)
+        context.AddLineToPoint(stroke.points[i].x(), stroke.points[i].y());
+    if (stroke.closed)
+        context.ClosePath();
+    context.StrokePath();
+}
+
+void StrokeStraight(QPainter& painter, const TestStroke& stroke) {
+    painter.save();
+    painter.translate(stroke.offset);
+    painter.setRenderHint(QPainter::Antialiasing, stroke.antialias);
+    QPainterPath path;
+    path.moveTo(stroke.points.front());
+    for (std::size_t i = 1; i < stroke.points.size(); ++i)
+        path.lineTo(stroke.points[i]);
+    if (stroke.closed)
+        path.closeSubpath();
+    const QColor color = QColor::fromRgbF(static_cast<float>(stroke.red), static_cast<float>(stroke.green),
+                                          static_cast<float>(stroke.blue), static_cast<float>(stroke.alpha));
+    painter.strokePath(path, QPen(color, stroke.width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.restore();
+}
+
+// Grid lines (whole coordinates, across and along, up to the picture's edges and past them), a
+// frame, slanted lines and a zigzag at fractions of a pixel; widths and colours of all kinds.
+std::vector<TestStroke> TestStrokes(int count) {
+    std::mt19937 random(146);
+    auto from = [&](int low, int high) { return low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1)); };
+    std::vector<TestStroke> strokes;
+    for (int n = 0; n < count; ++n) {
+        TestStroke stroke;
+        const int kind = n % 4;
+        const double half = n % 5 == 0 ? 0.5 : 0;
+        if (kind == 0) {
+            const double across = from(-3, 63) + half;
+            const QPointF a(from(-10, 70) + half, across), b(from(-10, 70), across);
+            stroke.points = n % 8 == 0 ? std::vector<QPointF>{QPointF(a.y(), a.x()), QPointF(b.y(), b.x())}
+                                       : std::vector<QPointF>{a, b};
+            stroke.closed = true;
+        } else if (kind == 1) {
+            const double left = from(-5, 40), top = from(-5, 40);
+            stroke.points = {{left, top}, {left + from(1, 30), top}, {left + from(1, 30), top + from(1, 30)}, {left, top + from(1, 30)}};
+            stroke.closed = true;
+        } else {
+            for (int i = 0, points = kind == 2 ? 2 : from(3, 12); i < points; ++i)
+                stroke.points.emplace_back(from(-10, 70) + from(0, 9) / 10.0, from(-10, 70) + from(0, 9) / 10.0);
+            stroke.closed = n % 3 == 0;
+        }
+        const double widths[] = {1, 1, 1, 0.5, 0, 1.5, 2};
+        stroke.width = widths[from(0, 6)];
+        stroke.red = from(0, 255) / 255.0;
+        stroke.green = from(0, 255) / 255.0;
+        stroke.blue = from(0, 255) / 255.0;
+        stroke.alpha = n % 6 == 0 ? from(10, 250) / 255.0 : 1;
+        stroke.antialias = n % 7 != 0;
+        stroke.offset = QPointF(from(-6, 6) + (n % 9 == 0 ? 0.5 : 0), from(-6, 6));
+        strokes.push_back(stroke);
+    }
+    return strokes;
+}
+
+QImage TestBackground(QImage::Format format) {
+    QImage background(64, 60, format);
+    for (int y = 0; y < background.height(); ++y)
+        for (int x = 0; x < background.width(); ++x)
+            background.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * 5 + y * 53) % 256, (x * y * 7) % 256));
+    return background;
+}
+
+// The context draws a thin stroke through a clip of its own, put off afterwards: what shows is what
+// the painter draws with no clip, whatever the stroke, and the painter's clip is as it was.
+TEST_F(PainterContextTest, AStrokeLooksAsThePainterDrawsItAndLeavesTheClipAsItWas) {
+    const std::vector<TestStroke> strokes = TestStrokes(400);
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        for (std::size_t n = 0; n < strokes.size(); ++n) {
+            for (const bool clippedBefore : {false, true}) {
+                if (clippedBefore && n % 4 != 0)
+                    continue;
+                QImage straight = TestBackground(format);
+                QImage through = straight;
+                const QRect clip(5, 9, 40, 30);
+                {
+                    QPainter painter(&straight);
+                    if (clippedBefore)
+                        painter.setClipRect(clip);
+                    StrokeStraight(painter, strokes[n]);
+                }
+                QPainter painter(&through);
+                if (clippedBefore)
+                    painter.setClipRect(clip);
+                StrokeThroughContext(painter, strokes[n]);
+                EXPECT_EQ(painter.hasClipping(), clippedBefore) << "stroke " << n;
+                painter.resetTransform();
+                if (clippedBefore) {
+                    EXPECT_EQ(painter.clipRegion(), QRegion(clip)) << "stroke " << n;
+                }
+                painter.end();
+                ASSERT_TRUE(straight == through) << "stroke " << n << " on format " << format
+                                                 << (clippedBefore ? ", clipped before" : "");
+            }
+        }
+    }
+}
+
+// On a widget drawn at a place in a picture (its painter moved there) and through a region of one
+// rectangle or of two, as the screen draws what changed.
+TEST_F(PainterContextTest, AStrokeOnAWidgetLooksAsThePainterDrawsIt) {
+    class StrokingWidget : public QWidget {
+    public:
+        std::function<void(QPainter&)> paint;
+
+    protected:
+        void paintEvent(QPaintEvent*) override {
+            QPainter painter(this);
+            paint(painter);
+        }
+    };
+    StrokingWidget widget;
+    widget.resize(50, 44);
+    const std::vector<TestStroke> strokes = TestStrokes(120);
+    const QRegion regions[] = {QRegion(0, 0, 50, 44), QRegion(3, 2, 30, 25),
+                               QRegion(3, 2, 30, 10).united(QRegion(20, 20, 25, 20))};
+    for (const QRegion& region : regions) {
+        for (std::size_t n = 0; n < strokes.size(); ++n) {
+            auto rendered = [&](bool throughContext) {
+                QImage picture = TestBackground(QImage::Format_ARGB32_Premultiplied);
+                widget.paint = [&](QPainter& painter) {
+                    if (throughContext)
+                        StrokeThroughContext(painter, strokes[n]);
+                    else
+                        StrokeStraight(painter, strokes[n]);
+                };
+                widget.render(&picture, QPoint(9, 11), region, QWidget::RenderFlags());
+                return picture;
+            };
+            ASSERT_TRUE(rendered(false) == rendered(true)) << "stroke " << n << " through " << region.rectCount()
+                                                           << " rectangle(s)";
+        }
     }
 }
 
