@@ -144,8 +144,20 @@ protected:
     QTemporaryDir folder;
 };
 
+// Types a name into the chooser's file-name field over what it held and presses Return, as a
+// person does: a name set from outside is kept out of a field that has the keyboard.
+void TypeFileNameAndReturn(QFileDialog* dialog, const QString& name) {
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(field, nullptr);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, name);
+    ASSERT_EQ(field->text(), name);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
 TEST_F(FileChooserTest, OpenChooserRefusesFilteredFilesAndGivesTheChosenOne) {
     bool stayedOpenOnRefusedFile = false;
+    QStringList refused;
     QString acceptText;
     ModalDriver driver([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -153,15 +165,16 @@ TEST_F(FileChooserTest, OpenChooserRefusesFilteredFilesAndGivesTheChosenOne) {
         if (auto* box = dialog->findChild<QDialogButtonBox*>())
             if (QPushButton* open = box->button(QDialogButtonBox::Open))
                 acceptText = open->text();
-        dialog->selectFile(folder.filePath("compte.cpt"));
-        Accept(dialog);
+        TypeFileNameAndReturn(dialog, "compte.cpt");
         stayedOpenOnRefusedFile = dialog->isVisible();
-        dialog->selectFile(folder.filePath("releve.txt"));
-        Accept(dialog);
-    });
+        refused = dialog->selectedFiles();
+        TypeFileNameAndReturn(dialog, "releve.txt");
+    }, testing_views::ActOnce::kActive);
     const auto onlyText = [](const std::string& path) { return path.size() > 4 && path.substr(path.size() - 4) == ".txt"; };
     EXPECT_EQ(service.ChooseFileToOpen("", folder.path().toStdString(), "Ouvrir", onlyText), Path("releve.txt"));
     EXPECT_TRUE(stayedOpenOnRefusedFile);
+    // Open for the filter's refusal, not for want of a name.
+    EXPECT_EQ(refused, QStringList{folder.filePath("compte.cpt")});
     EXPECT_EQ(acceptText, "Ouvrir");
 }
 
