@@ -192,20 +192,26 @@ TEST_F(FileChooserTest, SaveChooserProposesTheNameInTheStartFolder) {
 
 // What the file is for is the caller's message; the user reads it above the chooser.
 TEST_F(FileChooserTest, OpenAndFolderChoosersShowTheirMessage) {
-    QString title;
-    ModalDriver driver([&](QWidget* modal) {
-        title = modal->windowTitle();
-        QTest::keyClick(modal, Qt::Key_Escape);
-    });
-    EXPECT_FALSE(service.ChooseFileToOpen("Fichier de Clients \xC3\xA0 importer :", folder.path().toStdString(),
-                                          "Ouvrir", nullptr));
-    EXPECT_EQ(title, QString::fromUtf8("Fichier de Clients \xC3\xA0 importer :"));
-    ModalDriver second([&](QWidget* modal) {
-        title = modal->windowTitle();
-        QTest::keyClick(modal, Qt::Key_Escape);
-    });
-    EXPECT_FALSE(service.ChooseFolder("Dossier des relev\xC3\xA9s :", folder.path().toStdString()));
-    EXPECT_EQ(title, QString::fromUtf8("Dossier des relev\xC3\xA9s :"));
+    const std::string start = folder.path().toStdString();
+    struct Case {
+        const char* message;
+        std::function<std::optional<std::string>(const std::string&)> choose;
+    } const cases[] = {
+        {"Fichier de Clients \xC3\xA0 importer :",
+         [&](const std::string& message) { return service.ChooseFileToOpen(message, start, "Ouvrir", nullptr); }},
+        {"Dossier des relev\xC3\xA9s :",
+         [&](const std::string& message) { return service.ChooseFolder(message, start); }},
+    };
+    for (const Case& c : cases) {
+        // A driver per chooser: one left alive would close the next chooser at its own deadline.
+        QString title;
+        ModalDriver driver([&](QWidget* modal) {
+            title = modal->windowTitle();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        EXPECT_FALSE(c.choose(c.message));
+        EXPECT_EQ(title, QString::fromUtf8(c.message));
+    }
 }
 
 TEST_F(FileChooserTest, CancelledChooserGivesNothing) {
