@@ -144,8 +144,20 @@ protected:
     QTemporaryDir folder;
 };
 
+// Types a name into the chooser's file-name field over what it held and presses Return, as a
+// person does: a name set from outside is kept out of a field that has the keyboard.
+void TypeFileNameAndReturn(QFileDialog* dialog, const QString& name) {
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(field, nullptr);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, name);
+    ASSERT_EQ(field->text(), name);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
 TEST_F(FileChooserTest, OpenChooserRefusesFilteredFilesAndGivesTheChosenOne) {
     bool stayedOpenOnRefusedFile = false;
+    QStringList refused;
     QString acceptText;
     ModalDriver driver([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -153,15 +165,16 @@ TEST_F(FileChooserTest, OpenChooserRefusesFilteredFilesAndGivesTheChosenOne) {
         if (auto* box = dialog->findChild<QDialogButtonBox*>())
             if (QPushButton* open = box->button(QDialogButtonBox::Open))
                 acceptText = open->text();
-        dialog->selectFile(folder.filePath("compte.cpt"));
-        Accept(dialog);
+        TypeFileNameAndReturn(dialog, "compte.cpt");
         stayedOpenOnRefusedFile = dialog->isVisible();
-        dialog->selectFile(folder.filePath("releve.txt"));
-        Accept(dialog);
-    });
+        refused = dialog->selectedFiles();
+        TypeFileNameAndReturn(dialog, "releve.txt");
+    }, testing_views::ActOnce::kActive);
     const auto onlyText = [](const std::string& path) { return path.size() > 4 && path.substr(path.size() - 4) == ".txt"; };
     EXPECT_EQ(service.ChooseFileToOpen("", folder.path().toStdString(), "Ouvrir", onlyText), Path("releve.txt"));
     EXPECT_TRUE(stayedOpenOnRefusedFile);
+    // Open for the filter's refusal, not for want of a name.
+    EXPECT_EQ(refused, QStringList{folder.filePath("compte.cpt")});
     EXPECT_EQ(acceptText, "Ouvrir");
 }
 
@@ -179,20 +192,26 @@ TEST_F(FileChooserTest, SaveChooserProposesTheNameInTheStartFolder) {
 
 // What the file is for is the caller's message; the user reads it above the chooser.
 TEST_F(FileChooserTest, OpenAndFolderChoosersShowTheirMessage) {
-    QString title;
-    ModalDriver driver([&](QWidget* modal) {
-        title = modal->windowTitle();
-        QTest::keyClick(modal, Qt::Key_Escape);
-    });
-    EXPECT_FALSE(service.ChooseFileToOpen("Fichier de Clients \xC3\xA0 importer :", folder.path().toStdString(),
-                                          "Ouvrir", nullptr));
-    EXPECT_EQ(title, QString::fromUtf8("Fichier de Clients \xC3\xA0 importer :"));
-    ModalDriver second([&](QWidget* modal) {
-        title = modal->windowTitle();
-        QTest::keyClick(modal, Qt::Key_Escape);
-    });
-    EXPECT_FALSE(service.ChooseFolder("Dossier des relev\xC3\xA9s :", folder.path().toStdString()));
-    EXPECT_EQ(title, QString::fromUtf8("Dossier des relev\xC3\xA9s :"));
+    const std::string start = folder.path().toStdString();
+    struct Case {
+        const char* message;
+        std::function<std::optional<std::string>(const std::string&)> choose;
+    } const cases[] = {
+        {"Fichier de Clients \xC3\xA0 importer :",
+         [&](const std::string& message) { return service.ChooseFileToOpen(message, start, "Ouvrir", nullptr); }},
+        {"Dossier des relev\xC3\xA9s :",
+         [&](const std::string& message) { return service.ChooseFolder(message, start); }},
+    };
+    for (const Case& c : cases) {
+        // A driver per chooser: one left alive would close the next chooser at its own deadline.
+        QString title;
+        ModalDriver driver([&](QWidget* modal) {
+            title = modal->windowTitle();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        EXPECT_FALSE(c.choose(c.message));
+        EXPECT_EQ(title, QString::fromUtf8(c.message));
+    }
 }
 
 TEST_F(FileChooserTest, CancelledChooserGivesNothing) {
