@@ -232,6 +232,9 @@ private:
                       bool quiet);
     void FileTdBLine(QLRCompte& compte, std::int16_t status, std::int16_t categorie, std::int16_t tiers,
                      std::uint16_t month, CPDate date, double figure, bool income, bool quiet);
+    // Whether the month filed last is that one.
+    bool FiledLastTdB(std::uint16_t month, std::uint16_t year);
+    // `change` is given the month's parts where they lie, the month inserted when new.
     template <typename Change>
     void ChangeTdB(std::uint16_t month, std::uint16_t year, bool quiet, Change change);
     void VentesRange(const CPArray_T<VentesTotalItem>& stored, std::uint32_t id, std::uint16_t firstMonth,

@@ -13,6 +13,8 @@
 #include "model/records/GroupListRecords.h"
 #include "model/records/OperationRecords.h"
 
+#include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -227,22 +229,48 @@ void QLRUserTotaux::PurgeSales() {
 
 // ---- The dashboard --------------------------------------------------------------------------------
 
+namespace {
+
+// A month's figures changed part by part where they lie in the array: the month is large, and a
+// line changes at most four of its blocks.
+class TdBParts {
+public:
+    explicit TdBParts(std::uint8_t* bytes) : mBytes(bytes) {}
+    template <typename Part>
+    void Add(std::size_t offset, Part amount) const {
+        cp_array_detail::OnAlignedCopy<Part>(mBytes + offset, [&](Part& part) { part += amount; });
+    }
+    void AddToCell(std::size_t offset, std::int16_t status, bool income, double figure) const {
+        cp_array_detail::OnAlignedCopy<ExtMontantSet>(
+            mBytes + offset, [&](ExtMontantSet& cell) { AddToMontantCell(cell, status, income, figure); });
+    }
+
+private:
+    std::uint8_t* mBytes;
+};
+
+}  // namespace
+
+bool QLRUserTotaux::FiledLastTdB(std::uint16_t month, std::uint16_t year) {
+    if (mLastTdB < 1 || mLastTdB > mTdB.GetCount())
+        return false;
+    const std::uint8_t* at = mTdB.BytesAt(mLastTdB);
+    std::uint16_t filedMonth = 0;
+    std::uint16_t filedYear = 0;
+    std::memcpy(&filedMonth, at + offsetof(TdBTotalItem, month), sizeof filedMonth);
+    std::memcpy(&filedYear, at + offsetof(TdBTotalItem, year), sizeof filedYear);
+    return filedMonth == month && filedYear == year;
+}
+
 template <typename Change>
 void QLRUserTotaux::ChangeTdB(std::uint16_t month, std::uint16_t year, bool quiet, Change change) {
     // The month filed last is tried first, without the search, whose every probe copies a month.
-    TdBTotalItem record;
-    const auto filedLast = [&] {
-        if (mLastTdB < 1 || mLastTdB > mTdB.GetCount())
-            return false;
-        mTdB.GetItem(mLastTdB, record);
-        return record.month == month && record.year == year;
-    };
-    if (filedLast()) {
-        change(record);
-        mTdB.SetItem(mLastTdB, record);
-    } else {
-        mLastTdB = ChangeSortedTotal(mTdB, TdBTotalItem(month, year), change);
+    if (!FiledLastTdB(month, year)) {
+        const TdBTotalItem key(month, year);
+        if (!FindSortedTotal(mTdB, key, mLastTdB))
+            mTdB.InsertItemAt(mLastTdB, key);
     }
+    change(TdBParts(mTdB.BytesAt(mLastTdB)));
     if (!quiet) {
         QLRTotoKey key{month, year, 0};
         Send(qlr_toto_message::kTdBChanged, &key);
@@ -255,28 +283,29 @@ void QLRUserTotaux::FileTdBFacture(const Facture& facture, double sign, bool qui
     const bool invoice = header.etat == FactureHeader::kFacture;
     if (invoice) {
         const bool overdue = GetCurrentCPDate() > header.echeance;
-        ChangeTdB(GetCPDateMonth(header.date), GetCPDateYear(header.date), quiet, [&](TdBTotalItem& item) {
-            item.factures += count;
-            item.facturesHT += sign * header.total_ht;
+        ChangeTdB(GetCPDateMonth(header.date), GetCPDateYear(header.date), quiet, [&](const TdBParts& item) {
+            item.Add(offsetof(TdBTotalItem, factures), count);
+            item.Add(offsetof(TdBTotalItem, facturesHT), sign * header.total_ht);
             if (header.soldee != 0)
                 return;
-            item.impayees += count;
-            item.impayeesSolde += sign * header.solde;
+            item.Add(offsetof(TdBTotalItem, impayees), count);
+            item.Add(offsetof(TdBTotalItem, impayeesSolde), sign * header.solde);
             if (overdue) {
-                item.enRetard += count;
-                item.enRetardSolde += sign * header.solde;
+                item.Add(offsetof(TdBTotalItem, enRetard), count);
+                item.Add(offsetof(TdBTotalItem, enRetardSolde), sign * header.solde);
             }
         });
     }
     if (header.no_devis[0] != 0 && header.date_devis != 0) {
-        ChangeTdB(GetCPDateMonth(header.date_devis), GetCPDateYear(header.date_devis), quiet, [&](TdBTotalItem& item) {
-            item.devis += count;
-            item.devisHT += sign * header.total_ht;
-            if (invoice) {
-                item.devisConclus += count;
-                item.devisConclusHT += sign * header.total_ht;
-            }
-        });
+        ChangeTdB(GetCPDateMonth(header.date_devis), GetCPDateYear(header.date_devis), quiet,
+                  [&](const TdBParts& item) {
+                      item.Add(offsetof(TdBTotalItem, devis), count);
+                      item.Add(offsetof(TdBTotalItem, devisHT), sign * header.total_ht);
+                      if (invoice) {
+                          item.Add(offsetof(TdBTotalItem, devisConclus), count);
+                          item.Add(offsetof(TdBTotalItem, devisConclusHT), sign * header.total_ht);
+                      }
+                  });
     }
 }
 
@@ -319,20 +348,25 @@ void QLRUserTotaux::FileTdBLine(QLRCompte& compte, std::int16_t status, std::int
     const std::uint8_t tiersType = TiersType(GroupRecordNamedAs(mTiers, compte.GetTiersSet(), tiers));
     // Worked out from the date's day: during a walk, once per day rather than once per line.
     const std::int64_t day = mHeldTypes != nullptr ? mHeldTypes->days.Of(date) : CPDateSortKey(date, false);
-    ChangeTdB(month, YearOfAttributionMonthOfDay(month, day), quiet, [&](TdBTotalItem& item) {
+    ChangeTdB(month, YearOfAttributionMonthOfDay(month, day), quiet, [&](const TdBParts& item) {
         if (categorie != 0) {
-            AddToMontantCell(item.categories, status, income, figure);
-            ExtMontantSet* const byType[] = {nullptr, &item.depenses, &item.recettes, &item.epargne};
+            item.AddToCell(offsetof(TdBTotalItem, categories), status, income, figure);
+            constexpr std::size_t byType[] = {0, offsetof(TdBTotalItem, depenses), offsetof(TdBTotalItem, recettes),
+                                              offsetof(TdBTotalItem, epargne)};
             if (categorieType >= 1 && categorieType <= 3)
-                AddToMontantCell(*byType[categorieType], status, income, figure);
+                item.AddToCell(byType[categorieType], status, income, figure);
         }
         if (tiers != 0) {
-            AddToMontantCell(item.tiers, status, income, figure);
+            item.AddToCell(offsetof(TdBTotalItem, tiers), status, income, figure);
             // Employees (3) count among all third parties only.
-            ExtMontantSet* const byType[] = {nullptr, &item.clients, &item.fournisseurs, nullptr, &item.autresTiers,
-                                             &item.associes};
-            if (tiersType >= 1 && tiersType <= 5 && byType[tiersType] != nullptr)
-                AddToMontantCell(*byType[tiersType], status, income, figure);
+            constexpr std::size_t byType[] = {0,
+                                              offsetof(TdBTotalItem, clients),
+                                              offsetof(TdBTotalItem, fournisseurs),
+                                              0,
+                                              offsetof(TdBTotalItem, autresTiers),
+                                              offsetof(TdBTotalItem, associes)};
+            if (tiersType >= 1 && tiersType <= 5 && byType[tiersType] != 0)
+                item.AddToCell(byType[tiersType], status, income, figure);
         }
     });
 }

@@ -467,54 +467,105 @@ void QLRSelectionRecordAnswers::Keep(std::uint32_t index, std::uint16_t id, bool
     byRecord[id] = answer ? 2 : 1;
 }
 
+void QLRSelectionRecordAnswers::KeepWhole(std::uint16_t id, bool answer) {
+    if (mWhole.size() <= id)
+        mWhole.resize(std::size_t{id} + 1, 0);
+    mWhole[id] = answer ? 2 : 1;
+}
+
 void QLRSelectionRecordAnswers::Decode(Handle selection, const CPDataEncoding& encoding,
                                        const QLRCompteServices* account) {
     CPSelection header;
     std::uint32_t offset = 0;
     mByParam.clear();
+    mWhole.clear();
+    mByOneRecord = false;
     mAccount = account;
     mReadable = ReadSelectionHeader(selection, encoding, header, offset);
-    if (mReadable)
+    if (mReadable) {
         DecodeSelectionCriteria(selection, encoding, header, offset, mDecoded);
+        // Criteria all on one record (a filter on categories, say) answer as that record does, in
+        // one account: the walk then tests each record once, not each operation.
+        const auto& criteria = mDecoded.criteria;
+        const Operation none;
+        std::uint16_t id = 0;
+        mByOneRecord = !criteria.empty() && OperationRecordID(none, criteria.front().criterion.subject, id) &&
+                       std::all_of(criteria.begin(), criteria.end(), [&](const CPDecodedSelection::Criterion& held) {
+                           return held.criterion.subject == criteria.front().criterion.subject;
+                       });
+        if (mByOneRecord)
+            mWholeSubject = criteria.front().criterion.subject;
+    }
     mDecodedOf = selection;
 }
 
-bool EvaluateSelection(QLRCompteServices& compte, const Operation& operation, Handle selection,
-                       const CPDataEncoding& encoding, QLRSelectionRecordAnswers* answers) {
-    if (answers != nullptr) {
-        const CPDecodedSelection* decoded = answers->Decoded(selection, encoding, &compte);
-        if (decoded == nullptr)
-            return false;
-        return EvaluateDecodedCriteria(*decoded, [&](std::int16_t subject, std::uint8_t negative,
-                                                     std::uint8_t comparator, const CPSelectionParam& param,
-                                                     std::uint32_t& offset, std::uint32_t index)
-                                                     __attribute__((always_inline)) {
-            // A record by name, the usual criterion of a filter: its answer is kept by parameter and
-            // record. A kept one leaves the offset where it is: the walk of a decoded selection
-            // starts each parameter at its own place. Inlined: it runs for every operation and
-            // filter of a walk, and its call would cost as much as its work.
-            std::uint16_t id = 0;
-            bool matched = false;
-            if (param.pType != kRecordID && OperationRecordID(operation, subject, id)) {
-                if (const int kept = answers->Find(index, id); kept >= 0) {
-                    matched = kept != 0;
-                } else {
-                    matched = MatchRecordName(RecordSet(compte, subject), id, selection, encoding, comparator, param,
-                                              offset);
-                    answers->Keep(index, id, matched);
-                }
+namespace {
+
+// A walk's evaluation whose answer for the operation's record is not kept yet. Out of line, so that
+// a kept answer is found without this work's registers being saved and restored.
+__attribute__((noinline)) bool EvaluateHoldingAnswers(QLRCompteServices& compte, const Operation& operation,
+                                                      Handle selection, const CPDataEncoding& encoding,
+                                                      QLRSelectionRecordAnswers& answers) {
+    const CPDecodedSelection* decoded = answers.Decoded(selection, encoding, &compte);
+    if (decoded == nullptr)
+        return false;
+    std::int16_t wholeSubject = 0;
+    std::uint16_t wholeID = 0;
+    const bool byOneRecord =
+        answers.AnswersByOneRecord(wholeSubject) && OperationRecordID(operation, wholeSubject, wholeID);
+    const bool answer = EvaluateDecodedCriteria(*decoded, [&](std::int16_t subject, std::uint8_t negative,
+                                                              std::uint8_t comparator, const CPSelectionParam& param,
+                                                              std::uint32_t& offset, std::uint32_t index)
+                                                              __attribute__((always_inline)) {
+        // A record by name, the usual criterion of a filter: its answer is kept by parameter and
+        // record. A kept one leaves the offset where it is: the walk of a decoded selection
+        // starts each parameter at its own place. Inlined: it runs for every operation and
+        // filter of a walk, and its call would cost as much as its work.
+        std::uint16_t id = 0;
+        bool matched = false;
+        if (param.pType != kRecordID && OperationRecordID(operation, subject, id)) {
+            if (const int kept = answers.Find(index, id); kept >= 0) {
+                matched = kept != 0;
             } else {
-                matched = MatchOperation(compte, operation, selection, encoding, subject, comparator, param, offset);
+                matched = MatchRecordName(RecordSet(compte, subject), id, selection, encoding, comparator, param,
+                                          offset);
+                answers.Keep(index, id, matched);
             }
-            return Negated(matched, negative);
-        });
-    }
+        } else {
+            matched = MatchOperation(compte, operation, selection, encoding, subject, comparator, param, offset);
+        }
+        return Negated(matched, negative);
+    });
+    if (byOneRecord)
+        answers.KeepWhole(wholeID, answer);
+    return answer;
+}
+
+__attribute__((noinline)) bool EvaluateWithoutAnswers(QLRCompteServices& compte, const Operation& operation,
+                                                      Handle selection, const CPDataEncoding& encoding) {
     CPSelection header;
     std::uint32_t offset = 0;
     if (!ReadSelectionHeader(selection, encoding, header, offset))
         return false;
     return EvaluateSelectionCriteria(&compte, const_cast<Operation*>(&operation), selection, encoding, header, offset,
                                      MatchSelectionCriterion);
+}
+
+}  // namespace
+
+bool EvaluateSelection(QLRCompteServices& compte, const Operation& operation, Handle selection,
+                       const CPDataEncoding& encoding, QLRSelectionRecordAnswers* answers) {
+    if (answers == nullptr)
+        return EvaluateWithoutAnswers(compte, operation, selection, encoding);
+    // The answer kept for the operation's record, when the selection answers by one record.
+    std::int16_t subject = 0;
+    std::uint16_t id = 0;
+    if (answers->Holds(selection, &compte) && answers->AnswersByOneRecord(subject) &&
+        OperationRecordID(operation, subject, id)) {
+        if (const int kept = answers->FindWhole(id); kept >= 0)
+            return kept != 0;
+    }
+    return EvaluateHoldingAnswers(compte, operation, selection, encoding, *answers);
 }
 
 bool EvaluateSelectionOnSplitLine(QLRCompteServices& compte, const Operation& operation, const SousOperation& split,

@@ -84,12 +84,29 @@ public:
         return mByParam[index][id] - 1;
     }
     void Keep(std::uint32_t index, std::uint16_t id, bool answer);
+    // Whether every criterion names a record of the same subject, which is then given: the
+    // selection's whole answer is the record's, and is kept by record too.
+    bool AnswersByOneRecord(std::int16_t& subject) const {
+        subject = mWholeSubject;
+        return mByOneRecord;
+    }
+    // The selection's kept answer for the record, or -1.
+    int FindWhole(std::uint16_t id) const {
+        if (id >= mWhole.size() || mWhole[id] == 0)
+            return -1;
+        return mWhole[id] - 1;
+    }
+    void KeepWhole(std::uint16_t id, bool answer);
     // The selection's criteria, decoded at the first call for the selection and kept since; null
     // when its header cannot be read. Another selection, or another account (whose records may
     // bear other names under the same ids), drops the answers kept.
+    // Whether the selection is decoded for the account already.
+    bool Holds(Handle selection, const QLRCompteServices* account) const {
+        return mDecodedOf == selection && selection != nullptr && mAccount == account;
+    }
     const CPDecodedSelection* Decoded(Handle selection, const CPDataEncoding& encoding,
                                       const QLRCompteServices* account) {
-        if (mDecodedOf != selection || selection == nullptr || mAccount != account)
+        if (!Holds(selection, account))
             Decode(selection, encoding, account);
         return mReadable ? &mDecoded : nullptr;
     }
@@ -98,6 +115,10 @@ private:
     void Decode(Handle selection, const CPDataEncoding& encoding, const QLRCompteServices* account);
     // By the decoded parameter's place, then by record id: 0 not known, 1 false, 2 true.
     std::vector<std::vector<std::uint8_t>> mByParam;
+    // The same for the whole selection, when it answers by one record.
+    std::vector<std::uint8_t> mWhole;
+    bool mByOneRecord = false;
+    std::int16_t mWholeSubject = 0;
     Handle mDecodedOf = nullptr;
     const QLRCompteServices* mAccount = nullptr;
     bool mReadable = false;

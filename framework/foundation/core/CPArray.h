@@ -205,6 +205,14 @@ public:
     template <typename... Args>
     explicit CPTypedArray(Args... args) : Base(sizeof(T), args...) {}
 
+    // The element's bytes where they lie, valid while the storage does not move: a change to a
+    // few parts of a large element copies only those (cp_array_detail::OnAlignedCopy at each
+    // part's offset), not the whole element out and back.
+    std::uint8_t* BytesAt(std::uint32_t index) {
+        this->CheckIndex(index);
+        return this->ItemPtr(index);
+    }
+
     using Base::AddItem;
     using Base::BinarySearch;
     using Base::FindItem;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -430,6 +431,44 @@ TEST_F(MaskSelectionsTest, RecordsAreTestedByNameOrById) {
              AddDateComparison(s, kBig, 0, 1003, 2, 1, 0);
          }),
          {}},
+    };
+    for (Case& c : cases)
+        EXPECT_EQ(Selected(c.selection.GetHandle(), kBig), c.expected) << c.name;
+}
+
+// A walk holding answers keeps a selection's whole answer by record only when every criterion is on
+// that record: operations of one category that differ by another subject must each be tested.
+TEST_F(MaskSelectionsTest, WholeAnswersAreKeptByRecordOnlyForCriteriaOnThatRecord) {
+    struct Criterion {
+        std::uint8_t op;
+        std::int16_t subject;
+        const char* name;
+        std::uint8_t negative;
+    };
+    const auto selectionOf = [](std::initializer_list<Criterion> criteria) {
+        return OneCriterion([&](Handle s) {
+            for (const Criterion& c : criteria) {
+                CPPString text = P(c.name);
+                CPStackHandle param =
+                    CPStackHandle::FromHandle(NewSelectionParam(9, text.GetPtr(), text.Length() + 1u, kBig));
+                CPStackHandle criterion = CPStackHandle::FromHandle(
+                    NewSelectionCriterion(c.op, c.subject, c.negative, 1, param.GetHandle(), kBig));
+                AddSelectionCriterion(s, kBig, criterion.GetHandle());
+            }
+        });
+    };
+    using namespace cp_selection_op;
+    struct Case {
+        const char* name;
+        CPStackHandle selection;
+        IDs expected;
+    } cases[] = {
+        {"no category and the mode Carte", selectionOf({{kAnd, 1100, "", 0}, {kAnd, 1003, "Carte", 0}}), {4}},
+        {"no category and not the mode Carte", selectionOf({{kAnd, 1100, "", 0}, {kAnd, 1003, "Carte", 1}}),
+         {3, 5, 6, 7}},
+        {"no category and a label", selectionOf({{kAnd, 1100, "", 0}, {kAnd, 1001, "Courses", 0}}), {4}},
+        {"Loyer or not Gaz, on categories alone", selectionOf({{kAnd, 1100, "Loyer", 0}, {kOr, 1100, "Gaz", 1}}),
+         {1, 3, 4, 5, 6, 7}},
     };
     for (Case& c : cases)
         EXPECT_EQ(Selected(c.selection.GetHandle(), kBig), c.expected) << c.name;
