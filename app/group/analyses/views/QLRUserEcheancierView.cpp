@@ -29,15 +29,16 @@ std::int16_t ItemColorIndex(const QLRUserEcheancierItem& item) {
 }  // namespace
 
 std::vector<QLRUserEcheancierView::ShownItem> QLRUserEcheancierView::ShownItems(
-    const CPArray_T<QLRUserEcheancierItem>& items, CPDate today) {
+    const CPArray_T<QLRUserEcheancierItem>& items, CPDate today, std::int64_t fromDay, std::int64_t toDay) {
     CPDayKeyMemo days;
     const std::int64_t todayKey = days.Of(today);
     std::vector<ShownItem> shown;
-    shown.reserve(items.GetCount());
     for (std::uint32_t i = 1; i <= items.GetCount(); ++i) {
         QLRUserEcheancierItem item;
         items.GetItem(i, item);
-        shown.push_back({QLRUserEcheancier::GetShownDay(item, days.Of(item.date), todayKey), i});
+        const std::int64_t day = QLRUserEcheancier::GetShownDay(item, days.Of(item.date), todayKey);
+        if (day >= fromDay && day <= toDay)
+            shown.push_back({day, i});
     }
     std::sort(shown.begin(), shown.end(), [](const ShownItem& a, const ShownItem& b) {
         return a.day != b.day ? a.day < b.day : a.place < b.place;
@@ -46,11 +47,11 @@ std::vector<QLRUserEcheancierView::ShownItem> QLRUserEcheancierView::ShownItems(
 }
 
 std::vector<std::uint32_t> QLRUserEcheancierView::ItemsOnDay(CPDate date, CPDate today) {
+    const std::int64_t day = CPDateSortKey(date, false);
     std::vector<ShownItem> own;
     if (!mDrawing)
-        own = ShownItems(mModule->GetItems(), today);
+        own = ShownItems(mModule->GetItems(), today, day, day);
     const std::vector<ShownItem>& shown = mDrawing ? mShown : own;
-    const std::int64_t day = CPDateSortKey(date, false);
     const auto first = std::lower_bound(shown.begin(), shown.end(), day,
                                         [](const ShownItem& item, std::int64_t key) { return item.day < key; });
     std::vector<std::uint32_t> places;
@@ -79,7 +80,11 @@ void QLRUserEcheancierView::Draw(CPGraphicEnv* env, const PaneRect& area, const 
     }
     mModule->RefreshStaleComptes();
     mToday = GetCurrentCPDate();
-    mShown = ShownItems(mModule->GetItems(), mToday);
+    // The grid's days lie between the week before the first of the month and six weeks after it:
+    // the items of other months are left out.
+    const CPDate first = MakeCPDate(1, GetCPDateMonth(GetDate()), GetCPDateYear(GetDate()));
+    mShown = ShownItems(mModule->GetItems(), mToday, CPDateSortKey(AddDaysToCPDate(first, -7), false),
+                        CPDateSortKey(AddDaysToCPDate(first, 42), false));
     mDrawing = true;
     struct Done {
         QLRUserEcheancierView& view;

@@ -52,8 +52,9 @@ private:
         std::int64_t day;
         std::uint32_t place;
     };
-    // Every item, ordered by the day it shows on, then by its place.
-    static std::vector<ShownItem> ShownItems(const CPArray_T<QLRUserEcheancierItem>& items, CPDate today);
+    // The items that show from one day to another (day keys), ordered by day, then by place.
+    static std::vector<ShownItem> ShownItems(const CPArray_T<QLRUserEcheancierItem>& items, CPDate today,
+                                             std::int64_t fromDay, std::int64_t toDay);
     // The places of the items that show on the day, in the schedule's order.
     std::vector<std::uint32_t> ItemsOnDay(CPDate date, CPDate today);
 
