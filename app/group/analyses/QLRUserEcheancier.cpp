@@ -43,8 +43,12 @@ void AppendReturn(StringPtr text) {
     AppendPText(text, line);
 }
 
+bool IsPlanned(const QLRUserEcheancierItem& item) {
+    return item.type == qlr_echeancier::kOperation && item.status == 0;
+}
+
 bool IsPastPlanned(const QLRUserEcheancierItem& item, CPDate today) {
-    return item.type == qlr_echeancier::kOperation && item.status == 0 && CompareCPDates(item.date, today, false) < 0;
+    return IsPlanned(item) && CompareCPDates(item.date, today, false) < 0;
 }
 
 }  // namespace
@@ -380,6 +384,11 @@ void QLRUserEcheancier::GetItemText(const QLRUserEcheancierItem& item, CPDate to
 
 CPDate QLRUserEcheancier::GetShownDate(const QLRUserEcheancierItem& item, CPDate today) {
     return IsPastPlanned(item, today) ? today : item.date;
+}
+
+std::int64_t QLRUserEcheancier::GetShownDay(const QLRUserEcheancierItem& item, std::int64_t itemDay,
+                                            std::int64_t today) {
+    return IsPlanned(item) && itemDay < today ? today : itemDay;
 }
 
 void QLRUserEcheancier::GetCompteName(std::uint16_t compteID, StringPtr name) {

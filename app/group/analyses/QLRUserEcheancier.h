@@ -82,6 +82,9 @@ public:
     static void GetItemText(const QLRUserEcheancierItem& item, CPDate today, StringPtr text);
     // The day the item shows on: today for a planned operation whose date passed.
     static CPDate GetShownDate(const QLRUserEcheancierItem& item, CPDate today);
+    // The same as a day key (CPDateSortKey without the time), from the keys of the item's date and
+    // of today.
+    static std::int64_t GetShownDay(const QLRUserEcheancierItem& item, std::int64_t itemDay, std::int64_t today);
     // The group's calendar emptied and filled with the items; stops quietly without a calendar.
     void SynchronizeCalendar();
     void ToggleSynchronize();

@@ -6,6 +6,8 @@
 #include "framework/foundation/text/DateText.h"
 #include "framework/graphics/CPGraphicEnv.h"
 
+#include <algorithm>
+
 namespace {
 
 namespace view = qlr_echeancier_view;
@@ -26,6 +28,38 @@ std::int16_t ItemColorIndex(const QLRUserEcheancierItem& item) {
 
 }  // namespace
 
+std::vector<QLRUserEcheancierView::ShownItem> QLRUserEcheancierView::ShownItems(
+    const CPArray_T<QLRUserEcheancierItem>& items, CPDate today, std::int64_t fromDay, std::int64_t toDay) {
+    CPDayKeyMemo days;
+    const std::int64_t todayKey = days.Of(today);
+    std::vector<ShownItem> shown;
+    for (std::uint32_t i = 1; i <= items.GetCount(); ++i) {
+        QLRUserEcheancierItem item;
+        items.GetItem(i, item);
+        const std::int64_t day = QLRUserEcheancier::GetShownDay(item, days.Of(item.date), todayKey);
+        if (day >= fromDay && day <= toDay)
+            shown.push_back({day, i});
+    }
+    std::sort(shown.begin(), shown.end(), [](const ShownItem& a, const ShownItem& b) {
+        return a.day != b.day ? a.day < b.day : a.place < b.place;
+    });
+    return shown;
+}
+
+std::vector<std::uint32_t> QLRUserEcheancierView::ItemsOnDay(CPDate date, CPDate today) {
+    const std::int64_t day = CPDateSortKey(date, false);
+    std::vector<ShownItem> own;
+    if (!mDrawing)
+        own = ShownItems(mModule->GetItems(), today, day, day);
+    const std::vector<ShownItem>& shown = mDrawing ? mShown : own;
+    const auto first = std::lower_bound(shown.begin(), shown.end(), day,
+                                        [](const ShownItem& item, std::int64_t key) { return item.day < key; });
+    std::vector<std::uint32_t> places;
+    for (auto at = first; at != shown.end() && at->day == day; ++at)
+        places.push_back(at->place);
+    return places;
+}
+
 QLRUserEcheancierView::QLRUserEcheancierView(QLRUserEcheancier& module, CPPaneContainer* window,
                                              CPPaneContainer* parent, std::uint32_t id, std::int32_t left,
                                              std::int32_t top, std::int32_t width, std::int32_t height,
@@ -40,8 +74,25 @@ QLRUserEcheancierView::~QLRUserEcheancierView() {
 }
 
 void QLRUserEcheancierView::Draw(CPGraphicEnv* env, const PaneRect& area, const PaneRect& update) {
-    if (mModule != nullptr)
-        mModule->RefreshStaleComptes();
+    if (mModule == nullptr) {
+        CPCalendarView::Draw(env, area, update);
+        return;
+    }
+    mModule->RefreshStaleComptes();
+    mToday = GetCurrentCPDate();
+    // The grid's days lie between the week before the first of the month and six weeks after it:
+    // the items of other months are left out.
+    const CPDate first = MakeCPDate(1, GetCPDateMonth(GetDate()), GetCPDateYear(GetDate()));
+    mShown = ShownItems(mModule->GetItems(), mToday, CPDateSortKey(AddDaysToCPDate(first, -7), false),
+                        CPDateSortKey(AddDaysToCPDate(first, 42), false));
+    mDrawing = true;
+    struct Done {
+        QLRUserEcheancierView& view;
+        ~Done() {
+            view.mDrawing = false;
+            view.mShown.clear();
+        }
+    } done{*this};
     CPCalendarView::Draw(env, area, update);
 }
 
@@ -64,15 +115,13 @@ void QLRUserEcheancierView::DrawDay(CPGraphicEnv* env, const PaneRect& bounds, c
     if (mModule == nullptr || env == nullptr)
         return;
     QLRUserPreferences& group = mModule->GetUserPreferences();
-    const CPDate today = GetCurrentCPDate();
+    const CPDate today = mDrawing ? mToday : GetCurrentCPDate();
     CPArray_T<QLRUserEcheancierItem>& items = mModule->GetItems();
     std::int16_t line = 0;
     env->SetTextAttributes(0, kItemTextSize, 0, 0);
-    for (std::uint32_t i = 1; i <= items.GetCount(); ++i) {
+    for (const std::uint32_t i : ItemsOnDay(date, today)) {
         QLRUserEcheancierItem item;
         items.GetItem(i, item);
-        if (!EqualCPDates(QLRUserEcheancier::GetShownDate(item, today), date, false))
-            continue;
         const auto offset = static_cast<std::int16_t>(view::kFirstLine + line * view::kLineHeight);
         if (cell.top + offset + view::kLineHeight > cell.bottom) {
             item.position = qlr_echeancier::kHidden;
@@ -132,11 +181,9 @@ bool QLRUserEcheancierView::GetDayHelpText(PanePoint point, CPDate date, const P
     const auto wanted = static_cast<std::int16_t>((point.v - cell.top - view::kFirstLine) / view::kLineHeight);
     CPArray_T<QLRUserEcheancierItem>& items = mModule->GetItems();
     std::int16_t line = 0;
-    for (std::uint32_t i = 1; i <= items.GetCount(); ++i) {
+    for (const std::uint32_t i : ItemsOnDay(date, today)) {
         QLRUserEcheancierItem item;
         items.GetItem(i, item);
-        if (!EqualCPDates(QLRUserEcheancier::GetShownDate(item, today), date, false))
-            continue;
         if (line++ != wanted)
             continue;
         if (item.position == qlr_echeancier::kHidden)

@@ -3,10 +3,12 @@
 // of 15 points each from 30 points below the day's top (an icon, the label, the amount in the
 // colour of its status) as long as they fit; the pointer over a line tells what the item is.
 
+#include "framework/foundation/core/CPArray.h"
 #include "framework/foundation/core/CPCommandHandler.h"
 #include "framework/views/CPCalendar.h"
 
 #include <cstdint>
+#include <vector>
 
 class QLRUserEcheancier;
 struct QLRUserEcheancierItem;
@@ -45,5 +47,21 @@ public:
     bool ProcessCommand(std::int32_t command) override;
 
 private:
+    // An item's place in the schedule (from 1) under the key of the day it shows on.
+    struct ShownItem {
+        std::int64_t day;
+        std::uint32_t place;
+    };
+    // The items that show from one day to another (day keys), ordered by day, then by place.
+    static std::vector<ShownItem> ShownItems(const CPArray_T<QLRUserEcheancierItem>& items, CPDate today,
+                                             std::int64_t fromDay, std::int64_t toDay);
+    // The places of the items that show on the day, in the schedule's order.
+    std::vector<std::uint32_t> ItemsOnDay(CPDate date, CPDate today);
+
     QLRUserEcheancier* mModule;
+    // While a drawing lasts, the items by day and the today they were placed with: each day's
+    // cell finds its own without going through every item and working out its day again.
+    std::vector<ShownItem> mShown;
+    CPDate mToday = 0;
+    bool mDrawing = false;
 };

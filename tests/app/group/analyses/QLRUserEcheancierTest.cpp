@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -391,6 +393,97 @@ TEST_F(UserEcheancierTest, TheCalendarDrawsTheDaysItemsAndMarksThoseThatDoNotFit
     EXPECT_EQ(GetCPDateMonth(view->GetDate()), 6);
     ASSERT_TRUE(module.ProcessCommand(qlr_echeancier_view::kToday));
     EXPECT_EQ(GetCPDateMonth(view->GetDate()), 5);
+    delete view;
+    delete &module;
+}
+
+
+// Items put straight into the schedule, in an order of their own: each is drawn under the day it
+// shows on, those of a day in the schedule's order whatever lies between them, and a drawing
+// after a change shows the change.
+TEST_F(UserEcheancierTest, EachDayDrawsItsOwnItemsInTheScheduleOrder) {
+    QLRUserEcheancier& module = Opened();
+    // Hours after the noon of the day.
+    const auto at = [](std::uint32_t day, std::uint32_t month, std::int32_t hours) {
+        return MakeCPDate(day, month, 2024) + static_cast<CPDate>(hours * 3600);
+    };
+    // Today is the 15th of May.
+    const struct {
+        const char* label;
+        std::uint8_t type;
+        std::uint8_t status;
+        CPDate date;
+        const char* shown;  // the day of the cell it is drawn in
+    } cases[] = {
+        {"Passee", 1, 0, at(2, 5, 0), "15/5"},    // a planned date passed: on today
+        {"Engagee", 1, 1, at(2, 5, 0), "2/5"},    // committed: stays on its day
+        {"Seuil", 2, 0, at(2, 5, 0), "2/5"},      // a crossing: stays on its day
+        {"Veille", 1, 0, at(14, 5, 9), "15/5"},   // the evening before today
+        {"Soir", 1, 0, at(20, 5, 9), "20/5"},     // late in its day
+        {"Juin", 1, 1, at(2, 6, 0), "2/6"},       // among the next month's cells
+    };
+    // Twenty items of the 22nd between the others (of an account outside the group, so that the
+    // accounts' own stay apart): its cell holds the first four.
+    constexpr std::uint16_t kElsewhere = 99;
+    CPArray_T<QLRUserEcheancierItem>& items = module.GetItems();
+    std::map<std::string, std::string> wanted;
+    for (std::uint32_t n = 0; n < 20; ++n) {
+        QLRUserEcheancierItem item = Item(1, at(22, 5, 0), -1.0 - n, kElsewhere, n + 10, 1);
+        const std::string label = "L" + std::to_string(n + 10);
+        CopyPString(item.libelle, P(label).GetPtr(), 31);
+        items.AddItem(item);
+        if (n < 4)
+            wanted[label] = "22/5";
+        if (n < std::size(cases)) {
+            QLRUserEcheancierItem other = Item(cases[n].type, cases[n].date, 5.0, kElsewhere, n + 1, cases[n].status);
+            CopyPString(other.libelle, P(cases[n].label).GetPtr(), 31);
+            items.AddItem(other);
+            wanted[cases[n].label] = cases[n].shown;
+        }
+    }
+    testing_views::PaneHost host{700, 598};
+    auto* view = new QLRUserEcheancierView(module, nullptr, &host, 1, 0, 0, 700, 598, 0);
+    const PaneRect area{0, 0, 598, 700};
+    // "day/month" of the cell each label is drawn in.
+    const auto drawnDays = [&] {
+        testing_views::RecordingContext context;
+        CPQuartzGraphicEnv env(&context, area, true);
+        view->Draw(&env, area, area);
+        std::map<std::string, std::string> drawn;
+        const CPDate monday = MakeCPDate(29, 4, 2024);
+        for (const auto& call : context.Named("ShowText")) {
+            const auto x = static_cast<std::int16_t>(call.numbers[0]);
+            const auto y = static_cast<std::int16_t>(call.numbers[1] - 1);
+            for (std::int64_t d = 0; d < 42; ++d) {
+                const CPDate date = AddDaysToCPDate(monday, d);
+                PaneRect cell;
+                bool previous = false;
+                bool next = false;
+                if (call.text[0] != '-' && !std::isdigit(static_cast<unsigned char>(call.text[0])) &&
+                    view->GetDayCell(area, date, cell, previous, next) && y > cell.top + 20 && y < cell.bottom &&
+                    x >= cell.left && x < cell.right)
+                    drawn[call.text] =
+                        std::to_string(GetCPDateDay(date)) + "/" + std::to_string(GetCPDateMonth(date));
+            }
+        }
+        return drawn;
+    };
+    EXPECT_EQ(drawnDays(), wanted);
+    std::vector<std::uint16_t> lines;
+    for (std::uint32_t i = 1; i <= items.GetCount(); ++i) {
+        QLRUserEcheancierItem item;
+        items.GetItem(i, item);
+        if (GetCPDateDay(item.date) == 22)
+            lines.push_back(item.position);
+    }
+    std::vector<std::uint16_t> expected(20, qlr_echeancier::kHidden);
+    for (std::size_t n = 0; n < 4; ++n)
+        expected[n] = static_cast<std::uint16_t>(30 + 15 * n);
+    EXPECT_EQ(lines, expected);
+
+    Planned(*a, "Nouveau", -7.0, MakeCPDate(25, 5, 2024));
+    wanted["Nouveau"] = "25/5";
+    EXPECT_EQ(drawnDays(), wanted) << "the drawing after the change shows it";
     delete view;
     delete &module;
 }
