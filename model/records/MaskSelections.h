@@ -97,13 +97,13 @@ public:
         return mWhole[id] - 1;
     }
     void KeepWhole(std::uint16_t id, bool answer);
-    // The selection's criteria, decoded at the first call for the selection and kept since; null
-    // when its header cannot be read. Another selection, or another account (whose records may
-    // bear other names under the same ids), drops the answers kept.
     // Whether the selection is decoded for the account already.
     bool Holds(Handle selection, const QLRCompteServices* account) const {
         return mDecodedOf == selection && selection != nullptr && mAccount == account;
     }
+    // The selection's criteria, decoded at the first call for the selection and kept since; null
+    // when its header cannot be read. Another selection, or another account (whose records may
+    // bear other names under the same ids), drops the answers kept.
     const CPDecodedSelection* Decoded(Handle selection, const CPDataEncoding& encoding,
                                       const QLRCompteServices* account) {
         if (!Holds(selection, account))
