@@ -530,7 +530,8 @@ TEST_F(EndToEndTest, ANewGroupIsMadeThroughItsAssistant) {
     EXPECT_TRUE(fs::exists(folder / "Compte Ch\xC3\xA8que.cpt"));
 }
 
-// A self-employed person's first invoice, from a new professional group to its payment.
+// A self-employed person's first invoice, from a new professional group to its payment; a copy
+// of the paid invoice pasted and deleted leaves its receipt and its document as they were.
 TEST_F(EndToEndTest, ASelfEmployedPersonsFirstInvoiceIsPaid) {
     steps = 500;  // its pictures from e2e-501 on, after the other roads'
     testing_smtp::LocalSmtpServer::Options options;
@@ -575,7 +576,7 @@ TEST_F(EndToEndTest, ASelfEmployedPersonsFirstInvoiceIsPaid) {
     EXPECT_NE(mails[0].data.find("application/pdf"), std::string::npos) << mails[0].data.substr(0, 2000);
     EXPECT_NE(mails[0].data.find("F26120001.pdf"), std::string::npos) << mails[0].data.substr(0, 2000);
 
-    // The receipt in the cheque account, committed.
+    // The receipt in the cheque account, committed, alone: the copy took nothing of it.
     const std::vector<KeptOperation> operations = ReadOperations("Compte Ch\xC3\xA8que", group);
     ASSERT_EQ(operations.size(), 1u);
     EXPECT_DOUBLE_EQ(operations[0].montant, 503.27);

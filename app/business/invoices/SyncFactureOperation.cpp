@@ -1,3 +1,4 @@
+#include "app/business/invoices/FactureTies.h"
 #include "app/business/invoices/QLRUserFactures.h"
 #include "app/group/dialogs/QLRFactureSummary.h"
 #include "documents/account/QLRCompte.h"
@@ -8,6 +9,7 @@
 #include "model/records/Facture.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -55,6 +57,12 @@ bool SyncLinkedOperation(QLRUserFactures& module, const FactureSummary& before, 
         Warn(kAccountNotFound);
     } else if (!compte->FindOperationById(header.operation, operation, position)) {
         Warn(kOperationNotFound);
+    } else if (operation.facture != header.header.dataID &&
+               IsOperationLinkedElsewhere(module.GetUserPreferences(), header.header.dataID, header.compte,
+                                          header.operation)) {
+        // A copy that kept the link of the document it came from: the operation is the other's.
+        Unlink(header);
+        return false;
     } else if (operation.status == kReconciled && (recreate || (payment && settle))) {
         Warn(kOperationReconciled);
     } else if (recreate) {
@@ -129,28 +137,37 @@ void CreateDocumentOperation(QLRUserFactures& module, const FactureSummary& befo
         link(operationID);
 }
 
-// Step 3: the printed documents follow their numbers.
+// Step 3: the printed documents follow their numbers; a file whose number another document
+// still carries is that document's.
 void SyncDocumentFiles(QLRUserPreferences& group, const FactureSummary& before, const FactureHeader& header) {
     const struct {
         bool (QLRUserPreferences::*folder)(CPFileSpec&);
+        FactureNumbers::Kind kind;
         const unsigned char* former;
         const unsigned char* current;
         std::int16_t question;
     } kinds[] = {
-        {&QLRUserPreferences::GetDevisFolder, before.no_devis, header.no_devis, kDeleteQuoteFile},
-        {&QLRUserPreferences::GetBonsLivraisonFolder, before.no_bl, header.no_bl, kDeleteDeliveryFile},
-        {&QLRUserPreferences::GetFacturesFolder, before.numero, header.numero, kDeleteInvoiceFile},
+        {&QLRUserPreferences::GetDevisFolder, FactureNumbers::kDevisNumber, before.no_devis, header.no_devis,
+         kDeleteQuoteFile},
+        {&QLRUserPreferences::GetBonsLivraisonFolder, FactureNumbers::kBonLivraisonNumber, before.no_bl, header.no_bl,
+         kDeleteDeliveryFile},
+        {&QLRUserPreferences::GetFacturesFolder, FactureNumbers::kFactureNumber, before.numero, header.numero,
+         kDeleteInvoiceFile},
     };
+    std::optional<FactureNumbers> others;
     for (const auto& kind : kinds) {
         if (kind.former[0] == 0)
             continue;
         CPFileSpec folder;
-        if (!(group.*kind.folder)(folder))
+        if (!(group.*kind.folder)(folder) || (kind.current[0] != 0 && EqualPStrings(kind.former, kind.current, true)))
+            continue;
+        if (!others)
+            others.emplace(group, header.header.dataID);
+        if (others->IsCarried(kind.kind, kind.former))
             continue;
         CPFileSpec file;
         if (kind.current[0] != 0) {
-            if (!EqualPStrings(kind.former, kind.current, true))
-                QLRUserPreferences::RenameDocumentFile(folder, kind.former, kind.current, file);
+            QLRUserPreferences::RenameDocumentFile(folder, kind.former, kind.current, file);
         } else if (QLRUserPreferences::FindDocumentFile(folder, kind.former, file) &&
                    AskOkCancelRes(kInvoiceTexts, kind.question)) {
             QLRUserPreferences::DeleteDocumentFile(folder, kind.former);

@@ -1,5 +1,6 @@
 #include "app/business/sales/QLRUserFacturesActions.h"
 
+#include "app/business/invoices/FactureTies.h"
 #include "app/business/invoices/FactureTotals.h"
 #include "app/business/invoices/QLRUserFactures.h"
 #include "app/group/dialogs/QLRFactureSummary.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace {
@@ -337,24 +339,34 @@ bool QLRUserFacturesDeleteAction::Do() {
     bool deleted = false;
     QLRUserChangesBatch batch(group);
     QLRUserWritesHold hold(group);
+    // The numbers the documents left carry, counted at the first file found.
+    std::optional<FactureNumbers> kept;
     for (const FacturesDataItem& target : GetTargets()) {
         FactureHeader header;
         group.ReadFactureHeader(target.id, header);
         DeleteFacture(target.id);
         deleted = true;
+        if (kept)
+            kept->Remove(header);
         // The printed files of the quote, the delivery note and the invoice, each after the
-        // user's agreement, asked again after a refusal.
+        // user's agreement, asked again after a refusal; a file whose number another document
+        // still carries is that document's.
         const struct {
             bool (QLRUserPreferences::*folder)(CPFileSpec&);
+            FactureNumbers::Kind kind;
             const unsigned char* number;
-        } kinds[] = {{&QLRUserPreferences::GetDevisFolder, header.no_devis},
-                     {&QLRUserPreferences::GetBonsLivraisonFolder, header.no_bl},
-                     {&QLRUserPreferences::GetFacturesFolder, header.numero}};
+        } kinds[] = {{&QLRUserPreferences::GetDevisFolder, FactureNumbers::kDevisNumber, header.no_devis},
+                     {&QLRUserPreferences::GetBonsLivraisonFolder, FactureNumbers::kBonLivraisonNumber, header.no_bl},
+                     {&QLRUserPreferences::GetFacturesFolder, FactureNumbers::kFactureNumber, header.numero}};
         for (const auto& kind : kinds) {
             CPFileSpec folder;
             CPFileSpec file;
             if (kind.number[0] == 0 || !(group.*kind.folder)(folder) ||
                 !QLRUserPreferences::FindDocumentFile(folder, kind.number, file))
+                continue;
+            if (!kept)
+                kept.emplace(group);
+            if (kept->IsCarried(kind.kind, kind.number))
                 continue;
             if (!agreed)
                 agreed = AskYesNoRes(kFactureMessages, kDeleteFilesQuestion);

@@ -1,5 +1,6 @@
 #include "app/business/sales/QLRUserFacturesImport.h"
 
+#include "app/business/invoices/FactureTies.h"
 #include "app/business/invoices/QLRUserFactures.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/dialogs/CPImExDialog.h"
@@ -33,6 +34,8 @@ constexpr std::int16_t kPasteButton = 47;
 constexpr std::int16_t kPasteMessages = 353;
 constexpr std::int16_t kPasteQuestion = 28;
 constexpr std::int16_t kWaitCursor = 2;
+// "Nombre lignes": the records of the document's lines follow its own.
+constexpr std::int16_t kLineCountField = 61;
 
 // "Impossible d'importer ^1 dans ^2 !", shown the way the failure came.
 void TellRefusedField(ConstStringPtr text, ConstStringPtr name, std::int32_t code, bool warning) {
@@ -45,10 +48,12 @@ void TellRefusedField(ConstStringPtr text, ConstStringPtr name, std::int32_t cod
         ShowErrorAlert(code, message);
 }
 
-// A column's name and the descriptor's field of that name (0 for none).
+// A column's name, the descriptor's field of that name (0 for none) and whether the descriptor's
+// record holds that field (a document holds no line field, a line no document field).
 struct ImportColumn {
     Str255 name;
     std::int16_t field = 0;
+    bool held = false;
 };
 
 // Each column's field found by its name once, not again at every record.
@@ -59,43 +64,88 @@ std::vector<ImportColumn> MapColumns(CPDataStructure& descriptor, CPImExStructur
         bool inUse = false;
         entry.name[0] = 0;
         if (!fields.GetFieldName(static_cast<std::int16_t>(column), entry.name, inUse) || entry.name[0] == 0 ||
-            !descriptor.FindFieldByName(entry.name, entry.field))
+            !descriptor.FindFieldByName(entry.name, entry.field)) {
             entry.field = 0;
+            continue;
+        }
+        OSType key = 0;
+        OSType type = 0;
+        std::int32_t offset = 0;
+        std::int32_t size = 0;
+        descriptor.GetFieldInfo(entry.field, key, type, offset, size);
+        entry.held = type != cp_field_type::kUndescribed;
     }
     return mapped;
 }
 
-// The current record's fields into the record, column by column, through the descriptor: only
-// columns whose name is one of its fields.
-void ReadFields(CPDataStructure& descriptor, void* record, const std::vector<ImportColumn>& columns,
-                CPFormattedStream& text) {
+// The texts of one record, at most one per column.
+struct RecordTexts {
+    struct Text {
+        Str255 text;
+    };
+    std::vector<Text> fields;
+};
+
+// The current record's texts into `record`; the fields past the columns are passed over, so that
+// the next record follows.
+void ReadRecordTexts(CPFormattedStream& text, std::size_t columns, RecordTexts& record) {
+    record.fields.clear();
     bool endOfRecord = false;
-    for (std::size_t column = 0; column < columns.size() && !endOfRecord; ++column) {
-        Str255 field;
-        const bool atEnd = text.ReadField(field, endOfRecord);
-        const ImportColumn& entry = columns[column];
-        if (entry.field != 0) {
-            try {
-                descriptor.SetFieldText(record, entry.field, field);
-            } catch (const CPException& failure) {
-                if (failure.GetCode() != 0)
-                    TellRefusedField(field, entry.name, failure.GetCode(), false);
-            } catch (std::int16_t code) {
-                if (code != 0)
-                    TellRefusedField(field, entry.name, code, false);
-            } catch (...) {
-                TellRefusedField(field, entry.name, 0, true);
-            }
-        }
-        if (atEnd)
+    while (record.fields.size() < columns && !endOfRecord) {
+        RecordTexts::Text& field = record.fields.emplace_back();
+        if (text.ReadField(field.text, endOfRecord))
             return;
     }
-    // The fields past the columns are passed over, so that the next record follows.
     while (!endOfRecord) {
         Str255 field;
         if (text.ReadField(field, endOfRecord))
             return;
     }
+}
+
+// A record holding no text in the columns of the record's own fields: a line's record where a
+// document's is read.
+bool HoldsNoField(const RecordTexts& record, const std::vector<ImportColumn>& columns) {
+    for (std::size_t column = 0; column < record.fields.size(); ++column)
+        if (columns[column].held && record.fields[column].text[0] != 0)
+            return false;
+    return true;
+}
+
+// One column's text into the record through the descriptor; false when refused, after saying so.
+bool SetColumnText(CPDataStructure& descriptor, void* record, const ImportColumn& column, StringPtr text) {
+    try {
+        descriptor.SetFieldText(record, column.field, text);
+        return true;
+    } catch (const CPException& failure) {
+        if (failure.GetCode() != 0)
+            TellRefusedField(text, column.name, failure.GetCode(), false);
+    } catch (std::int16_t code) {
+        if (code != 0)
+            TellRefusedField(text, column.name, code, false);
+    } catch (...) {
+        TellRefusedField(text, column.name, 0, true);
+    }
+    return false;
+}
+
+// The record's texts into the record, column by column, through the descriptor: only columns
+// whose name is one of its fields; a refused text is told and the next column read. The column
+// of `wholeField` is set first: refused, the record is refused whole and no other column is set
+// (nothing it names is made). False then.
+bool SetRecordTexts(CPDataStructure& descriptor, void* record, const std::vector<ImportColumn>& columns,
+                    RecordTexts& texts, std::int16_t wholeField = 0) {
+    const std::size_t count = texts.fields.size();
+    std::size_t whole = count;
+    for (std::size_t column = 0; column < count && wholeField != 0; ++column)
+        if (columns[column].field == wholeField)
+            whole = column;
+    if (whole < count && !SetColumnText(descriptor, record, columns[whole], texts.fields[whole].text))
+        return false;
+    for (std::size_t column = 0; column < count; ++column)
+        if (columns[column].field != 0 && column != whole)
+            SetColumnText(descriptor, record, columns[column], texts.fields[column].text);
+    return true;
 }
 
 // The group's lists a document's or a line's text may add a record to, by its name or its
@@ -160,16 +210,36 @@ bool QLRUserFacturesImportAction::ImportRecords(CPImExStructure& fields, CPForma
             records = 0;
         const std::vector<ImportColumn> documentColumns = MapColumns(descriptor, fields, columns);
         const std::vector<ImportColumn> lineColumns = MapColumns(lineDescriptor, fields, columns);
+        // A copy starts without what is the original's own: its account operation and the
+        // numbers that name its printed files.
+        FactureNumbers numbers(group);
+        // After a refused record, the records of its lines, passed over.
+        bool refusedLines = false;
+        RecordTexts texts;
         for (std::int32_t record = first; record <= records; ++record) {
+            ReadRecordTexts(text, documentColumns.size(), texts);
+            if (refusedLines && HoldsNoField(texts, documentColumns))
+                continue;
+            refusedLines = false;
             Facture facture = Facture::FromGroup(group);
-            ReadFields(descriptor, &facture, documentColumns, text);
+            if (!SetRecordTexts(descriptor, &facture, documentColumns, texts, kLineCountField)) {
+                refusedLines = true;
+                continue;
+            }
             for (std::uint32_t n = 1; n <= facture.CountLignes() && record < records; ++n) {
                 ++record;
                 LigneFacture ligne;
-                ReadFields(lineDescriptor, &ligne, lineColumns, text);
+                ReadRecordTexts(text, lineColumns.size(), texts);
+                SetRecordTexts(lineDescriptor, &ligne, lineColumns, texts);
                 facture.SetLigne(n, ligne);
             }
-            added = AddFacture(facture) != 0 || added;
+            facture.header.compte = 0;
+            facture.header.operation = 0;
+            numbers.ClearCarried(facture.header);
+            if (AddFacture(facture) != 0) {
+                numbers.Add(facture.header);
+                added = true;
+            }
         }
         for (std::size_t n = 0; n < lists.size(); ++n)
             for (const std::int16_t id : IdsIn(*lists[n])) {

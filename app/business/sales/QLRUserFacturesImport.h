@@ -1,8 +1,11 @@
 #pragma once
 // Documents read back from tab-separated text: pasted from the clipboard, dropped on the list or
 // imported from a file. Each record becomes a new document, followed by the records of its lines
-// when its columns count them; a field that cannot be read is reported and the import goes on. A
-// field between double quotes reads whole, its tabs and line ends included, as the copy writes it.
+// when its columns count them; a field that cannot be read is reported and the import goes on,
+// but a line count that cannot be read refuses its record whole, with the line records after it.
+// A document read is a copy: it starts without an account operation, and without a number another
+// document of the group carries (that number names the other's printed file). A field between
+// double quotes reads whole, its tabs and line ends included, as the copy writes it.
 
 #include "app/business/sales/QLRUserFacturesActions.h"
 #include "framework/foundation/io/CPFileSpec.h"

@@ -83,6 +83,17 @@ protected:
         return facture;
     }
 
+    // The document as the group stores it, its link with it.
+    Facture Stored(const Facture& facture) {
+        FactureHeader header;
+        std::uint32_t position = 0;
+        EXPECT_TRUE(group.FindFactureById(facture.header.header.dataID, header, position));
+        Facture former;
+        group.ReadFacture(position, former);
+        group.ChangeFacture(position, former, facture);
+        return facture;
+    }
+
     QLRUserFactures module{group, false};
     std::int16_t courantID = 0;
     std::int16_t livretID = 0;
@@ -283,6 +294,95 @@ TEST_F(SyncFactureOperationTest, PrintedFilesFollowTheNumbers) {
     prompts.ExpectAlert("Supprimer le document du devis ?", 1);
     SyncFactureOperation(module, before, facture, false);
     EXPECT_FALSE(std::filesystem::exists(devis / "D-02.pdf"));
+}
+
+// A copy still linked to another document's operation, as copies read back from text once were,
+// never changes or deletes that operation, whatever is asked of it: the copy lets go of the link
+// and, when it asks for an operation, gets one of its own.
+TEST_F(SyncFactureOperationTest, AnOperationLinkedToAnotherDocumentIsNeverTouched) {
+    Mode virement;
+    const std::int16_t mode = testing_invoices::AddNamed(group.GetModesSet(), "Virement", virement);
+    const struct {
+        const char* name;
+        std::function<void(Facture&, FactureSummary&)> change;
+        bool ownOperation;
+    } cases[] = {
+        {"its total", [](Facture& f, FactureSummary&) { SetTotals(f, 200.0); }, true},
+        {"its payment mode", [&](Facture& f, FactureSummary&) { f.header.mode = static_cast<std::uint16_t>(mode); }, true},
+        {"a settling payment",
+         [](Facture&, FactureSummary& s) {
+             s.payment = 1;
+             s.settle = 1;
+         },
+         true},
+        {"a partial payment",
+         [](Facture&, FactureSummary& s) {
+             s.payment = 1;
+             s.paymentAmount = 20.0;
+         },
+         true},
+        {"another account", [&](Facture&, FactureSummary& s) { s.account = static_cast<std::uint32_t>(livretID); }, true},
+        {"no operation", [](Facture&, FactureSummary& s) { s.create = 0; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Facture original = Stored(Linked());
+        Operation kept;
+        std::uint32_t position = 0;
+        ASSERT_TRUE(Compte(courantID).FindOperationById(original.header.operation, kept, position));
+        Facture copy = original;
+        copy.header.header.dataID = 0;
+        std::uint32_t at = 0;
+        group.AddFacture(copy, at, false);
+        ASSERT_NE(copy.header.header.dataID, original.header.header.dataID);
+
+        FactureSummary before = Before(copy, courantID);
+        c.change(copy, before);
+        SyncFactureOperation(module, before, copy, false);
+        Operation after;
+        ASSERT_TRUE(Compte(courantID).FindOperationById(original.header.operation, after, position))
+            << "the other document's operation stays";
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&after), sizeof after),
+                  std::string(reinterpret_cast<const char*>(&kept), sizeof kept))
+            << "unchanged";
+        EXPECT_NE(copy.header.operation, original.header.operation) << "the copy lets go of it";
+        EXPECT_EQ(copy.header.operation != 0, c.ownOperation);
+    }
+
+    // The document the operation names as its own still changes it.
+    Facture original = Stored(Linked());
+    Facture copy = original;
+    copy.header.header.dataID = 0;
+    std::uint32_t at = 0;
+    group.AddFacture(copy, at, false);
+    const FactureSummary before = Before(original, courantID);
+    SetTotals(original, 200.0);
+    SyncFactureOperation(module, before, original, false);
+    EXPECT_DOUBLE_EQ(LinkedAmount(original), 240.0);
+}
+
+// A number another document still carries keeps its file: the copy's number changed or taken
+// away neither renames the file nor offers to delete it.
+TEST_F(SyncFactureOperationTest, TheFileOfANumberAnotherDocumentCarriesStays) {
+    CPFileSpec folder;
+    ASSERT_TRUE(group.GetFacturesFolder(folder));
+    const std::filesystem::path factures(FileSpecToPath(folder));
+    std::ofstream(factures / "F-01.pdf") << "facture";
+    const Facture original = Invoice();
+    Facture copy = original;
+    copy.header.header.dataID = 0;
+    std::uint32_t at = 0;
+    group.AddFacture(copy, at, false);
+    for (const char* number : {"F-02", ""}) {
+        SCOPED_TRACE(number);
+        FactureSummary before = Before(copy, courantID);
+        before.create = 0;
+        SetText(copy.header.numero, number);
+        SyncFactureOperation(module, before, copy, false);
+        EXPECT_TRUE(std::filesystem::exists(factures / "F-01.pdf"));
+        EXPECT_FALSE(std::filesystem::exists(factures / "F-02.pdf"));
+        SetText(copy.header.numero, "F-01");
+    }
 }
 
 }  // namespace

@@ -361,6 +361,32 @@ TEST_F(FacturesActionsTest, DeletingAsksForThePrintedFilesAgainAfterANoAndOnceAf
     }
 }
 
+// Two documents carrying one number (an invoice and a copy of it): deleting one leaves the file
+// to the other without a question; deleting the last asks.
+TEST_F(FacturesActionsTest, DeletingADocumentLeavesTheFileOfANumberAnotherCarries) {
+    auto module = OpenList();
+    const std::uint32_t first = Store("Facture", FactureHeader::kFacture, {"A:1:10"});
+    const std::uint32_t copy = Store("Copie", FactureHeader::kFacture, {"A:1:10"});
+    CPFileSpec folder;
+    ASSERT_TRUE(group.GetFacturesFolder(folder));
+    const std::filesystem::path file = std::filesystem::path(FileSpecToPath(folder)) / "N-1.pdf";
+    std::ofstream(file) << "1";
+    const std::string deleteQuestion = "Supprimer les factures, BL ou devis s\xC3\xA9lectionn\xC3\xA9s ?";
+    const std::string filesQuestion = "Supprimer les documents (fichiers) associ\xC3\xA9s ?";
+
+    Select(*module, {copy});
+    prompts.ExpectAlert(deleteQuestion, 1);
+    ASSERT_TRUE(module->ProcessCommand(cmd::kClear));
+    EXPECT_EQ(group.CountFactures(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(file));
+
+    Select(*module, {first});
+    prompts.ExpectAlert(deleteQuestion, 1).ExpectAlert(filesQuestion, 1);
+    ASSERT_TRUE(module->ProcessCommand(cmd::kClear));
+    EXPECT_EQ(group.CountFactures(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 TEST_F(FacturesActionsTest, DeleteAnsweredCancelPostsNothing) {
     auto module = OpenList();
     const std::uint32_t position = Store("Facture", FactureHeader::kFacture, {"A:1:10"});

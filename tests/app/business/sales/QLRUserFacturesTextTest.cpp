@@ -1,18 +1,27 @@
 // Documents as tab-separated text: copied and pasted with their lines, dropped, read field by
-// field (a line count without lines, a short record, a month by name or number, a refused field),
-// exported with the names line and read back the same.
+// field (a line count without lines, a short record, a month by name or number, a refused field,
+// a refused line count with its lines), exported with the names line and read back the same, and
+// a paid invoice's copy that leaves the invoice's receipt and printed document alone.
 
+#include "app/business/invoices/QLRInvoiceComputations.h"
 #include "app/business/sales/QLRUserFacturesImport.h"
+#include "documents/account/QLRCompte.h"
 #include "framework/foundation/io/CPFormattedStream.h"
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/lists/CPClipboard.h"
 #include "framework/storage/describe/CPImExStructure.h"
+#include "model/context/QLRInvoicingServices.h"
 #include "model/descriptors/GroupDescriptors.h"
 #include "platform/memory/Handles.h"
 #include "platform/views/DialogPort.h"
 #include "tests/app/business/sales/SalesListTesting.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 namespace {
 
@@ -40,11 +49,11 @@ protected:
         return group.CountFactures() - before;
     }
 
-    std::uint32_t StoreWithLines(const char* libelle, std::uint8_t etat, int lines) {
+    std::uint32_t StoreWithLines(const char* libelle, std::uint8_t etat, int lines, const char* numero = "F-9") {
         Facture facture;
         SetText(facture.header.libelle, libelle);
         facture.header.etat = etat;
-        SetText(facture.header.numero, "F-9");
+        SetText(facture.header.numero, numero);
         facture.header.date = Day(2, 3);
         facture.header.client = static_cast<std::uint16_t>(client);
         for (int n = 1; n <= lines; ++n)
@@ -78,8 +87,8 @@ TEST_F(FacturesTextTest, CopiedDocumentsPasteBackWithTheirLinesAsOftenAsPasted) 
         ASSERT_TRUE(module->ProcessCommand(cmd::kPaste));
         const std::vector<Facture> pasted = AddedAfter(last);
         ASSERT_EQ(pasted.size(), 2u);
-        EXPECT_EQ(Fields(pasted[0]), Fields(Read(first)));
-        EXPECT_EQ(Fields(pasted[1]), Fields(Read(second)));
+        EXPECT_EQ(Fields(pasted[0]), Fields(AsCopied(Read(first))));
+        EXPECT_EQ(Fields(pasted[1]), Fields(AsCopied(Read(second))));
         EXPECT_EQ(pasted[1].CountLignes(), 3u);
     }
     EXPECT_EQ(group.CountFactures(), 6u);
@@ -160,7 +169,8 @@ TEST_F(FacturesTextTest, FortyExportedDocumentsReadBackTheSame) {
     std::vector<std::uint32_t> originals;
     for (int n = 0; n < 40; ++n) {
         const std::string label = "Document " + std::to_string(n);
-        originals.push_back(StoreWithLines(label.c_str(), static_cast<std::uint8_t>(n % 3 + 1), n % 4));
+        const std::string numero = "F-" + std::to_string(n);
+        originals.push_back(StoreWithLines(label.c_str(), static_cast<std::uint8_t>(n % 3 + 1), n % 4, numero.c_str()));
     }
     module->ShowAll();
     QLRFactureDataStructure descriptor(&group);
@@ -169,16 +179,19 @@ TEST_F(FacturesTextTest, FortyExportedDocumentsReadBackTheSame) {
     CPTabCrStream text(memory, true);
     Commands(*module).WriteExport(fields, text);
     memory.SetPosition(0, CPStream::kFromStart);
-
+    // Read back where the documents are no more, they keep their numbers.
+    std::vector<std::string> before;
+    for (const std::uint32_t position : originals)
+        before.push_back(Fields(Read(position)));
     const std::uint32_t last = LastID();
+    for (const std::uint32_t position : originals)
+        group.DeleteFacture(position);
+
     QLRUserFacturesDropAction reader(*module, std::string());
     ASSERT_TRUE(reader.ImportFromStream(memory, true));
     std::vector<Facture> read = AddedAfter(last);
     ASSERT_EQ(read.size(), 40u);
-    std::vector<std::string> before;
     std::vector<std::string> after;
-    for (const std::uint32_t position : originals)
-        before.push_back(Fields(Read(position)));
     for (const Facture& facture : read)
         after.push_back(Fields(facture));
     std::sort(before.begin(), before.end());
@@ -206,7 +219,7 @@ TEST_F(FacturesTextTest, AnExportedFileIsImportedThroughTheColumnsDialog) {
     const std::vector<Facture> read = AddedAfter(last);
     ASSERT_EQ(read.size(), 2u);
     const Facture& cuisine = Bytes(read[0].header.libelle) == "Cuisine" ? read[0] : read[1];
-    EXPECT_EQ(Fields(cuisine), Fields(Read(first)));
+    EXPECT_EQ(Fields(cuisine), Fields(AsCopied(Read(first))));
     ASSERT_TRUE(module->GetActionHandler().Undo());
     EXPECT_EQ(group.CountFactures(), 2u);
 
@@ -264,7 +277,7 @@ TEST_F(FacturesTextTest, TheOptionKeyCopiesAndPastesThroughTheColumnsDialogs) {
     ASSERT_TRUE(module->ProcessCommand(cmd::kPaste));
     const std::vector<Facture> pasted = AddedAfter(last);
     ASSERT_EQ(pasted.size(), 2u);
-    EXPECT_EQ(Fields(pasted[0]) + Fields(pasted[1]), plain);
+    EXPECT_EQ(Fields(pasted[0]) + Fields(pasted[1]), Fields(AsCopied(Read(forty[5]))) + Fields(AsCopied(Read(forty[20]))));
     ASSERT_TRUE(module->GetActionHandler().Undo());
     EXPECT_EQ(Snapshot(), before);
 }
@@ -358,7 +371,7 @@ TEST_F(FacturesTextTest, ACopiedDocumentPastesBackRecordForRecord) {
     ASSERT_EQ(pasted[0].CountLignes(), 6u);
     EXPECT_EQ(pasted[0].GetLigne(4).article, 0u);
     EXPECT_EQ(pasted[0].GetLigne(4).GetLineKind(), LigneFacture::kSubtotalLine);
-    EXPECT_EQ(StoredRecords(pasted[0]), StoredRecords(Read(position)));
+    EXPECT_EQ(StoredRecords(pasted[0]), StoredRecords(AsCopied(Read(position))));
     EXPECT_EQ(group.GetArticlesSet()->CountResources(), articles) << "no article made";
     EXPECT_EQ(group.GetModesSet()->CountResources(), modes) << "no payment mode made";
 }
@@ -401,18 +414,212 @@ TEST_F(FacturesTextTest, UndoingAPasteTakesAwayTheRecordsItMade) {
         EXPECT_EQ(lists[n]->CountResources(), before[n] + 1) << n;
 }
 
-// A line count no document can hold is refused with a message: the document comes without lines.
-TEST_F(FacturesTextTest, ALineCountPastTheFieldIsRefused) {
+// A record whose line count no document can hold is refused whole, with the line records that
+// follow it: the documents around it come in with their own lines, one message tells of the
+// refused count, and nothing the refused records name is added to the group's lists.
+TEST_F(FacturesTextTest, ARefusedLineCountRefusesItsRecordWithItsLines) {
     auto module = OpenList();
     for (const char* count : {"70000", "-2"}) {
         SCOPED_TRACE(count);
+        const std::string text = Record({{2, "F-1"}, {3, "Avant"}, {61, "1"}}) +
+                                 Record({{54, "LIV-01"}, {55, "Livre"}, {56, "1"}}) +
+                                 Record({{2, "F-2"}, {3, "Trop de lignes"}, {11, "Atelier Durand"}, {61, count}}) +
+                                 Record({{54, "LMP-1"}, {55, "Lampe de bureau"}, {56, "2"}}) +
+                                 Record({{55, "Commentaire"}}) + Record({{54, "=SSTOT"}, {55, "Sous-total"}}) +
+                                 Record({{2, "F-3"}, {3, "Apr\x8Fs"}, {61, "2"}}) +
+                                 Record({{54, "LIV-01"}, {55, "Livre"}, {56, "3"}}) + Record({{55, "Fin"}});
+        const std::int32_t articles = group.GetArticlesSet()->CountResources();
+        const std::int32_t tiers = group.GetTiersSet()->CountResources();
+        const std::size_t shown = prompts.Shown().size();
         const std::uint32_t last = LastID();
         prompts.ExpectAlert(std::nullopt, 1);
-        ASSERT_EQ(Drop(*module, Record({{3, "Trop de lignes"}, {61, count}})), 1u);
-        ASSERT_FALSE(prompts.Shown().empty());
+        ASSERT_EQ(Drop(*module, text), 2u);
+        ASSERT_EQ(prompts.Shown().size(), shown + 1);
         const std::string refused = std::string("Impossible d'importer ") + count + " dans Nombre lignes\xC2\xA0!";
         EXPECT_NE(prompts.Shown().back().message.find(refused), std::string::npos) << prompts.Shown().back().message;
-        EXPECT_EQ(AddedAfter(last).back().CountLignes(), 0u);
+        const std::vector<Facture> read = AddedAfter(last);
+        ASSERT_EQ(read.size(), 2u);
+        EXPECT_EQ(Bytes(read[0].header.libelle), "Avant");
+        ASSERT_EQ(read[0].CountLignes(), 1u);
+        EXPECT_EQ(Bytes(read[0].GetLigne(1).libelle), "Livre");
+        EXPECT_EQ(Bytes(read[1].header.libelle), "Apr\x8Fs");
+        ASSERT_EQ(read[1].CountLignes(), 2u);
+        EXPECT_DOUBLE_EQ(read[1].GetLigne(1).quantity, 3.0);
+        EXPECT_EQ(Bytes(read[1].GetLigne(2).libelle), "Fin");
+        EXPECT_EQ(group.GetArticlesSet()->CountResources(), articles) << "no article of the refused lines";
+        EXPECT_EQ(group.GetTiersSet()->CountResources(), tiers) << "no client of the refused record";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kDeleteQuestion = "Supprimer les factures, BL ou devis s\xC3\xA9lectionn\xC3\xA9s ?";
+
+// A paid invoice, booked in the group's first account and printed, and a copy of it made by the
+// list's text exchange.
+class CopiedInvoiceTest : public FacturesTextTest {
+protected:
+    CopiedInvoiceTest() {
+        InstallInvoicingServices();
+        EXPECT_TRUE(group.GetCompteIdAt(1, courant));
+    }
+    ~CopiedInvoiceTest() override { SetInvoicingServices(nullptr); }
+
+    // The totals the editor shows, all of them due.
+    static void SetTotals(Facture& facture, double ht, double tva) {
+        FactureHeader& header = facture.header;
+        header.total_ht = ht;
+        header.total_tva = tva;
+        header.total_ttc = header.solde = ht + tva;
+    }
+
+    // What the document editor asks of the document it opened: an operation while it is linked,
+    // in its account, planned.
+    static void AskAsTheEditorOpensIt(const Facture& facture, FactureSummary& summary) {
+        FactureOperationRequest request;
+        request.createOperation = facture.header.operation != 0 ? 1 : 0;
+        request.account = facture.header.compte;
+        request.planned = 1;
+        SetFactureOperationRequest(summary, request);
+    }
+
+    // "F-1", 419,39 HT at 20 %: 503,27 paid at once into the account; its document in the
+    // invoices' folder.
+    std::uint32_t MakePaidInvoice(QLRUserFactures& module) {
+        editor.edit = [this](Facture& facture, FactureSummary& summary, bool, double) {
+            FactureHeader& header = facture.header;
+            SetText(header.libelle, "Reliure");
+            SetText(header.numero, "F-1");
+            header.etat = FactureHeader::kFacture;
+            header.date = Day(2, 3);
+            LigneFacture livre = Ligne(articleLivre, 1.0, 419.39, taux20, 0.0, 0.0, "LIV-01");
+            SetText(livre.libelle, "Livre");
+            facture.AddLigne(livre);
+            SetTotals(facture, 419.39, 83.88);
+            FactureOperationRequest request;
+            request.createOperation = 1;
+            request.account = static_cast<std::uint16_t>(courant);
+            request.addPayment = 1;
+            request.paymentIsBalance = 1;
+            SetFactureOperationRequest(summary, request);
+            return std::int16_t{1};
+        };
+        const std::uint32_t last = LastID();
+        EXPECT_TRUE(module.ProcessCommand(cmd::kNew));
+        const std::vector<Facture> made = AddedAfter(last);
+        EXPECT_EQ(made.size(), 1u);
+        std::uint32_t row = 0;
+        EXPECT_TRUE(module.FindDocumentRow(PositionOf(made.back()), row));
+        CPFileSpec folder;
+        EXPECT_TRUE(group.GetFacturesFolder(folder));
+        pdf = std::filesystem::path(FileSpecToPath(folder)) / "F-1.pdf";
+        std::ofstream(pdf) << "%PDF facture F-1";
+        return PositionOf(made.back());
+    }
+
+    std::uint32_t PositionOf(const Facture& facture) {
+        FactureHeader header;
+        std::uint32_t position = 0;
+        EXPECT_TRUE(group.FindFactureById(facture.header.header.dataID, header, position));
+        return position;
+    }
+
+    QLRCompte& Compte(QLRUserFactures& module) {
+        QLRCompte* compte = nullptr;
+        EXPECT_TRUE(module.OpenDocumentAccount(courant, true, compte));
+        return *compte;
+    }
+
+    static std::string FileText(const std::filesystem::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    std::int16_t courant = 0;
+    std::filesystem::path pdf;
+};
+
+// The copy, exported to a file and imported or copied and pasted, starts without the invoice's
+// account, operation and number: edited to twice the quantity it books nothing (no operation is
+// asked for it), deleted it asks nothing of the invoice's document; the invoice, its receipt of
+// 503,27 committed in the account and its document stay as they were.
+TEST_F(CopiedInvoiceTest, ACopyTakesNeitherTheInvoicesReceiptNorItsDocument) {
+    const struct {
+        const char* road;
+        std::function<void(QLRUserFactures&, std::uint32_t)> copy;
+    } roads[] = {
+        {"exported and imported",
+         [this](QLRUserFactures& module, std::uint32_t) {
+             const std::string file = FileSpecToPath(Spec("Factures.txt"));
+             prompts.ExpectDialog(960).Click(1).ExpectSaveFile(file);
+             ASSERT_TRUE(module.ProcessCommand(cmd::kExport));
+             prompts.ExpectOpenFile(file).ExpectDialog(961).Click(1);
+             ASSERT_TRUE(module.ProcessCommand(cmd::kImport));
+         }},
+        {"copied and pasted",
+         [this](QLRUserFactures& module, std::uint32_t invoice) {
+             Select(module, {invoice});
+             ASSERT_TRUE(module.ProcessCommand(cmd::kCopy));
+             prompts.ExpectAlert(kPasteQuestion, 1);
+             ASSERT_TRUE(module.ProcessCommand(cmd::kPaste));
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        auto module = OpenList();
+        const std::uint32_t invoice = MakePaidInvoice(*module);
+        const Facture paid = Read(invoice);
+        ASSERT_NE(paid.header.operation, 0u);
+        ASSERT_EQ(paid.header.soldee, 1);
+        QLRCompte& compte = Compte(*module);
+        const std::uint16_t operations = compte.CountOperations();
+
+        const std::uint32_t last = LastID();
+        road.copy(*module, invoice);
+        const std::vector<Facture> copies = AddedAfter(last);
+        ASSERT_EQ(copies.size(), 1u);
+        const Facture& copy = copies.back();
+        EXPECT_EQ(copy.header.compte, 0u);
+        EXPECT_EQ(copy.header.operation, 0u);
+        EXPECT_EQ(Bytes(copy.header.numero), "") << "the number is the invoice's";
+        EXPECT_EQ(Bytes(copy.header.libelle), "Reliure");
+        EXPECT_EQ(copy.CountLignes(), 1u);
+
+        const std::uint32_t copied = PositionOf(copy);
+        Select(*module, {copied});
+        editor.edit = [this](Facture& facture, FactureSummary& summary, bool, double) {
+            AskAsTheEditorOpensIt(facture, summary);
+            LigneFacture ligne = facture.GetLigne(1);
+            ligne.quantity = 2.0;
+            facture.SetLigne(1, ligne);
+            SetTotals(facture, 838.78, 167.76);
+            return std::int16_t{1};
+        };
+        ASSERT_TRUE(module->ProcessCommand(cmd::kEdit));
+        EXPECT_DOUBLE_EQ(Read(copied).header.total_ht, 838.78);
+        EXPECT_EQ(compte.CountOperations(), operations) << "nothing booked for the copy";
+
+        Select(*module, {copied});
+        prompts.ExpectAlert(kDeleteQuestion, 1);
+        ASSERT_TRUE(module->ProcessCommand(cmd::kClear));
+        EXPECT_EQ(group.CountFactures(), 1u);
+
+        EXPECT_EQ(StoredRecords(Read(invoice)), StoredRecords(paid));
+        Operation receipt;
+        std::uint32_t at = 0;
+        ASSERT_TRUE(compte.FindOperationById(paid.header.operation, receipt, at)) << "the receipt stays";
+        EXPECT_DOUBLE_EQ(receipt.montant, 503.27);
+        EXPECT_EQ(receipt.status, 1) << "committed";
+        EXPECT_EQ(compte.CountOperations(), operations);
+        EXPECT_EQ(FileText(pdf), "%PDF facture F-1");
+
+        // The next road starts from an empty list.
+        Select(*module, {invoice});
+        prompts.ExpectAlert(kDeleteQuestion, 1).ExpectAlert(std::nullopt, 1);
+        ASSERT_TRUE(module->ProcessCommand(cmd::kClear));
+        ASSERT_EQ(group.CountFactures(), 0u);
     }
 }
 

@@ -430,7 +430,8 @@ TEST_F(FacturesViewTest, EveryKindOfTheFortyShowsItsStateNoteAndEnclosure) {
 }
 
 // Rows dragged out carry each document's record and its lines, as a copy writes them; that text
-// dropped back on the list makes the same documents again, in one undoable step.
+// dropped back on the list makes the same documents again (but for the numbers the originals
+// carry), in one undoable step.
 TEST_F(FacturesViewTest, DraggedDocumentsCarryTheirLinesAndComeBackTheSameWhenDropped) {
     AddForty();
     OpenWindow();
@@ -464,8 +465,8 @@ TEST_F(FacturesViewTest, DraggedDocumentsCarryTheirLinesAndComeBackTheSameWhenDr
     ASSERT_TRUE(panes.list->AcceptsDrop(&drag, 1));
     const std::vector<Facture> dropped = AddedAfter(last);
     ASSERT_EQ(dropped.size(), 2u);
-    EXPECT_EQ(Fields(dropped[0]), Fields(Read(first)));
-    EXPECT_EQ(Fields(dropped[1]), Fields(Read(second)));
+    EXPECT_EQ(Fields(dropped[0]), Fields(AsCopied(Read(first))));
+    EXPECT_EQ(Fields(dropped[1]), Fields(AsCopied(Read(second))));
     EXPECT_EQ(module->CountRows(), 42u);
     ASSERT_TRUE(module->GetActionHandler().Undo());
     EXPECT_EQ(Snapshot(), before);

@@ -210,6 +210,18 @@ protected:
         return std::string(reinterpret_cast<const char*>(platform::HandleData(memory.GetHandle())), memory.GetSize());
     }
 
+    // The document as a copy of it read back beside it is: without the numbers it carries and
+    // without its link to an account operation.
+    static Facture AsCopied(Facture facture) {
+        FactureHeader& header = facture.header;
+        header.numero[0] = 0;
+        header.no_devis[0] = 0;
+        header.no_bl[0] = 0;
+        header.compte = 0;
+        header.operation = 0;
+        return facture;
+    }
+
     static std::string Clipboard() {
         Handle handle = nullptr;
         if (!PasteTextFromClipboard(FourCC("TEXT"), handle))
