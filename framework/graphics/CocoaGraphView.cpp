@@ -23,6 +23,9 @@ namespace {
 constexpr std::uint32_t kFollowsSize = 18;
 constexpr float kMargin = 100;
 constexpr const char* kChartFontName = "Lucida Grande";
+// The legend reads in the program's own font, as the window's other texts: a style that names no
+// family draws it.
+constexpr const char* kLegendFontName = "";
 constexpr const char* kTypeTraces[] = {"LoadGraph cCourbeGraph", "LoadGraph cAreaGraph", "LoadGraph cPointGraph",
                                        "LoadGraph cPointOnlyGraph", "LoadGraph cBarGraph"};
 
@@ -183,6 +186,7 @@ void CocoaGraphView::LoadGraph() {
     // The load's log lines, one an entry, go out together at its end.
     platform::SystemLogLines trace;
     mChartView->SetFont(kChartFontName);
+    mChartView->SetFontTitle(kLegendFontName);
 
     trace.Add(kTypeTraces[mChartType]);
     switch (mChartType) {
@@ -273,6 +277,7 @@ void CocoaGraphView::FillPie(std::int16_t seriesCount, std::int16_t itemCount) {
     CPGraph& graph = *GetGraph();
     platform::camembert& pie = *mPieView;
     pie.ResetGraph();
+    pie.SetFontTitle(kLegendFontName);
     if (seriesCount < 1 || seriesCount > 3)
         return;
     double totals[3] = {0, 0, 0};

@@ -68,6 +68,15 @@ void CPScrollerView::Scroll(std::int32_t, std::int32_t, bool vertical, std::int3
         ScrollBy(-amount, 0, true);
 }
 
+void CPScrollerView::ScrollerScrolled() {
+    if (mMainScrollingView == nullptr)
+        return;
+    std::int64_t h = 0;
+    std::int64_t v = 0;
+    GetScrollPosition(h, v);
+    mMainScrollingView->ScrolledTo(static_cast<std::int16_t>(h), static_cast<std::int16_t>(v), true);
+}
+
 void CPScrollerView::SetMainScrollingView(CPScrollingView* view) {
     mMainScrollingView = view;
     Refresh();

@@ -53,6 +53,8 @@ private:
     platform::PlatformView* ScrollerMainScrollingView() override;
     void ScrollerHorizontalScrollInfo(std::int64_t& image, std::int64_t& view, std::int64_t& unit) override;
     void ScrollerVerticalScrollInfo(std::int64_t& image, std::int64_t& view, std::int64_t& unit) override;
+    // The main scrolling view hears of every move, whatever made it.
+    void ScrollerScrolled() override;
 
     CPScrollingView* mMainScrollingView = nullptr;
     RGBColor mBackgroundColor;

@@ -1,6 +1,7 @@
 #include "platform/charts/graphicBaseView.h"
 
 #include "platform/charts/ChartNumbers.h"
+#include "platform/charts/LabelSpacing.h"
 #include "platform/charts/graphicLayout.h"
 
 #include <algorithm>
@@ -267,12 +268,20 @@ void graphicBaseView::PutLegendBesidePlot(GraphicsContext& context, float scale)
     layout.rightMargin = std::max(right, layout.rightMargin * scale);
 }
 
+TextStyle graphicBaseView::LegendStyle(int line) const {
+    TextStyle style = attributesTitle;
+    if (period == line)
+        style.face = 1;
+    return style;
+}
+
 ContextSize graphicBaseView::TitleSize(GraphicsContext& context) const {
-    const ContextSize first = context.MeasureText(title, attributesTitle);
+    // Each line measured as it is drawn: the selected series' in bold.
+    const ContextSize first = context.MeasureText(title, LegendStyle(1));
     if (first.width == 0)
         return ContextSize{0, 0};
-    const double w2 = context.MeasureText(title2, attributesTitle).width;
-    const double w3 = context.MeasureText(title3, attributesTitle).width;
+    const double w2 = context.MeasureText(title2, LegendStyle(2)).width;
+    const double w3 = context.MeasureText(title3, LegendStyle(3)).width;
     const int n = 1 + (w2 > 0 ? 1 : 0) + (w3 > 0 ? 1 : 0);
     const double h = first.height;
     return ContextSize{std::max({first.width, w2, w3}) + 12 + 0.9 * h, (2 * n + 1) * h / 2 + 3};
@@ -281,10 +290,10 @@ ContextSize graphicBaseView::TitleSize(GraphicsContext& context) const {
 void graphicBaseView::DrawTitle(GraphicsContext& context, const ViewRect& rect) {
     const graphicLayout& layout = graphicLayout::Shared();
     const float rightGap = legendRightGap >= 0 ? legendRightGap : layout.rightMargin;
-    const ContextSize first = context.MeasureText(title, attributesTitle);
+    const ContextSize first = context.MeasureText(title, LegendStyle(1));
     const float w1 = static_cast<float>(first.width);
-    const float w2 = static_cast<float>(context.MeasureText(title2, attributesTitle).width);
-    const float w3 = static_cast<float>(context.MeasureText(title3, attributesTitle).width);
+    const float w2 = static_cast<float>(context.MeasureText(title2, LegendStyle(2)).width);
+    const float w3 = static_cast<float>(context.MeasureText(title3, LegendStyle(3)).width);
     const float h = static_cast<float>(first.height);
     if (w1 == 0)
         return;
@@ -302,9 +311,7 @@ void graphicBaseView::DrawTitle(GraphicsContext& context, const ViewRect& rect) 
         if ((i == 2 && (type_of_graph < 2 || type_of_graph > 4)) || (i == 3 && type_of_graph != 3 && type_of_graph != 4))
             continue;
         const float y = H - (2 * i + 1) * h / 2;
-        TextStyle style = attributesTitle;
-        if (period == i)
-            style.face = 1;
+        const TextStyle style = LegendStyle(i);
         const ContextSize size = context.MeasureText(*titles[i - 1], style);
         context.ShowTextAtPoint(*titles[i - 1], style, textX, y + size.height / 4);
         const float left = textX - 4 * layout.lineWidth - h;
@@ -418,6 +425,49 @@ void graphicBaseView::DrawDepthLine(GraphicsContext& context, float xLeft, float
     context.AddLineToPoint(xLeft + depth, yl + depth);
     context.AddLineToPoint(xRight + depth, yr + depth);
     context.StrokePath();
+}
+
+graphicBaseView::ValueRange graphicBaseView::LabelledRange(float plotHeight, const LabelRoom& room) const {
+    const float low = Ymin();
+    const float high = Ymax();
+    if (high == low || !(plotHeight > 0))
+        return ValueRange{low, high};
+    float a = std::max(room.above, 0.0f) / plotHeight;
+    float b = std::max(room.below, 0.0f) / plotHeight;
+    if (a + b > 0.5f) {
+        const float share = 0.5f / (a + b);
+        a *= share;
+        b *= share;
+    }
+    // The values keep the rest of the height: the range grows by the labels' shares of it.
+    const float range = (high - low) / (1 - a - b);
+    return ValueRange{low - b * range, high + a * range};
+}
+
+void graphicBaseView::RaiseCeilingFor(GraphicsContext& context, const LabelRoom& room) {
+    if (!(room.above > 0) || theElements.empty())
+        return;
+    graphicLayout& layout = graphicLayout::Shared();
+    // Beside the plot (a short rectangle) the legend leaves the margin to the plot.
+    const float legend = legendRightGap >= 0 ? 0.0f : static_cast<float>(TitleSize(context).height);
+    const float spare = layout.topMargin - static_cast<float>(profondeur) - legend - 4;
+    layout.topMargin -= std::clamp(room.above, 0.0f, std::max(spare, 0.0f));
+}
+
+float graphicBaseView::ValueLabelsReach(GraphicsContext& context, const std::vector<std::string>& texts) const {
+    if (!displayValues)
+        return 0;
+    const double lineHeight = context.MeasureText("0", attributes).height;
+    double reach = 0;
+    for (const std::string& text : texts) {
+        const double length = context.MeasureText(text, attributes).width;
+        for (const double degrees : {65.0, 90.0}) {
+            const LabelBox box = LabelBox::Turned(0, 0, degrees / 180.0 * std::numbers::pi, length, -lineHeight / 4,
+                                                  3 * lineHeight / 4);
+            reach = std::max(reach, *std::max_element(box.ys.begin(), box.ys.end()));
+        }
+    }
+    return static_cast<float>(reach);
 }
 
 void graphicBaseView::DrawValueGrid(GraphicsContext& context, float xLeft, float xRight,

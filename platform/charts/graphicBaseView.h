@@ -87,6 +87,8 @@ public:
     void DrawTitle(GraphicsContext& context, const ViewRect& rect);
     // The legend box's width and height; zero when the first title is empty.
     ContextSize TitleSize(GraphicsContext& context) const;
+    // The style of a legend line (1 to 3): the legend's, bold for the selected series.
+    TextStyle LegendStyle(int line) const;
 
     // Only for a rectangle wider than the bounds (the print image): the layout record, label
     // fonts, slant and depth scaled to 300 dots per inch, and back.
@@ -135,6 +137,29 @@ protected:
     // back to the plot's right end at yr.
     void DrawDepthLine(GraphicsContext& context, float xLeft, float xRight, float yl, float yr, float tick,
                        float width);
+    // The low and high values a plot maps to its floor and its ceiling.
+    struct ValueRange {
+        float low;
+        float high;
+    };
+    // How far the value labels reach past the plot: over its ceiling (from the highest value's
+    // level) and under its floor (from the lowest's); 0 where they stay inside.
+    struct LabelRoom {
+        float above;
+        float below;
+    };
+    // The elements' range (Ymin, Ymax) widened so that, in a plot `plotHeight` high, the labels
+    // stay between its ceiling and its floor; they take half the height at most. An empty range
+    // stays.
+    ValueRange LabelledRange(float plotHeight, const LabelRoom& room) const;
+    // The plot's ceiling raised into the top margin for the labels reaching over it, as far as
+    // the margin keeps the depth, a legend standing above the plot and a few points: what the
+    // margin gives, the values do not. Within a drawing (the layout is put back after it).
+    void RaiseCeilingFor(GraphicsContext& context, const LabelRoom& room);
+    // How far the longest of the texts reaches from its start turned up as value labels are (at
+    // 65 degrees, or upright over a narrow slot): the highest corner of its line. 0 without value
+    // labels.
+    float ValueLabelsReach(GraphicsContext& context, const std::vector<std::string>& texts) const;
     // The value grid and its labels at each step of the power of ten below the range's magnitude,
     // up to the step of its leading digit, within the range; `level` gives a value's height at x
     // (the axis or the right end). Steps closer than a line of text label only every so many.

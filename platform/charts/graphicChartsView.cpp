@@ -74,6 +74,7 @@ void graphicChartsView::DrawRect(GraphicsContext& context, const ViewRect& rect)
     {
         const KeptLayout laidOut(*this);
         FitToRect(context, rect);
+        RaiseCeilingFor(context, ValueLabelsRoom(context));
         graphicBaseView::DrawRect(context, rect);
         DrawCharts(context, rect);
         DrawTitle(context, rect);
@@ -173,8 +174,9 @@ void graphicChartsView::DrawCharts(GraphicsContext& context, const ViewRect& rec
     plot.a = S / (plot.xL - plot.xR);
     plot.c = layout.bottomMargin + S - plot.a * plot.xL;
     plot.Hp = PlotHeight(rect, S);
-    plot.ymin = Ymin();
-    plot.ymax = Ymax();
+    const ValueRange range = LabelledRange(plot.Hp, ValueLabelsRoom(context));
+    plot.ymin = range.low;
+    plot.ymax = range.high;
     const float lineWidth = layout.lineWidth;
     const float H = static_cast<float>(rect.height);
 
@@ -256,6 +258,31 @@ void graphicChartsView::DrawCharts(GraphicsContext& context, const ViewRect& rec
         }
         xs = end;
     }
+}
+
+graphicBaseView::LabelRoom graphicChartsView::ValueLabelsRoom(GraphicsContext& context) const {
+    // The highest label starts 10 points over the highest level (a bar's top, or zero over a
+    // negative bar); the ceiling runs the depth above that level. Every label stands over its
+    // bar's level or zero, over the floor.
+    return LabelRoom{10 + ValueLabelsReach(context, ValueLabelTexts()) - static_cast<float>(profondeur), 0};
+}
+
+std::vector<std::string> graphicChartsView::ValueLabelTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& element : theElements) {
+        const std::int16_t type = element->Type();
+        const int places = type == 2 ? 2 : (type == 3 || type == 4) ? 3 : 1;
+        for (int place = 1; place <= places; ++place) {
+            const float value = element->ValueOf(place);
+            if (type == 4)
+                texts.push_back(FormatChartNumber(value));
+            else if (pourcentages)
+                texts.push_back(FormatChartNumberPrecision(0, element->PourcentageOf(place)) + " %");
+            else
+                texts.push_back(FormatChartNumberPrecision(element->Precision(), value));
+        }
+    }
+    return texts;
 }
 
 void graphicChartsView::DrawSolid(GraphicsContext& context, float xa, float ya, float xb, float yb, float bottom,

@@ -46,6 +46,9 @@ private:
     ContextSize LabelsSize(GraphicsContext& context);
     // The category labels' turn and step for a slot width within a height; the height they take.
     float FitLabels(GraphicsContext& context, float slot, float room);
+    // The texts of the bars' value labels, as DrawOneBar and DrawOneBarSteps write them.
+    std::vector<std::string> ValueLabelTexts() const;
+    LabelRoom ValueLabelsRoom(GraphicsContext& context) const;
     // The six faces of a solid between two levels, each given as the height above the base at
     // both ends; front faces moved by `front`, back faces by `back`.
     void DrawSolid(GraphicsContext& context, float xa, float ya, float xb, float yb, float bottom, float top,

@@ -74,6 +74,7 @@ void graphicClassicalView::DrawRect(GraphicsContext& context, const ViewRect& re
     {
         const KeptLayout laidOut(*this);
         FitToRect(context, rect);
+        RaiseCeilingFor(context, ValueLabelsRoom(context));
         graphicBaseView::DrawRect(context, rect);
         DrawClassical(context, rect);
         DrawTitle(context, rect);
@@ -115,6 +116,34 @@ void graphicClassicalView::FitToRect(GraphicsContext& context, const ViewRect& r
     layout.bottomMargin = std::max(layout.bottomMargin * scale, names);
 }
 
+graphicBaseView::LabelRoom graphicClassicalView::ValueLabelsRoom(GraphicsContext& context) const {
+    // A series' points stand its depth offset over the plot (the frontmost at a third of the
+    // depth alone, else up to two thirds), its labels a sixth more, and a two-dimensional
+    // curve's a few points more again; the ceiling and the floor run the whole depth back.
+    const std::int32_t p = profondeur;
+    const int series = std::min(type_of_graph, 3);
+    const float highest = static_cast<float>(series == 1 ? p / 3 : 2 * p / 3);
+    const float lowest = static_cast<float>(series == 1 ? p / 3 : 0);
+    const float sixth = static_cast<float>(p / 6);
+    const float j = type == k3D ? 0.0f : ((type & kPoints) != 0 ? 10.0f : 2.0f) * graphicLayout::Shared().lineWidth;
+    std::vector<std::string> texts;
+    for (const auto& element : theElements)
+        for (int place = 1; place <= series; ++place)
+            texts.push_back(LabelText(*element, Shown(*element, place)));
+    const float reach = ValueLabelsReach(context, texts);
+    // Labels of values below zero turn down from their points.
+    return LabelRoom{highest + sixth + j + reach - static_cast<float>(p),
+                     Ymin() < 0 ? reach + j - sixth - lowest : 0.0f};
+}
+
+graphicClassicalView::Plot graphicClassicalView::LabelledPlot(GraphicsContext& context, const ViewRect& rect) const {
+    const graphicLayout& layout = graphicLayout::Shared();
+    const float X0 = layout.leftMargin;
+    const float X1 = static_cast<float>(rect.width) - layout.rightMargin;
+    const ValueRange range = LabelledRange(PlotOf(X0, X1, Ymin(), Ymax(), rect).H, ValueLabelsRoom(context));
+    return PlotOf(X0, X1, range.low, range.high, rect);
+}
+
 graphicClassicalView::Plot graphicClassicalView::PlotOf(float xmin, float xmax, float ymin, float ymax,
                                                          const ViewRect& rect) const {
     const graphicLayout& layout = graphicLayout::Shared();
@@ -135,8 +164,7 @@ void graphicClassicalView::DrawClassical(GraphicsContext& context, const ViewRec
         return;
     const graphicLayout& layout = graphicLayout::Shared();
     const float lineWidth = layout.lineWidth;
-    const Plot plot = PlotOf(layout.leftMargin, static_cast<float>(rect.width) - layout.rightMargin, Ymin(), Ymax(),
-                             rect);
+    const Plot plot = LabelledPlot(context, rect);
     const float X0 = plot.X0;
     const float X1 = plot.X1;
     StrokeLine(context, X0, plot.Base(X0), X1, plot.Base(X1), lineWidth);

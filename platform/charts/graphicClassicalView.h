@@ -84,6 +84,11 @@ private:
     // legend beside the plot. A rectangle with room draws as laid out. Undone by the drawing's end.
     void FitToRect(GraphicsContext& context, const ViewRect& rect);
     Plot PlotOf(float xmin, float xmax, float ymin, float ymax, const ViewRect& rect) const;
+    // How far the series' value labels reach over the ceiling and under the floor.
+    LabelRoom ValueLabelsRoom(GraphicsContext& context) const;
+    // The plot between the margins, its range widened so that the series' value labels stay
+    // between its floor and its ceiling.
+    Plot LabelledPlot(GraphicsContext& context, const ViewRect& rect) const;
     std::string LabelText(const graphicElementsCharts& element, float value) const;
     // The value a label of the place shows: the percentage or the value.
     float Shown(const graphicElementsCharts& element, int place) const;

@@ -302,8 +302,12 @@ ViewPoint CocoaScrollerViewController::GetScrollPosition() const {
 }
 
 void CocoaScrollerViewController::ViewBoundsChanged() {
-    if (mScroller != nullptr && mWidgets->main && !mDontChangeBounds)
+    if (mScroller != nullptr && mWidgets->main && !mDontChangeBounds) {
         RepositionViews();
+        // What stands beside the scroller (a rule) follows the position too.
+        ScrollerClient* scroller = mScroller;
+        Guarded("défilement", [&] { scroller->ScrollerScrolled(); });
+    }
 }
 
 void CocoaScrollerViewController::ViewFrameChanged() {

@@ -75,6 +75,8 @@ public:
     virtual PlatformView* ScrollerMainScrollingView() = 0;
     virtual void ScrollerHorizontalScrollInfo(std::int64_t& image, std::int64_t& view, std::int64_t& unit) = 0;
     virtual void ScrollerVerticalScrollInfo(std::int64_t& image, std::int64_t& view, std::int64_t& unit) = 0;
+    // The clip moved: by the scroll bars, the wheel, the keys or a call.
+    virtual void ScrollerScrolled() = 0;
 
 protected:
     ~ScrollerClient() = default;

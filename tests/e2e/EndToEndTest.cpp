@@ -613,12 +613,14 @@ TEST_F(EndToEndTest, AVatQuarterAndTheYearsEnd) {
 
 // A household plans its year: its budget (two lines made, three months planned, the figures read
 // on screen), a month's operations shown in their account's list, its allocations' result, its
-// dashboard, its global filters and its savings follow-up from the "Groupe" menu, then its current
-// account's analyses, "Suivi général" by Ctrl+B and the five others from "Suivis".
+// dashboard, its global filters, its cash flow and its savings follow-up from the "Groupe" menu,
+// then its current account's analyses, "Suivi général" by Ctrl+B and the five others from
+// "Suivis", and its cash-flow curve.
 TEST_F(EndToEndTest, AHouseholdPlansItsYearFromTheGroupMenu) {
     steps = 300;  // its pictures from e2e-301 on, after the other roads'
     const std::vector<std::string> report = Run("annee-du-foyer", {}, std::chrono::seconds(240));
-    for (const std::string step : {"budget", "tableau-de-bord", "filtres-globaux", "suivi-epargne", "suivi-general", "suivi-croise"})
+    for (const std::string step : {"budget", "tableau-de-bord", "filtres-globaux", "tresorerie-globale", "suivi-epargne",
+                                   "suivi-general", "suivi-croise", "courbe-de-tresorerie"})
         EXPECT_TRUE(std::any_of(report.begin(), report.end(),
                                 [&](const std::string& line) { return line.find(" " + step + " (") != std::string::npos; }))
             << step;

@@ -220,39 +220,22 @@ QLRTresorRuleView* QLRCompteTresor::TresorRule() {
 // ---- Scale, cursor, dates ----
 
 void QLRCompteTresor::UpdateScale() {
-    const double zoom = PixelsPerUnit(GetVertZoom());
-    mScale.pixelsPerUnit = zoom;
-    // On screen the period at the default zoom is as wide as the scroll view, each zoom step
-    // widening it as it widens the default; never narrower than the zoom's own days.
-    const std::int16_t horizZoom = GetHorizZoom();
-    mScale.pixelsPerDay = horizZoom;
-    const double days = DaysBetweenCPDates(mPeriod.GetStartDate(), mPeriod.GetEndDate());
-    if (const std::int32_t across = GetCurveWidthRoom(); across > 0 && days > 0)
-        mScale.pixelsPerDay = std::max<double>(horizZoom, across / days * horizZoom / QLRCompteTresorPrefs().horizZoom);
+    mScale.pixelsPerUnit = PixelsPerUnit(GetVertZoom());
+    mScale.pixelsPerDay = GetHorizZoom();
     mScale.showFinal = GetShowPrevu();
     mScale.showReel = GetShowEngage();
     mScale.showPointe = GetShowPointe();
     mScale.period = CPPeriod(mPeriod.GetStartDate(), mPeriod.GetEndDate());
     mScale.further = mShowSimulation && mItemsBuilt ? &mSimulatedCumul : nullptr;
-    if (QLRCompteTotaux* totaux = GetCompte().GetTotaux()) {
-        totaux->ComputeTresorScale(mScale);
-        // On screen the curve at the default zoom is as high as the room its scroll view gives it, however small
-        // the balances; each zoom step scales that height as it scales the default one.
-        const double range = mScale.top - mScale.bottom;
-        const std::int32_t room = GetCurveRoom();
-        if (room > 0 && range > 0) {
-            mScale.pixelsPerUnit = room / range * zoom / PixelsPerUnit(QLRCompteTresorPrefs().vertZoom);
-            totaux->ComputeTresorScale(mScale);
-        }
-    }
+    const QLRCompteTresorPrefs defaults;
+    if (QLRCompteTotaux* totaux = GetCompte().GetTotaux())
+        FitTresorScale(*totaux, mScale, GetCurveViewport(), static_cast<double>(GetHorizZoom()) / defaults.horizZoom,
+                       mScale.pixelsPerUnit / PixelsPerUnit(static_cast<std::int16_t>(defaults.vertZoom)));
     TresorScaleChanged(*this);
 }
 
 PaneRect QLRCompteTresor::GetCurveViewport() const {
-    PaneRect viewport{0, 0, 0, 0};
-    if (mScrollView != nullptr)
-        mScrollView->GetViewportBounds(viewport);
-    return viewport;
+    return mScrollView != nullptr ? mScrollView->GetRoom() : PaneRect{0, 0, 0, 0};
 }
 
 std::int32_t QLRCompteTresor::GetCurveRoom() const {
@@ -266,22 +249,11 @@ std::int32_t QLRCompteTresor::GetCurveWidthRoom() const {
 }
 
 std::int32_t QLRCompteTresor::DateToPixel(CPDate date) const {
-    return static_cast<std::int32_t>(std::lround(PixelsPerDay() * DaysBetweenCPDates(mPeriod.GetStartDate(), date))) - 1;
+    return TresorDateColumn(PixelsPerDay(), mPeriod.GetStartDate(), date);
 }
 
 CPDate QLRCompteTresor::PixelToDate(std::int32_t pixel) const {
-    // The day whose columns hold the pixel, as DateToPixel draws them: a day starts at its own
-    // column (where the month ticks and the curve's steps stand) and ends before the next day's.
-    // Counted in calendar days: a day of a clock change is not 86,400 seconds long.
-    const double perDay = PixelsPerDay();
-    const auto firstColumn = [perDay](std::int64_t days) { return std::llround(perDay * static_cast<double>(days)) - 1; };
-    auto days = static_cast<std::int64_t>(std::floor((pixel + 1) / perDay));
-    while (firstColumn(days + 1) <= pixel)
-        ++days;
-    while (firstColumn(days) > pixel)
-        --days;
-    const CPDate date = AddDaysToCPDate(mPeriod.GetStartDate(), days);
-    return date != 0 ? ChangeCPDateDay(date, GetCPDateDay(date)) : 0;
+    return TresorColumnDate(PixelsPerDay(), mPeriod.GetStartDate(), pixel);
 }
 
 void QLRCompteTresor::CursorChanged() {

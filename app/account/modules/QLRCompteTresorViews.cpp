@@ -198,25 +198,12 @@ QLRCompteTresorView::~QLRCompteTresorView() {
 QLRCompteTresorScrollView::QLRCompteTresorScrollView(QLRCompte&, QLRCompteTresor& module, CPPaneContainer* parent,
                                                      std::uint32_t id, std::int32_t left, std::int32_t top,
                                                      std::int32_t width, std::int32_t height)
-    : CPScrollerView(nullptr, parent, id, left, top, width, height, resize::kWidth | resize::kHeight),
-      mModule(module),
-      mWidth(width),
-      mHeight(height) {
+    : QLRTresorScrollView(module, parent, id, left, top, width, height), mModule(module) {
     mModule.SetScrollView(this);
-    SetBackgroundColor(RGBColor{tresor_grey::kBackground, tresor_grey::kBackground, tresor_grey::kBackground});
 }
 
 QLRCompteTresorScrollView::~QLRCompteTresorScrollView() {
     mModule.SetScrollView(nullptr);
-}
-
-void QLRCompteTresorScrollView::FrameChanged(std::int32_t width, std::int32_t height) {
-    CPScrollerView::FrameChanged(width, height);
-    if (height == mHeight && width == mWidth)
-        return;
-    mHeight = height;
-    mWidth = width;
-    mModule.UpdateScale();
 }
 
 QLRCompteTresorFillerView::QLRCompteTresorFillerView(QLRCompteTresor& module, CPPaneContainer* parent,

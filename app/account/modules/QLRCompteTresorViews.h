@@ -79,19 +79,14 @@ private:
     QLRCompteTresor& mModule;
 };
 
-class QLRCompteTresorScrollView : public CPScrollerView {
+class QLRCompteTresorScrollView : public QLRTresorScrollView {
 public:
     QLRCompteTresorScrollView(QLRCompte& compte, QLRCompteTresor& module, CPPaneContainer* parent, std::uint32_t id,
                               std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
     ~QLRCompteTresorScrollView() override;
 
-    // A new size gives the curve a new scale, as high and as wide as the room.
-    void FrameChanged(std::int32_t width, std::int32_t height) override;
-
 private:
     QLRCompteTresor& mModule;
-    std::int32_t mWidth;
-    std::int32_t mHeight;
 };
 
 class QLRCompteTresorFillerView : public CPPlacardView {

@@ -87,8 +87,9 @@ QLRMainWindowCompteTresorDisplay::QLRMainWindowCompteTresorDisplay(QLRMainWindow
     new QLRCompteTresorView(compte, *this, scroller, kTresorCurveID, width - ruleWidth, areaHeight);
     PaneRect whole;
     mContainer->GetContentBounds(whole);
+    // Half the height: a third leaves the curve too little room for its steps and their labels.
     if (QLRMainWindowSplitView* split = GetSplitView())
-        split->SetDividerPosition(1, static_cast<std::int16_t>((whole.bottom - whole.top) / 3));
+        split->SetDividerPosition(1, static_cast<std::int16_t>((whole.bottom - whole.top) / 2));
     BuildToolbar(mToolbar);
     // The forecast's own preference decides whether the list shows, whatever the module's default.
     QLRCompteTresor::SetShowSimulation(GetPrefs().showSimulation != 0);

@@ -89,6 +89,50 @@ bool TresorSeriesShown(QLRTotaux::Cumul which, bool prevu, bool engage, bool poi
     }
 }
 
+void FitTresorScale(QLRTotaux& totaux, QLRTresorScale& scale, const PaneRect& room, double widening, double enlarging) {
+    totaux.ComputeTresorScale(scale);
+    const std::int32_t across = room.right - room.left;
+    const std::int32_t high = room.bottom - room.top;
+    if (across <= 0 || high <= 0)
+        return;
+    const double days = DaysBetweenCPDates(scale.period.GetStartDate(), scale.period.GetEndDate());
+    if (days > 0)
+        scale.pixelsPerDay = std::max(scale.pixelsPerDay, across / days * widening);
+    const double range = scale.top - scale.bottom;
+    if (range > 0 && scale.top > 0) {
+        using namespace tresor_margin;
+        // The steps take the room less the labels' rows; when the steps below zero leave the
+        // month names too little, the steps above it take the room less theirs.
+        double perUnit = (high - kTop - kBottom) / range;
+        if (-scale.bottom * perUnit + kBottom < kMonths)
+            perUnit = (high - kTop - kMonths) / scale.top;
+        if (perUnit > 0)
+            scale.pixelsPerUnit = perUnit * enlarging;
+    }
+    totaux.ComputeTresorScale(scale);
+    const std::int32_t below = std::max(tresor_margin::kBottom, tresor_margin::kMonths - (scale.height - scale.zero));
+    scale.zero += tresor_margin::kTop;
+    scale.height += tresor_margin::kTop + below;
+}
+
+std::int32_t TresorDateColumn(double perDay, CPDate start, CPDate date) {
+    return static_cast<std::int32_t>(std::lround(perDay * DaysBetweenCPDates(start, date))) - 1;
+}
+
+CPDate TresorColumnDate(double perDay, CPDate start, std::int32_t column) {
+    // The day whose columns hold the column, as TresorDateColumn draws them: a day starts at its
+    // own column (where the month ticks and the curve's steps stand) and ends before the next
+    // day's. Counted in calendar days: a day of a clock change is not 86,400 seconds long.
+    const auto firstColumn = [perDay](std::int64_t days) { return std::llround(perDay * static_cast<double>(days)) - 1; };
+    auto days = static_cast<std::int64_t>(std::floor((column + 1) / perDay));
+    while (firstColumn(days + 1) <= column)
+        ++days;
+    while (firstColumn(days) > column)
+        --days;
+    const CPDate date = AddDaysToCPDate(start, days);
+    return date != 0 ? ChangeCPDateDay(date, GetCPDateDay(date)) : 0;
+}
+
 bool GetTresorSelectedDates(QLRTresorCurveSource& source, CPDate& from, CPDate& to) {
     from = 0;
     to = 0;
@@ -478,6 +522,32 @@ void DrawTresorPieces(CPGraphicEnv& env, QLRUserPreferences* group, const std::v
     env.SetRGBColor(RGBColor{0, 0, 0});
 }
 
+// ---- Scroller ----
+
+QLRTresorScrollView::QLRTresorScrollView(QLRTresorCurveSource& source, CPPaneContainer* parent, std::uint32_t id,
+                                         std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
+    : CPScrollerView(nullptr, parent, id, left, top, width, height, pane_resize::kWidth | pane_resize::kHeight),
+      mSource(source),
+      mWidth(width),
+      mHeight(height) {
+    SetBackgroundColor(CurveGrey(tresor_grey::kBackground));
+}
+
+void QLRTresorScrollView::FrameChanged(std::int32_t width, std::int32_t height) {
+    CPScrollerView::FrameChanged(width, height);
+    if (height == mHeight && width == mWidth)
+        return;
+    mHeight = height;
+    mWidth = width;
+    mSource.TresorRecomputeScale();
+}
+
+PaneRect QLRTresorScrollView::GetRoom() {
+    PaneRect room{0, 0, 0, 0};
+    GetViewportBounds(room);
+    return room;
+}
+
 // ---- Rule ----
 
 QLRTresorRuleView::QLRTresorRuleView(QLRTresorCurveSource& source, CPBroadcaster& module, CPPaneContainer* parent,
@@ -607,6 +677,10 @@ void QLRTresorCurveView::Idle() {
 
 bool QLRTresorCurveView::HandleKey(unsigned char key, std::uint16_t modifiers) {
     return mSource.TresorKey(key, modifiers);
+}
+
+CPScrollerView* QLRTresorCurveView::GetScrollerView() {
+    return dynamic_cast<CPScrollerView*>(GetParent());
 }
 
 void QLRTresorCurveView::ScrolledTo(std::int16_t, std::int16_t, bool) {

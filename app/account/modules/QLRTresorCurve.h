@@ -8,6 +8,7 @@
 #include "framework/foundation/core/CPBroadcaster.h"
 #include "framework/foundation/core/CPPeriod.h"
 #include "framework/foundation/text/CPPString.h"
+#include "framework/views/CPScrollerView.h"
 #include "framework/views/CPView.h"
 #include "model/records/AmountRecords.h"
 
@@ -60,7 +61,25 @@ public:
     virtual QLRTresorRuleView* TresorRule() = 0;
 };
 
+// The rows of the curve's image its labels take beyond its steps: above the highest, the part of
+// the rule's label that stands over its tick; below the lowest, the part under it; below the zero
+// line, the month names and, in January, the year.
+namespace tresor_margin {
+constexpr std::int32_t kTop = 8;
+constexpr std::int32_t kBottom = 6;
+constexpr std::int32_t kMonths = 28;
+}  // namespace tresor_margin
+
 // ---- What the modules share ----
+// The scale asked (the zooms' own pixels per unit and per day, the series, the period) computed
+// for the room the curve's scroller shows: at the default zooms the period as wide as the room
+// and the steps, with the rows their labels take, as high; `widening` and `enlarging` (the zooms
+// over their defaults) scale that. An empty room (no views) keeps the zooms' own pixels.
+void FitTresorScale(QLRTotaux& totaux, QLRTresorScale& scale, const PaneRect& room, double widening, double enlarging);
+// The first column of a date, `perDay` columns a day from the start (the start's own at -1), and
+// the date whose columns hold a column.
+std::int32_t TresorDateColumn(double perDay, CPDate start, CPDate date);
+CPDate TresorColumnDate(double perDay, CPDate start, std::int32_t column);
 // The series the three shown statuses show.
 bool TresorSeriesShown(QLRTotaux::Cumul which, bool prevu, bool engage, bool pointe);
 // The cursor's date and, with a range, its other end in order (true); else `to` 0.
@@ -139,6 +158,23 @@ std::vector<TresorHeaderPiece> TresorHeaderPieces(const TresorHeaderFigures& fig
 void DrawTresorPieces(CPGraphicEnv& env, QLRUserPreferences* group, const std::vector<TresorHeaderPiece>& pieces,
                       std::int16_t h, std::int16_t v, bool colored);
 
+// The scroller around the curve: a new size gives the curve a new scale, as wide and as high as
+// the room.
+class QLRTresorScrollView : public CPScrollerView {
+public:
+    QLRTresorScrollView(QLRTresorCurveSource& source, CPPaneContainer* parent, std::uint32_t id, std::int32_t left,
+                        std::int32_t top, std::int32_t width, std::int32_t height);
+
+    void FrameChanged(std::int32_t width, std::int32_t height) override;
+    // What it shows of the curve: its bounds less the scroll bars.
+    PaneRect GetRoom();
+
+private:
+    QLRTresorCurveSource& mSource;
+    std::int32_t mWidth;
+    std::int32_t mHeight;
+};
+
 // The amount rule beside the curve, following the curve's vertical scroll.
 class QLRTresorRuleView : public CPView, public CPListener {
 public:
@@ -189,6 +225,8 @@ public:
     void Draw(CPGraphicEnv* env, const PaneRect& area, const PaneRect& update) override;
     // The image's part from (h, v) on, into the rectangle; printing draws no cursor.
     void DrawImage(CPGraphicEnv& env, const Rect& rect, std::int32_t h, std::int32_t v, bool printing);
+    // The scroller it lies in: its position is the curve's, and a new size lays it out again.
+    CPScrollerView* GetScrollerView() override;
     void ScrolledTo(std::int16_t h, std::int16_t v, bool redraw) override;
     void ScrolledBy(std::int32_t dh, std::int32_t dv, bool redraw) override;
     bool HandleKey(unsigned char key, std::uint16_t modifiers) override;

@@ -24,7 +24,6 @@ constexpr std::int16_t kUserTresorTitles = 360;
 constexpr std::int16_t kUserTresorTitle = 66;
 constexpr std::int32_t kUserTresorMonths[] = {3, 6, 9, 12, 24};
 constexpr std::uint16_t kUserTresorCommandKey = 0x0100;
-constexpr std::int64_t kUserTresorDay = 86400;
 
 CPDate UserTresorToday() {
     return MakeCPDate(GetCurrentDay(), GetCurrentMonth(), GetCurrentYear());
@@ -98,28 +97,34 @@ void QLRUserTresor::OpenModule(CPWindow* window) {
 
 void QLRUserTresor::UpdateScale() {
     mPrefs.horizZoom = static_cast<std::uint16_t>(std::clamp<std::int16_t>(GetHorizZoom(), 1, kMaxHorizZoom));
-    mScale.pixelsPerUnit = std::max<std::int16_t>(GetVertZoom(), 1) * 0.25 / 1000;
+    mScale.pixelsPerUnit = PixelsPerUnit(GetVertZoom());
     mScale.pixelsPerDay = GetHorizZoom();
     mScale.showFinal = GetShowPrevu();
     mScale.showReel = GetShowEngage();
     mScale.showPointe = GetShowPointe();
     mScale.period = CPPeriod(mPeriod.GetStartDate(), mPeriod.GetEndDate());
     mScale.further = nullptr;
+    const QLRCompteTresorPrefs defaults;
     if (QLRUserTotaux* totaux = GetTotaux())
-        totaux->ComputeTresorScale(mScale);
+        FitTresorScale(*totaux, mScale, GetCurveViewport(), static_cast<double>(GetHorizZoom()) / defaults.horizZoom,
+                       mScale.pixelsPerUnit / PixelsPerUnit(static_cast<std::int16_t>(defaults.vertZoom)));
     UserTresorScaleChanged(*this);
 }
 
+double QLRUserTresor::PixelsPerUnit(std::int16_t vertZoom) {
+    return std::max<std::int16_t>(vertZoom, 1) * 0.25 / 1000;
+}
+
+PaneRect QLRUserTresor::GetCurveViewport() const {
+    return mScrollView != nullptr ? mScrollView->GetRoom() : PaneRect{0, 0, 0, 0};
+}
+
 std::int32_t QLRUserTresor::DateToPixel(CPDate date) const {
-    return GetHorizZoom() * DaysBetweenCPDates(mPeriod.GetStartDate(), date) - 1;
+    return TresorDateColumn(PixelsPerDay(), mPeriod.GetStartDate(), date);
 }
 
 CPDate QLRUserTresor::PixelToDate(std::int32_t pixel) const {
-    // The whole days that (x + 1) days' seconds over the zoom reach, counted in calendar days: a day
-    // of a clock change is not 86,400 seconds long.
-    const std::int64_t seconds = std::int64_t{pixel + 1} * kUserTresorDay / std::max<std::int16_t>(GetHorizZoom(), 1);
-    const std::int64_t days = seconds >= 0 ? seconds / kUserTresorDay : -((kUserTresorDay - 1 - seconds) / kUserTresorDay);
-    return AddDaysToCPDate(mPeriod.GetStartDate(), days);
+    return TresorColumnDate(PixelsPerDay(), mPeriod.GetStartDate(), pixel);
 }
 
 void QLRUserTresor::NotifyCursorMoved() {

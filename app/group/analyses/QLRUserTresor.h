@@ -10,6 +10,7 @@
 #include "framework/foundation/core/CPPeriod.h"
 #include "model/records/ViewPreferenceRecords.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -82,7 +83,13 @@ public:
     const CPMonthPeriod& GetPeriod() const { return mPeriod; }
     const QLRTresorScale& GetScale() const { return mScale; }
     QLRUserTotaux* GetTotaux() const;
-    // hZoom × days from the period's first date − 1, and back.
+    // Pixels per currency unit for a vertical zoom.
+    static double PixelsPerUnit(std::int16_t vertZoom);
+    // What the scroll view shows of the curve; empty without a scroll view.
+    PaneRect GetCurveViewport() const;
+    // The columns a day takes on screen: the zoom's, or more to fill the scroll view's width.
+    double PixelsPerDay() const { return std::max<double>(mScale.pixelsPerDay, std::max<std::int16_t>(GetHorizZoom(), 1)); }
+    // The column of a date (the period's first date at -1) and the date of a column.
     std::int32_t DateToPixel(CPDate date) const;
     CPDate PixelToDate(std::int32_t pixel) const;
     // An amount of the main currency in the module's.

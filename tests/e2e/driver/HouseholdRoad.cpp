@@ -2,8 +2,8 @@
 // from the "Groupe" menu, two budget lines made in its list with their categories, three months'
 // amounts typed in the formula field and the figures read back; a month's operations below the
 // table and one of them shown in its account's list; its allocations' result, its dashboard, its
-// global filters and its savings follow-up; then in its current account the analyses of
-// "Suivis", "Suivi général" by Ctrl+B.
+// global filters, its cash flow and its savings follow-up; then in its current account the
+// analyses of "Suivis", "Suivi général" by Ctrl+B, and its cash-flow curve.
 
 #include "tests/e2e/driver/RoadSteps.h"
 
@@ -529,6 +529,8 @@ std::vector<RoadStep> HouseholdYear() {
         {"resultat-par-affectations", "Activité", "Résultat par affectations", 3103},
         {"tableau-de-bord", "Activité", "Tableau de bord", 3107},
         {"filtres-globaux", "Activité", "Filtres globaux", 1301},
+        // Not last: with the group's cash flow shown, an account chosen shows its own.
+        {"tresorerie-globale", "Trésorerie", "Trésorerie globale", 1005},
         {"affectations-par-mois", "Affectations", "Suivi des affectations par mois", 3072},
     };
     for (const auto& analysis : analyses) {
@@ -581,6 +583,9 @@ std::vector<RoadStep> HouseholdYear() {
                         MenuShown(QStringLiteral("Suivis"), item)});
         road.push_back({picture, ChooseMenuItem(QStringLiteral("Suivis"), item), Shows(pane.display, item)});
     }
+    // The current account's cash-flow curve, from its entry in the sidebar.
+    road.push_back({QStringLiteral("courbe-de-tresorerie"), ClickTreeRow(QStringLiteral("Courbe de trésorerie")),
+                    Shows(2002, QStringLiteral("Courbe de trésorerie"))});
     road.push_back(Quit());
     return road;
 }

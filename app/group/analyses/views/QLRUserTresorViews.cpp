@@ -17,7 +17,6 @@ constexpr std::uint32_t kUserLowerAreaID = 2;
 constexpr std::uint32_t kUserRuleID = 1;
 constexpr std::uint32_t kUserScrollID = 2;
 constexpr std::uint32_t kUserCurveID = 1;
-constexpr std::uint16_t kUserScrollGrey = 34734;
 
 const unsigned char kPanelBack[] = "\x14slidingPanel_back.png";
 const unsigned char kPanelFrame[] = "\x10slidingPanel.png";
@@ -95,11 +94,8 @@ QLRUserTresorRuleView::~QLRUserTresorRuleView() {
 QLRUserTresorScrollView::QLRUserTresorScrollView(QLRUserTresor& module, CPPaneContainer* parent, std::uint32_t id,
                                                  std::int32_t left, std::int32_t top, std::int32_t width,
                                                  std::int32_t height)
-    : CPScrollerView(nullptr, parent, id, left, top, width, height, pane_resize::kWidth | pane_resize::kHeight),
-      mModule(module) {
-    static const RGBColor kGrey{kUserScrollGrey, kUserScrollGrey, kUserScrollGrey};
+    : QLRTresorScrollView(module, parent, id, left, top, width, height), mModule(module) {
     mModule.SetScrollView(this);
-    SetBackgroundColor(kGrey);
 }
 
 QLRUserTresorScrollView::~QLRUserTresorScrollView() {

@@ -50,7 +50,7 @@ private:
     QLRUserTresor& mModule;
 };
 
-class QLRUserTresorScrollView : public CPScrollerView {
+class QLRUserTresorScrollView : public QLRTresorScrollView {
 public:
     QLRUserTresorScrollView(QLRUserTresor& module, CPPaneContainer* parent, std::uint32_t id, std::int32_t left,
                             std::int32_t top, std::int32_t width, std::int32_t height);

@@ -14,6 +14,7 @@
 #include "app/shell/QLRWindow.h"
 #include "app/shell/mainwindow/QLRMainWindowSubDisplays.h"
 #include "app/shell/mainwindow/QLRToolbarControls.h"
+#include "framework/foundation/text/NumberText.h"
 #include "framework/views/CPMenuBar.h"
 #include "framework/views/CPPopUpButton.h"
 #include "framework/views/CPDrawnViews.h"
@@ -133,12 +134,12 @@ TEST_F(TresorDisplayTest, TheAccountCommandShowsTheForecastPane) {
     EXPECT_EQ(prefs.horizZoom, zoom + 1) << "the pane's preferences went back to the account";
 }
 
-TEST_F(TresorDisplayTest, AFirstShowingListsTodayBelowACurveOfTwoThirds) {
+TEST_F(TresorDisplayTest, AFirstShowingListsTodayBelowTheCurvesHalf) {
     OpenAccount();
     QLRMainWindowCompteTresorDisplay& pane = Show();
     PaneRect whole;
     pane.GetContainer()->GetContentBounds(whole);
-    EXPECT_EQ(pane.GetSplitView()->GetDividerPosition(1), (whole.bottom - whole.top) / 3);
+    EXPECT_EQ(pane.GetSplitView()->GetDividerPosition(1), (whole.bottom - whole.top) / 2);
     ASSERT_TRUE(pane.IsSubViewShown());
     EXPECT_EQ(DetailLines(pane), (std::vector<std::string>{"15/2"})) << "the operations of today";
     EXPECT_TRUE(HasMenu(QLRMainWindowCompteTresorDisplay::kTresorMenu));
@@ -214,10 +215,18 @@ TEST_F(TresorDisplayTest, TheCurveIsAsWideAsItsRoomAndEachZoomStepWidensThat) {
     Grab("tresor-volet-largeur");
 }
 
-TEST_F(TresorDisplayTest, TheRulesLabelsAreWholeInItsRoom) {
+TEST_F(TresorDisplayTest, AtTheDefaultSizeTheCurveShowsItsTopStepAndItsAxesWhole) {
     OpenAccount();
+    // The main window as it first opens.
+    Window().GetMainWindow()->SetFrameRect(PaneRect{20, 20, 780, 1260});
+    testing_views::ProcessEvents();
     QLRMainWindowCompteTresorDisplay& pane = Show();
     testing_views::ProcessEvents();
+    const QLRTresorScale& scale = pane.GetScale();
+    EXPECT_GE(pane.GetCurveRoom(), 200) << "room for the steps and their labels";
+    EXPECT_NEAR(scale.height, pane.GetCurveRoom(), 1);
+
+    // The rule's labels whole in its room, the highest step's among them.
     ASSERT_NE(pane.GetRuleView(), nullptr);
     const std::int16_t height = static_cast<std::int16_t>(pane.GetRuleView()->GetHeight());
     const Rect rect{0, 0, height, QLRTresorRuleView::kWidth};
@@ -226,12 +235,32 @@ TEST_F(TresorDisplayTest, TheRulesLabelsAreWholeInItsRoom) {
     pane.GetRuleView()->DrawRule(env, rect, 0);
     const auto texts = context.Named("ShowText");
     ASSERT_GE(texts.size(), 3u);
+    std::vector<std::string> labels;
     for (const auto& text : texts) {
         // The baseline, a line's ascent above it and its descent below.
         const double size = text.numbers[3];
+        labels.push_back(text.text);
         EXPECT_GE(text.numbers[1] - 0.8 * size, rect.top - 0.5) << text.text;
         EXPECT_LE(text.numbers[1] + 0.2 * size, rect.bottom + 0.5) << text.text;
     }
+    Str255 top;
+    DoubleToPString(top, 0, Window().GetUserPreferences()->GetMilliers(), scale.top);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), Utf8(top)), labels.end()) << Utf8(top);
+
+    // The month names and the year whole under the zero line, within the image.
+    const Rect image{0, 0, static_cast<std::int16_t>(scale.height), static_cast<std::int16_t>(scale.width)};
+    testing_views::RecordingContext curve;
+    CPQuartzGraphicEnv curveEnv(&curve, image, true);
+    pane.GetView()->DrawImage(curveEnv, image, 0, 0, true);
+    std::vector<std::string> names;
+    for (const auto& text : curve.Named("ShowText")) {
+        names.push_back(text.text);
+        EXPECT_GE(text.numbers[1] - 0.8 * text.numbers[3], -0.5) << text.text;
+        EXPECT_LE(text.numbers[1] + 0.25 * text.numbers[3], scale.height + 0.5) << text.text;
+    }
+    for (const std::string month : {"Janvier", "Juin", "2024"})
+        EXPECT_NE(std::find(names.begin(), names.end(), month), names.end()) << month;
+    EXPECT_FALSE(testing_views::GrabToPng(Widget(), "tresor-volet-taille-par-defaut").empty());
 }
 
 TEST_F(TresorDisplayTest, ARangeListsItsOperationsInEveryStatus) {

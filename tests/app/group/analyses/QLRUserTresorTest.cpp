@@ -48,17 +48,25 @@ protected:
         std::uint32_t position = 0;
         compte.AddOperation(operation, position, false);
     }
-    // The module in a window of its own over the period, at that horizontal zoom.
-    std::unique_ptr<HostedTresor> Open(CPDate start, CPDate end, std::uint16_t horizZoom = 1) {
+    // The module over the period at that horizontal zoom: in a window of its own (`viewed`), or
+    // without views, where nothing is to fill and the scale keeps the zooms' own pixels.
+    std::unique_ptr<HostedTresor> Open(CPDate start, CPDate end, std::uint16_t horizZoom = 1, bool viewed = true) {
         QLRCompteTresorPrefs prefs;
         prefs.period.begin = start;
         prefs.period.end = end;
         prefs.horizZoom = horizZoom;
         group->SetTresorPrefs(prefs);
         auto module = std::make_unique<HostedTresor>(*group, false);
+        if (!viewed) {
+            module->UpdateScale();
+            return module;
+        }
         module->OpenModule(nullptr);
         EXPECT_NE(module->GetView(), nullptr);
         return module;
+    }
+    std::unique_ptr<HostedTresor> Unviewed(CPDate start, CPDate end, std::uint16_t horizZoom = 1) {
+        return Open(start, end, horizZoom, false);
     }
     static std::string Line(QLRUserTresor& module) {
         std::string line;
@@ -72,6 +80,10 @@ protected:
         module.GetView()->Click(nullptr, PanePoint{10, x}, 1, 1, shift ? 0x0200 : 0);
         platform::StopMouseTrackingScript();
     }
+    // A click on the day's first column.
+    static void ClickOn(QLRUserTresor& module, CPDate day, bool shift) {
+        ClickAt(module, static_cast<std::int16_t>(module.DateToPixel(day)), shift);
+    }
     static CPDate June(std::uint16_t day) { return MakeCPDate(day, 6, 2024); }
 };
 
@@ -79,11 +91,18 @@ TEST_F(UserTresorTest, BalancesBetweenZeroAndSixHundredScaleFromMinusOneThousand
     AddOn(*a, 300.0, 2, June(3));
     AddOn(*b, 100.0, 1, June(5));  // 200 euros
     AddOn(*a, 50.0, 0, June(20));
-    auto module = Open(June(1), June(30));
+    auto module = Unviewed(June(1), June(30));
     const QLRTresorScale& scale = module->GetScale();
     EXPECT_EQ(std::make_tuple(scale.bottom, scale.top, scale.step), std::make_tuple(-1000.0, 2000.0, 1000.0));
     EXPECT_DOUBLE_EQ(scale.pixelsPerUnit, 50 * 0.25 / 1000);
     EXPECT_EQ(scale.height, static_cast<std::int32_t>(scale.pixelsPerUnit * 3000));
+    // On screen the same steps fill the room the scroller gives them, with their labels' rows.
+    auto shown = Open(June(1), June(30));
+    PaneRect room{0, 0, 0, 0};
+    shown->GetScrollView()->GetViewportBounds(room);
+    EXPECT_EQ(std::make_tuple(shown->GetScale().bottom, shown->GetScale().top), std::make_tuple(-1000.0, 2000.0));
+    EXPECT_NEAR(shown->GetScale().height, room.bottom - room.top, 1);
+    EXPECT_NEAR(shown->GetScale().width, room.right - room.left, 2);
     // The group's totals hold the three balances, the dollars in euros.
     MontantSet balances;
     module->GetTotaux()->GetTresorBalancesAt(June(30), balances);
@@ -92,7 +111,7 @@ TEST_F(UserTresorTest, BalancesBetweenZeroAndSixHundredScaleFromMinusOneThousand
 }
 
 TEST_F(UserTresorTest, AMonthIsAboutThirtyPixelsAtZoomOneAndFortyTimesThatAtForty) {
-    auto module = Open(June(1), June(30));
+    auto module = Unviewed(June(1), June(30));
     const std::int32_t narrow = module->GetScale().width;
     EXPECT_NEAR(narrow, 30, 1);
     for (int i = 0; i < 45; ++i)
@@ -118,7 +137,7 @@ TEST_F(UserTresorTest, ADaysColumnIsTheZoomTimesItsDaysLessOne) {
     };
     for (const Case& c : {Case{1, -1, 1}, Case{1, 0, 2}, Case{1, 13, 15}, Case{40, 0, 1}, Case{40, 38, 1},
                           Case{40, 39, 2}, Case{40, 79, 3}}) {
-        auto module = Open(June(1), June(30), c.zoom);
+        auto module = Unviewed(June(1), June(30), c.zoom);
         EXPECT_EQ(module->PixelToDate(c.pixel), June(c.day)) << c.zoom << " " << c.pixel;
         if (c.zoom == 1 || (c.pixel + 1) % 40 == 0) {
             EXPECT_EQ(module->DateToPixel(June(c.day)), c.pixel) << c.zoom << " " << c.day;
@@ -132,12 +151,12 @@ TEST_F(UserTresorTest, AClickMovesTheCursorAndThePanelGivesThatDaysBalances) {
     AddOn(*a, 75.0, 0, June(12));
     auto module = Open(June(1), June(30));
     EXPECT_EQ(module->GetView()->GetCursorDate(), June(15)) << "opened on today";
-    ClickAt(*module, 0, false);
+    ClickOn(*module, June(2), false);
     CPDate from = 0;
     CPDate to = 1;
     EXPECT_FALSE(module->GetSelectedDates(from, to));
-    EXPECT_EQ(std::make_pair(from, to), std::make_pair(June(2), CPDate{0})) << "x = 0 is the period's second day";
-    ClickAt(*module, 11, false);
+    EXPECT_EQ(std::make_pair(from, to), std::make_pair(June(2), CPDate{0}));
+    ClickOn(*module, June(13), false);
     ASSERT_FALSE(module->GetSelectedDates(from, to));
     ASSERT_EQ(from, June(13));
     MontantSet expected;
@@ -154,8 +173,8 @@ TEST_F(UserTresorTest, ShiftDraggingSelectsARangeAndItsEndAtZeroSelectsNothing) 
     AddOn(*a, 100.0, 2, June(5));
     AddOn(*a, 200.0, 2, June(8));
     auto module = Open(June(1), June(30));
-    ClickAt(*module, 9, false);  // the 11th
-    ClickAt(*module, 2, true);   // the 4th
+    ClickOn(*module, June(11), false);
+    ClickOn(*module, June(4), true);
     CPDate from = 0;
     CPDate to = 0;
     ASSERT_TRUE(module->GetSelectedDates(from, to));
@@ -171,7 +190,7 @@ TEST_F(UserTresorTest, ShiftDraggingSelectsARangeAndItsEndAtZeroSelectsNothing) 
     EXPECT_EQ(Line(*module).rfind("Du 04/06/24 au 11/06/24 : Solde en banque mini : 0,00", 0), 0u) << Line(*module);
 
     // Back onto the anchor: a span of one day, still a range.
-    ClickAt(*module, 9, true);
+    ClickOn(*module, June(11), true);
     ASSERT_TRUE(module->GetSelectedDates(from, to));
     EXPECT_EQ(std::make_pair(from, to), std::make_pair(June(11), June(11)));
     EXPECT_EQ(Line(*module).rfind("Du 11/06/24 au 11/06/24 : ", 0), 0u) << Line(*module);

@@ -5,6 +5,7 @@
 #include "tests/app/group/displays/GroupDisplayTesting.h"
 
 #include "app/account/displays/QLRMainWindowCompteDisplay.h"
+#include "app/account/modules/QLRMainWindowCompteTresorDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeComptesDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeDetailDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeEcheancierDisplay.h"
@@ -136,6 +137,16 @@ TEST_F(GroupeDisplaysPicturesTest, TheHouseholdsCashFlowWithARangeAndItsOperatio
     display->NotifyCursorMoved();
     ASSERT_NE(display->GetSubDisplay(), nullptr);
     Grab("groupe-tresorerie");
+}
+
+TEST_F(GroupeDisplaysPicturesTest, TheHouseholdsCurrentAccountsCashFlowCurve) {
+    RegisterCompteTresorDisplay(GetDisplayRegistry());
+    OpenSample("Famille Martin");
+    Window().SelectItem(CompteItem(1), false, true);
+    Window().ShowDisplay(QLRMainWindowCompteTresorDisplay::kDisplayID, false);
+    auto* display = dynamic_cast<QLRMainWindowCompteTresorDisplay*>(Window().GetCurrentDisplay());
+    ASSERT_NE(display, nullptr);
+    Grab("compte-courbe-de-tresorerie");
 }
 
 TEST_F(GroupeDisplaysPicturesTest, TheHouseholdsDetailOfItsFood) {

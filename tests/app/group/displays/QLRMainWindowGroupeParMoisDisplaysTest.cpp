@@ -20,8 +20,14 @@
 #include "framework/lists/CPTableDisplayInfos.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/lists/CPTableSelection.h"
+#include "platform/charts/LabelSpacing.h"
+#include "platform/charts/graphicBaseView.h"
+#include "platform/graphics/qt/QtFonts.h"
 #include "platform/views/ViewAnimation.h"
+#include "tests/platform/charts/ChartTesting.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QTimer>
 
 // Its own namespace: the test program compiles its files together, and their local names meet.
@@ -461,6 +467,116 @@ TEST_F(GroupeParMoisDisplaysTest, ALinesChartsListShowsTheSeriesThatHasFigures) 
     graph.GetSeriesName(2, name);
     EXPECT_EQ(Utf8(title), Utf8(name));
     Grab("mainwindow-group-recettes-graphique-du-total");
+}
+
+// The rectangle a chart's frame spans: from its value axis and its lowest floor to the back of its
+// ceiling (each frame line starts with a 4-point tick left of the axis and runs the depth back).
+struct ChartPlot {
+    double left = 0;
+    double right = 0;
+    double bottom = 0;
+    double top = 0;
+    bool found = false;
+};
+
+ChartPlot PlotFramed(const testing_views::RecordingContext& context) {
+    ChartPlot plot;
+    const auto& calls = context.Calls();
+    for (std::size_t i = 0; i + 3 < calls.size(); ++i) {
+        const auto& move = calls[i];
+        if (move.name != "MoveToPoint" || calls[i + 1].name != "AddLineToPoint" ||
+            calls[i + 2].name != "AddLineToPoint" || calls[i + 3].name != "AddLineToPoint")
+            continue;
+        const auto& axis = calls[i + 1].numbers;
+        const auto& back = calls[i + 2].numbers;
+        const auto& end = calls[i + 3].numbers;
+        if (std::abs(axis[0] - move.numbers[0] - 4) > 1e-3 || std::abs(axis[1] - move.numbers[1]) > 1e-3)
+            continue;
+        const double depth = back[0] - axis[0];
+        const double low = std::min(axis[1], end[1] - depth);
+        const double high = std::max(back[1], end[1]);
+        plot.left = axis[0];
+        plot.right = plot.found ? std::max(plot.right, end[0]) : end[0];
+        plot.bottom = plot.found ? std::min(plot.bottom, low) : low;
+        plot.top = plot.found ? std::max(plot.top, high) : high;
+        plot.found = true;
+    }
+    return plot;
+}
+
+// A value label: a turned text of figures (the category names are words, the grid's labels upright).
+bool IsValueLabel(const testing_charts::DrawnText& text) {
+    if (text.angle == 0)
+        return false;
+    bool digit = false;
+    for (const char c : text.text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            return false;
+        digit = digit || (c >= '0' && c <= '9');
+    }
+    return digit;
+}
+
+TEST_F(GroupeParMoisDisplaysTest, AChartsValueLabelsStayInsideItsPlotAndItsLegendReadsInTheProgramsFont) {
+    OpenHousehold();
+    Window().GetWindow()->SetFrameRect(PaneRect{20, 20, 780, 1260});
+    testing_views::ProcessEvents();
+    const QString programFont = QFontInfo(QApplication::font()).family();
+    prompts.ExpectAlert(std::nullopt, 1);
+    // The receipts, then the expenses: bars over zero, then under it.
+    for (const std::int16_t id : {3080, 3090}) {
+        ParMois& display = ShowTable(id);
+        auto& module = dynamic_cast<QLRUserBilan&>(display.GetTableModule());
+        display.GetTableView()->GetSelection()->SelectLeftEntry(module.GetRows().CountEntries() - 1, 0);
+        auto* sub = dynamic_cast<QLRMainWindowGraphSubDisplay*>(display.GetSubDisplay());
+        ASSERT_NE(sub, nullptr) << id;
+        // Curves, areas, points, joined points, and bars (in the picture).
+        for (const std::int32_t kind : {910, 911, 912, 913, 914}) {
+            SCOPED_TRACE(std::to_string(id) + " " + std::to_string(kind));
+            ASSERT_TRUE(Window().ObeyCommand(kind));
+            testing_views::ProcessEvents();
+            platform::graphicBaseView* chart = sub->GetGraph()->GetChartView()->GetChartView();
+            ASSERT_NE(chart, nullptr);
+            testing_views::RecordingContext context;
+            chart->DrawRect(context, chart->Bounds());
+            const ChartPlot plot = PlotFramed(context);
+            ASSERT_TRUE(plot.found);
+            int labels = 0;
+            for (const auto& text : testing_charts::Texts(context)) {
+                if (!IsValueLabel(text))
+                    continue;
+                ++labels;
+                platform::TextStyle style;
+                style.font.size = text.size;
+                const double length = context.MeasureText(text.text, style).width;
+                const platform::LabelBox box = platform::LabelBox::Turned(
+                    text.x, text.y, text.angle / 180 * std::numbers::pi, length, -text.size / 4, 3 * text.size / 4);
+                for (std::size_t corner = 0; corner < 4; ++corner) {
+                    EXPECT_GE(box.xs[corner], plot.left - 0.5) << text.text;
+                    EXPECT_LE(box.xs[corner], plot.right + 0.5) << text.text;
+                    EXPECT_GE(box.ys[corner], plot.bottom - 0.5) << text.text;
+                    EXPECT_LE(box.ys[corner], plot.top + 0.5) << text.text;
+                }
+            }
+            EXPECT_GT(labels, 0);
+            // The legend's lines: the series' names, in the program's font.
+            Str255 name{};
+            sub->GetGraph()->GetSeriesName(sub->GetGraph()->CountSeries(), name);
+            int legend = 0;
+            for (const auto& call : context.Named("ShowText")) {
+                if (call.text != Utf8(name))
+                    continue;
+                ++legend;
+                platform::TextStyle style;
+                style.family = call.family;
+                style.face = call.face;
+                style.font.size = call.numbers[3];
+                EXPECT_EQ(QFontInfo(platform::FontOfTextStyle(style)).family().toStdString(), programFont.toStdString());
+            }
+            EXPECT_EQ(legend, 1) << Utf8(name);
+        }
+        Grab(id == 3080 ? "mainwindow-group-recettes-graphique-libelles" : "mainwindow-group-depenses-graphique-libelles");
+    }
 }
 
 TEST_F(GroupeParMoisDisplaysTest, NothingShowsTheDisplayHalfMadeWhileItsPanesFade) {

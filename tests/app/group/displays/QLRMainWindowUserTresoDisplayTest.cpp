@@ -13,12 +13,21 @@
 #include "app/shell/QLRWindow.h"
 #include "app/shell/mainwindow/QLRMainWindowSubDisplays.h"
 #include "framework/foundation/io/CPDataEncoding.h"
+#include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "framework/foundation/text/DateText.h"
+#include "framework/foundation/text/NumberText.h"
 #include "framework/storage/sets/CPResourceSet.h"
+#include "platform/views/CocoaScrollerViewController.h"
+#include "platform/views/PlatformView.h"
 #include "platform/views/PlatformWindow.h"
+#include "tests/testing/RecordingContext.h"
 #include "tests/testing/ViewTesting.h"
 
+#include <QApplication>
+#include <QWheelEvent>
 #include <QWidget>
+
+#include <cstdlib>
 
 namespace {
 
@@ -60,6 +69,29 @@ protected:
         display.NotifyCursorMoved();
     }
     std::string Status(std::int32_t command) { return testing_group_displays::CommandStatus(Window(), command); }
+    // The main window at the size it first opens at.
+    QLRMainWindowUserTresoDisplay& ShowAtDefaultSize() {
+        Window().GetWindow()->SetFrameRect(PaneRect{20, 20, 780, 1260});
+        testing_views::ProcessEvents();
+        QLRMainWindowUserTresoDisplay& display = Show();
+        testing_views::ProcessEvents();
+        return display;
+    }
+    // What the scroller shows of the curve.
+    static PaneRect Room(QLRMainWindowUserTresoDisplay& display) {
+        PaneRect room{0, 0, 0, 0};
+        display.GetScrollView()->GetViewportBounds(room);
+        return room;
+    }
+    // The texts the rule draws of itself, as it does when asked to, in its own coordinates.
+    static std::vector<testing_views::RecordedCall> RuleTexts(QLRMainWindowUserTresoDisplay& display) {
+        QLRUserTresorRuleView* rule = display.GetRuleView();
+        const PaneRect area{0, 0, static_cast<std::int16_t>(rule->GetHeight()), QLRTresorRuleView::kWidth};
+        testing_views::RecordingContext context;
+        CPQuartzGraphicEnv env(&context, Rect{0, 0, area.bottom, area.right}, true);
+        rule->Draw(&env, area, area);
+        return context.Named("ShowText");
+    }
 
     // The fixture's operations fall on 15 May 2024, today under the test's clock.
     const CPDate day = MakeCPDate(15, 5, 2024);
@@ -179,6 +211,108 @@ TEST_F(UserTresoDisplayTest, TheSplitIsKeptInTheGroupAndTheDatesWithTheDisplay) 
     EXPECT_EQ(display->GetSplitView()->GetDividerPosition(1), 50);
     EXPECT_TRUE(display->GetSplitView()->IsCollapsed(2));
     EXPECT_EQ(LowerText(*display), QLRMainWindowUserTresoDisplay::kHelpText);
+}
+
+// Counts the paintings a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+TEST_F(UserTresoDisplayTest, AtTheDefaultSizeTheCurveFillsItsPaneWithItsAxes) {
+    QLRMainWindowUserTresoDisplay& display = ShowAtDefaultSize();
+    const QLRTresorScale& scale = display.GetScale();
+    // The curve's pane: the width beside the rule, less the vertical scroll bar's room.
+    PaneRect pane;
+    display.GetScrollView()->GetParent()->GetContentBounds(pane);
+    const PaneRect room = Room(display);
+    ASSERT_GT(room.bottom - room.top, 150);
+    EXPECT_NEAR(scale.width, (pane.right - pane.left) - QLRTresorRuleView::kWidth - 15, 2);
+    EXPECT_NEAR(scale.height, room.bottom - room.top, 1);
+
+    // The month names and the year under the zero line, whole within the curve's image.
+    const Rect image{0, 0, static_cast<std::int16_t>(scale.height), static_cast<std::int16_t>(scale.width)};
+    testing_views::RecordingContext context;
+    CPQuartzGraphicEnv env(&context, image, true);
+    display.GetView()->DrawImage(env, image, 0, 0, true);
+    std::vector<std::string> names;
+    for (const auto& text : context.Named("ShowText")) {
+        const double size = text.numbers[3];
+        const double width = context.MeasureText(text.text, platform::TextStyle{}).width * size /
+                             platform::TextStyle{}.font.size;
+        names.push_back(text.text);
+        EXPECT_GE(text.numbers[0], -0.5) << text.text;
+        EXPECT_LE(text.numbers[0] + width, scale.width + 0.5) << text.text;
+        EXPECT_GE(text.numbers[1] - 0.8 * size, -0.5) << text.text;
+        EXPECT_LE(text.numbers[1] + 0.25 * size, scale.height + 0.5) << text.text;
+    }
+    for (const std::string month : {"Janvier", "Juin", "Décembre", "2024"})
+        EXPECT_NE(std::find(names.begin(), names.end(), month), names.end()) << month;
+
+    // The rule's labels whole beside it, the highest step's among them.
+    std::vector<std::string> labels;
+    for (const auto& text : RuleTexts(display)) {
+        labels.push_back(text.text);
+        EXPECT_GE(text.numbers[1] - 0.8 * text.numbers[3], -0.5) << text.text;
+        EXPECT_LE(text.numbers[1] + 0.2 * text.numbers[3], display.GetRuleView()->GetHeight() + 0.5) << text.text;
+    }
+    Str255 top;
+    DoubleToPString(top, 0, Window().GetUserPreferences()->GetMilliers(), scale.top);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), Utf8(top)), labels.end()) << Utf8(top);
+    EXPECT_FALSE(testing_views::GrabToPng(Window().GetWindow()->GetNSWindow()->GetWidget(), "groupe-tresorerie-courbe")
+                     .empty());
+}
+
+TEST_F(UserTresoDisplayTest, TheWheelMovesTheAmountRuleWithTheCurve) {
+    QLRMainWindowUserTresoDisplay& display = ShowAtDefaultSize();
+    // Enlarged, the steps are taller than their room.
+    for (int i = 0; i < 15; ++i)
+        ASSERT_TRUE(Window().ObeyCommand(qlr_user_tresor_command::kEnlarge));
+    testing_views::ProcessEvents();
+    const QLRTresorScale& scale = display.GetScale();
+    const PaneRect room = Room(display);
+    ASSERT_GT(scale.height, room.bottom - room.top + 60);
+
+    // The curve leaves the wheel to the scroll area's clip, as a person's wheel over it goes (an
+    // event sent, not from the window system, would not go up by itself).
+    QWidget* clip = display.GetScrollView()->GetScrollerController()->GetClipView()->GetWidget();
+    PaintCounter ruleDrawn(display.GetRuleView()->GetNSView()->GetWidget());
+    const QPointF at(clip->width() / 2.0, 40);
+    QWheelEvent wheel(at, clip->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(clip, &wheel);
+    testing_views::ProcessEvents();
+    std::int64_t h = 0;
+    std::int64_t v = 0;
+    display.GetView()->GetScrollPosition(h, v);
+    ASSERT_GT(v, 0) << "the wheel scrolls the curve";
+    EXPECT_GT(ruleDrawn.count, 0) << "the rule is drawn again";
+
+    // Each label stands where the curve's row of its amount now is: 4 points above its baseline.
+    int amounts = 0;
+    for (const auto& text : RuleTexts(display)) {
+        std::string digits;
+        for (const char c : text.text)
+            if (c == '-' || (c >= '0' && c <= '9'))
+                digits += c;
+        if (digits.empty() || digits == "-")
+            continue;
+        ++amounts;
+        const double amount = std::strtod(digits.c_str(), nullptr);
+        const double row = scale.zero - amount * scale.pixelsPerUnit - static_cast<double>(v);
+        EXPECT_NEAR(text.numbers[1] - 4, row, 1.0) << text.text;
+    }
+    EXPECT_GE(amounts, 3);
+    EXPECT_FALSE(testing_views::GrabToPng(Window().GetWindow()->GetNSWindow()->GetWidget(), "groupe-tresorerie-molette")
+                     .empty());
 }
 
 }  // namespace
