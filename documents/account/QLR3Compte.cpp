@@ -5,6 +5,7 @@
 
 #include "documents/account/QLRCompteTotaux.h"
 #include "documents/account/QLRDatedBlock.h"
+#include "documents/account/QLRRepairQuestion.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPMemory.h"
@@ -624,8 +625,7 @@ void QLR3Compte::VerifyData(bool keepSavedTotals) {
     // A slot cut short is damage: nothing is read from it, and repairing takes it away.
     bool repairing = false;
     if (shortPiece < size) {
-        if (!AskOkCancelRes(kV3Questions, kRepairQuestion))
-            ThrowBareCode(cp_error::kAlreadyReported);
+        AskToRepairOrStop(kV3Questions, kRepairQuestion);
         repairing = true;
         CutData(shortPiece);
     }
@@ -633,8 +633,8 @@ void QLR3Compte::VerifyData(bool keepSavedTotals) {
     const bool agrees = Near(total.prevu, computed.prevu) && Near(total.engage, computed.engage) &&
                         Near(total.pointe, computed.pointe) &&
                         mInfos.nbOfOperations == static_cast<std::uint16_t>(count);
-    if (!agrees && !repairing && !AskOkCancelRes(kV3Questions, kRepairQuestion))
-        ThrowBareCode(cp_error::kAlreadyReported);
+    if (!agrees && !repairing)
+        AskToRepairOrStop(kV3Questions, kRepairQuestion);
     mInfos.total = computed;
     mInfos.nbOfOperations = static_cast<std::uint16_t>(count);
 }

@@ -4,6 +4,7 @@
 #include "documents/group/QLR3UserPreferences.h"
 
 #include "documents/account/QLRDatedBlock.h"
+#include "documents/account/QLRRepairQuestion.h"
 #include "documents/group/QLRUserPrefsCopyMaker.h"
 #include "framework/graphics/GraphicFunctions.h"
 #include "framework/foundation/core/CPException.h"
@@ -12,6 +13,8 @@
 #include "framework/foundation/io/Scrambler.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
+#include "framework/storage/sets/CPResourceIndex.h"
+#include "platform/resources/ResourceFile.h"
 
 #include <algorithm>
 #include <utility>
@@ -39,6 +42,60 @@ constexpr std::uint8_t kMarkerLittleEndian[4] = {0x1D, 0xC9, 0xB1, 0xA5};
 
 [[noreturn]] void ThrowDamaged() {
     throw CPException::FromStringList(kCompanyMessages, kDamaged);
+}
+
+// The resource part is missing, or its bytes are no resource file: the group does not read whole.
+bool IsUnreadableResourcePart(std::int32_t code) {
+    return code == platform::res_error::kResFileNotFound || code == platform::res_error::kMapRead;
+}
+
+// What every header this program writes holds besides its marker and version: its kind, zeros in
+// its padding and after it up to the slots, flags of 0 or 1, decimal places the settings can give,
+// colour names that fit their field. Anything else is damage, which would show as it reads.
+bool IsWholeHeader(const QLRProUserPrefs& header, const std::uint8_t* block, std::uint32_t size) {
+    if (header.header.type != RecordDataHeader::kInfoBlockKind || header.header.deleted != 0)
+        return false;
+    if (header.reserved1 != 0 || header.reserved2 != 0 || header.reserved3 != 0 || header.reserved4 != 0)
+        return false;
+    if (!std::all_of(block + sizeof header, block + size, [](std::uint8_t byte) { return byte == 0; }))
+        return false;
+    for (const std::uint8_t flag : {header.reload, header.crypt, header.milliers, header.showToolBar,
+                                    header.columnsSep, header.linesSep, header.linesListing})
+        if (flag > 1)
+            return false;
+    if (header.decimales > QLRProUserPrefs::kMaxDecimales || header.resultDecimals > QLRProUserPrefs::kMaxDecimales ||
+        header.titresQtyDecimals > QLRProUserPrefs::kMaxTitresQtyDecimals)
+        return false;
+    return std::all_of(std::begin(header.colors), std::end(header.colors),
+                       [](const UserColorItem& color) { return color.name[0] < sizeof color.name; });
+}
+
+// The records of the group file whose bytes say how many items they hold: each set's order (items
+// of two levels), the schedule's and the budget extras' items after their fixed part.
+struct CountedRecords {
+    OSType type;
+    std::uint32_t fixedPart;
+    std::uint32_t itemSize;
+};
+constexpr CountedRecords kCountedRecords[] = {
+    {FourCC("HIER"), 0, sizeof(CPHierResourceItem)},
+    {FourCC("CEVT"), sizeof(QLRUserEcheancierHeader), sizeof(QLRUserEcheancierItem)},
+    {FourCC("PBDX"), sizeof(PosteExtra), sizeof(PosteExtraItem)},
+};
+constexpr OSType kOrderType = FourCC("HIER");
+
+// Whether a stored order's items, whole already, are each a record (level 0) or a child (level 1).
+bool HasTwoLevels(const std::vector<std::uint8_t>& bytes, const CPDataEncoding& encoding) {
+    const std::size_t itemSize = sizeof(CPHierResourceItem);
+    for (std::size_t at = bytes.size() % itemSize; at + itemSize <= bytes.size(); at += itemSize) {
+        std::uint16_t level = 0;
+        std::memcpy(&level, bytes.data() + at, sizeof level);
+        if (CPDataEncoding::SwapsIntegers(encoding))
+            level = SwapInt16(level);
+        if (level > 1)
+            return false;
+    }
+    return true;
 }
 
 // The first four bytes of the file's data; false when it has fewer.
@@ -264,22 +321,56 @@ void QLR3UserPreferences::Open(bool create, bool bare, bool withDefaults, bool r
         stream.Create(kGroupCreator, kCompanyGroupType, false, true);
     stream.Open(CPFileStream::kReadWrite);
     stream.JoinWriteSteps();
-    GetGroupStorage().SetRefNum(stream.OpenResourcePart(CPFileStream::kReadWrite));
+    try {
+        GetGroupStorage().SetRefNum(stream.OpenResourcePart(CPFileStream::kReadWrite));
+    } catch (const CPException& failure) {
+        if (IsUnreadableResourcePart(failure.GetCode()))
+            ThrowDamaged();
+        throw;
+    }
 
-    BuildSets();
-    OpenSideFiles();
-    ReadFixedRecords();
+    // The file is read and checked whole, and any question asked, before the sets are built and
+    // anything is written: a group refused, or whose repair is declined, keeps its bytes.
     if (create) {
         ProPrefs().reload = 1;
         mData.clear();
         WriteHeader();
     } else {
+        CheckCountedRecords();
         ReadHeader();
     }
-    QLRCarbonUserSociete::Open(create, bare, withDefaults, rememberAsLast, fifth);
     CheckData();
+    BuildSets();
+    OpenSideFiles();
+    ReadFixedRecords();
+    QLRCarbonUserSociete::Open(create, bare, withDefaults, rememberAsLast, fifth);
     step.End();
     mFileOpen = true;
+}
+
+void QLR3UserPreferences::CheckCountedRecords() {
+    MacResourceStorage& storage = GetGroupStorage();
+    std::vector<std::uint8_t> bytes;
+    for (const CountedRecords& records : kCountedRecords) {
+        const TypeRef type = storage.RegisterType(records.type);
+        struct Unregister {
+            MacResourceStorage& storage;
+            TypeRef type;
+            ~Unregister() { storage.UnregisterType(type); }
+        } unregister{storage, type};
+        const std::int32_t count = storage.CountResources(type);
+        for (std::int32_t position = 1; position <= count; ++position) {
+            CPDataEncoding encoding;
+            Str255 name;
+            storage.ReadWithName(type, storage.GetIDAt(type, position), encoding, bytes, name);
+            if (bytes.size() <= records.fixedPart)
+                continue;
+            const auto size = static_cast<std::uint32_t>(bytes.size() - records.fixedPart);
+            if (!CPArray::IsWholeFlattened(bytes.data() + records.fixedPart, size, records.itemSize, encoding) ||
+                (records.type == kOrderType && !HasTwoLevels(bytes, encoding)))
+                ThrowDamaged();
+        }
+    }
 }
 
 void QLR3UserPreferences::BuildSets() {
@@ -402,19 +493,26 @@ void QLR3UserPreferences::ReadHeader() {
     const std::uint32_t size = stream.GetSize();
     if (size < kHeaderSize)
         ThrowDamaged();
-    QLRProUserPrefs header;
+    std::vector<std::uint8_t> block(kHeaderSize, 0);
     stream.SetPosition(0, CPStream::kFromStart);
-    if (stream.ReadData(&header, sizeof header) != sizeof header)
+    if (stream.ReadData(block.data(), kHeaderSize) != kHeaderSize)
         ThrowDamaged();
+    QLRProUserPrefs header;
+    std::memcpy(&header, block.data(), sizeof header);
     // The marker tells the byte order: a header written by this host reads as it is.
     if (header.header.marker != RecordDataHeader::kMarker) {
         QLRProUserPrefs::ConvertFromStorage(header, mEncoding);
         if (header.header.marker != RecordDataHeader::kMarker)
             ThrowDamaged();
     }
-    ProPrefs() = header;
     if (header.fileVersion != 0)
         throw CPException::FromStringList(kCompanyMessages, kBadVersion);
+    // A header no writer of the group leaves, or an archive of no whole slots or past the file's
+    // end, is damage.
+    if (!IsWholeHeader(header, block.data(), kHeaderSize) || header.historiqueOffset % kSlotSize != 0 ||
+        std::uint64_t{kHeaderSize} + header.historiqueOffset > size)
+        ThrowDamaged();
+    ProPrefs() = header;
     if (!CheckPassword())
         ThrowBareCode(cp_error::kAlreadyReported);
 
@@ -545,26 +643,26 @@ void QLR3UserPreferences::MarkReload() {
 
 void QLR3UserPreferences::CheckData() {
     std::uint32_t count = 0;
-    std::uint32_t size = DataSize();
-    // Where a piece too short for a slot begins; none when the data ends on a slot.
-    std::uint32_t shortPiece = size;
+    const std::uint32_t size = DataSize();
+    // Where the slots end: at an end slot, at a piece too short for a slot, or with the data.
+    std::uint32_t end = size;
+    bool shortPiece = false;
     {
         CPDialDialog dialog(CPPString::FromStringList(kCompanyMessages, kOpeningProgress), 0, 0);
         for (std::uint32_t offset = 0; offset < size; offset += kSlotSize) {
             if (size - offset < kSlotSize) {
-                shortPiece = offset;
+                end = offset;
+                shortPiece = true;
                 break;
             }
             const RecordDataHeader header = SlotHeader(offset);
             if (header.marker != RecordDataHeader::kMarker)
                 ThrowDamaged();
-            if (header.type == 7) {
-                CutData(offset);
-                size = offset;
-                shortPiece = size;
+            if (header.type == QLRFactureSlots::kEndKind) {
+                end = offset;
                 break;
             }
-            if (header.type < RecordDataHeader::kEntryKind || header.type > 7)
+            if (header.type < RecordDataHeader::kEntryKind || header.type > QLRFactureSlots::kEndKind)
                 ThrowDamaged();
             if (header.type == RecordDataHeader::kEntryKind && header.deleted == 0 && header.dataID != 0)
                 ++count;
@@ -573,18 +671,13 @@ void QLR3UserPreferences::CheckData() {
         dialog.SetProgress(100);
     }
 
-    // A slot cut short is damage: nothing is read from it, and repairing takes it away.
-    bool repairing = false;
-    if (shortPiece < size) {
-        if (!AskOkCancelRes(kCompanyMessages, kRepairQuestion))
-            ThrowBareCode(cp_error::kAlreadyReported);
-        repairing = true;
-        CutData(shortPiece);
-    }
+    // A slot cut short is damage: nothing is read from it, and repairing takes it away. A stored
+    // count of 0 or less is corrected without asking.
     const auto stored = static_cast<std::int16_t>(ProPrefs().nbOfFactures);
-    if (!repairing && stored > 0 && static_cast<std::uint32_t>(stored) != count &&
-        !AskOkCancelRes(kCompanyMessages, kRepairQuestion))
-        ThrowBareCode(cp_error::kAlreadyReported);
+    if (shortPiece || (stored > 0 && static_cast<std::uint32_t>(stored) != count))
+        AskToRepairOrStop(kCompanyMessages, kRepairQuestion);
+    if (end < size)
+        CutData(end);
     ProPrefs().nbOfFactures = count;
     WriteHeader();
     IndexSlots();

@@ -49,11 +49,13 @@ public:
     // go; a group whose file did not open writes nothing.
     ~QLR3UserPreferences() override;
 
-    // Creates the file (`create`) or opens it, builds the sets (the third parties and the
-    // articles in their side files when these open), reads the fixed records, reads or converts
-    // the header, runs the platform and base openings, then checks the invoices. Throws what
-    // fails (the bare code 0 when the user stopped it, having been told); the group is then to
-    // be deleted.
+    // Creates the file (`create`) or opens it, checks the records that count their own items,
+    // reads or converts the header, checks the invoices, then builds the sets (the third parties
+    // and the articles in their side files when these open), reads the fixed records and runs the
+    // platform and base openings. A file that does not read whole (its resource part missing or
+    // damaged, its header or slots damaged) throws string list 603 entry 3 before anything is
+    // written. Throws what fails (the bare code 0 when the user stopped it, having been told);
+    // the group is then to be deleted.
     void Open(bool create, bool bare, bool withDefaults, bool rememberAsLast, bool fifth) override;
 
     CPResourceSet* GetResIndexesSet() override { return mResIndexes.get(); }
@@ -175,14 +177,15 @@ public:
     void WriteOwedData();
     void WriteOwedParts();
     // Reads the header (converting a personal group's) and loads the invoice slots. Throws
-    // string list 603 entry 3 for a data part too short for its header or its archive, or a
-    // header in neither byte order; entry 1 for another version; the bare code 0 when the
-    // password is refused.
+    // string list 603 entry 3 for a data part too short for its header or its archive, a header
+    // in neither byte order, or one that no writer of the group leaves (its kind, padding, flags,
+    // decimal places or colour names out of their bounds, an archive of no whole slots); entry 1
+    // for another version; the bare code 0 when the password is refused.
     void ReadHeader();
     // Walks the invoice slots: a damaged slot throws string list 603 entry 3; a kind-7 slot ends
     // the data, and the file is cut there; a piece too short for a slot, or a count that does not
-    // match, asks whether to repair ("OK" repairs, "Annuler" stops with the bare code 0). A
-    // stored count of 0 is corrected without asking.
+    // match, asks whether to repair before anything is written ("OK" repairs, "Annuler" stops
+    // with the bare code 0). A stored count of 0 is corrected without asking.
     void CheckData();
 
     const QLRProUserPrefs& GetHeader() const { return GetProPrefs(); }
@@ -197,6 +200,10 @@ private:
     const QLRProUserPrefs& ProPrefs() const { return GetProPrefs(); }
     using QLRUserPreferences::ProPrefs;
 
+    // The records of the group file that count their own items (the sets' orders, the schedule's
+    // and the budget extras' items) hold what they count; string list 603 entry 3 when one does
+    // not. Read through the storage, before any set is built over it.
+    void CheckCountedRecords();
     void BuildSets();
     void OpenSideFiles();
     // The side file's stream with its storage open on it, or null when the file is missing or

@@ -50,6 +50,10 @@ struct QLRProUserPrefs {
 
     // Where the display settings begin.
     static constexpr std::size_t kStdPrefsOffset = 306;
+    // The most decimal places the group's settings take: for amounts and analysis amounts, and for
+    // the quantities of securities.
+    static constexpr std::uint16_t kMaxDecimales = 4;
+    static constexpr std::uint16_t kMaxTitresQtyDecimals = 5;
 
     // An information block (`type` 1) written by version 9, with the group's default display.
     QLRProUserPrefs();

@@ -462,7 +462,24 @@ std::int16_t ResourceFile::Load() {
         }
     }
     NoteDiskBlocks();
+    // Each block stands apart from the others, from the map and from the header: blocks that meet
+    // are an offset or a length gone wrong, and a record written would change another.
+    if (!DiskBlocksApart())
+        return res_error::kMapRead;
     return res_error::kNone;
+}
+
+bool ResourceFile::DiskBlocksApart() const {
+    const Extent map{mMapOffset, std::uint64_t{mMapOffset} + mMapLength};
+    std::uint64_t end = 16;  // past the file's header
+    if (map.start < end)
+        return false;
+    for (const Extent& block : mDiskBlocks) {
+        if (block.start < end || (block.start < map.end && map.start < block.end))
+            return false;
+        end = block.end;
+    }
+    return true;
 }
 
 void ResourceFile::NoteDiskBlocks() {

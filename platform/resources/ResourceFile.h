@@ -309,6 +309,9 @@ private:
     void Settle(const std::vector<std::uint32_t>& offsets);
     // What the map on disk names, sorted: the blocks of its resources.
     void NoteDiskBlocks();
+    // Whether the blocks the map on disk names overlap neither each other, nor the map, nor the
+    // file's header.
+    bool DiskBlocksApart() const;
     // Rewrites the file whole under a new name, then puts it in place (alone, outside any step).
     std::int16_t Compact();
     std::int16_t WriteCompacted(Compacted& compacted);

@@ -530,6 +530,41 @@ TEST_F(EndToEndTest, ANewGroupIsMadeThroughItsAssistant) {
     EXPECT_TRUE(fs::exists(folder / "Compte Ch\xC3\xA8que.cpt"));
 }
 
+// A group whose file was overwritten in part, chosen through "Ouvrir un groupe de comptes…": the
+// program says in words that it cannot read it, shows no group, and every file of the group's
+// folder keeps its bytes, none added.
+TEST_F(EndToEndTest, ADamagedGroupIsRefusedInWordsAndKeepsItsBytes) {
+    steps = 900;  // its pictures from e2e-901 on, after the other roads'
+    const fs::path folder = temp.Path() / "home" / "Documents" / "Famille abimee";
+    fs::create_directories(folder);
+    for (const fs::directory_entry& item : fs::directory_iterator(fs::path(QLR_SAMPLES_DIR) / "Famille Martin")) {
+        std::string name = item.path().filename().string();
+        if (name.rfind("Famille Martin.soc", 0) == 0)
+            name.replace(0, std::strlen("Famille Martin"), "Famille abimee");
+        fs::copy_file(item.path(), folder / name);
+    }
+    const fs::path group = folder / "Famille abimee.soc";
+    // Bytes of no meaning over the header's display settings, as a disk or a copy may leave them.
+    std::string header = testing_files::ReadFileText(group.string());
+    ASSERT_GE(header.size(), 2048u);
+    for (std::size_t at = 300; at < 700; ++at)
+        header[at] = static_cast<char>(at * 37);
+    testing_files::WriteFileText(group.string(), header);
+    const auto files = [&folder] {
+        std::map<std::string, std::string> found;
+        for (const fs::directory_entry& item : fs::directory_iterator(folder))
+            found[item.path().filename().string()] = testing_files::ReadFileText(item.path().string());
+        return found;
+    };
+    const std::map<std::string, std::string> before = files();
+
+    const std::vector<std::string> report =
+        Run("groupe-endommage", {}, std::chrono::seconds(120), QLR_SCREENS_DIR, {{"QLR_E2E_GROUP", group.string()}});
+    EXPECT_NE(std::find(report.begin(), report.end(), "alerte : Probl\xC3\xA8me de lecture du groupe de comptes Pro !"),
+              report.end());
+    EXPECT_EQ(files(), before) << "the group's folder changed";
+}
+
 // A self-employed person's first invoice, from a new professional group to its payment; a copy
 // of the paid invoice pasted and deleted leaves its receipt and its document as they were.
 TEST_F(EndToEndTest, ASelfEmployedPersonsFirstInvoiceIsPaid) {

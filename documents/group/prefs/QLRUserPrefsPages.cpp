@@ -35,11 +35,14 @@ QLRUserPrefsGroupeFormView::QLRUserPrefsGroupeFormView(QLRUserPreferences* group
     auto* numbers = new CPFormViewBox(this, this, Text("Nombres"), 200, 20, -10, 710, 100, 0);
     mMilliers = new CPFormViewCheckBox(this, numbers, Text("Séparateur de milliers"), 0, 201, -10, -13, 400, -10, 0);
     qlr_prefs_form::Label(this, numbers, Text("Nombre de décimales par défaut"), 202, -10, -14);
-    mDecimales = new CPFormViewMinMaxLongField(this, numbers, 2, 0, 4, 203, 350, -15, 30, -10, 0);
+    mDecimales = new CPFormViewMinMaxLongField(this, numbers, 2, 0, QLRProUserPrefs::kMaxDecimales, 203, 350, -15,
+                                               30, -10, 0);
     qlr_prefs_form::Label(this, numbers, Text("Nombre de décimales pour les montants d'analyse"), 204, -10, -14);
-    mResultDecimals = new CPFormViewMinMaxLongField(this, numbers, 2, 0, 4, 205, 350, -15, 30, -10, 0);
+    mResultDecimals = new CPFormViewMinMaxLongField(this, numbers, 2, 0, QLRProUserPrefs::kMaxDecimales, 205, 350,
+                                                    -15, 30, -10, 0);
     qlr_prefs_form::Label(this, numbers, Text("Nombre de décimales pour les quantités de titres"), 206, -10, -14);
-    mQtyDecimals = new CPFormViewMinMaxLongField(this, numbers, 2, 0, 5, 207, 350, -15, 30, -10, 0);
+    mQtyDecimals = new CPFormViewMinMaxLongField(this, numbers, 2, 0, QLRProUserPrefs::kMaxTitresQtyDecimals, 207,
+                                                 350, -15, 30, -10, 0);
     numbers->FitHeight(true);
     auto* opening = new CPFormViewBox(this, this, Text("Ouverture"), 210, 20, -12, 710, 100, 0);
     mPassword = new CPFormViewButton(this, opening, 0, Text("Mot de passe"), kUserPasswordButton, -10, -13, 140, -10,

@@ -33,12 +33,17 @@ std::uint32_t CheckedBytes(std::uint64_t count, std::uint32_t elementSize) {
 }
 
 // The count word's width told by a flattened buffer's size: the remainder of the size by the
-// element size (the element size itself for none); only 2 and 4 are counts.
-std::uint32_t CountWidth(std::uint32_t size, std::uint32_t elementSize) {
+// element size (the element size itself for none); only 2 and 4 are counts, 0 for any other.
+std::uint32_t FlattenedCountWidth(std::uint32_t size, std::uint32_t elementSize) {
     std::uint32_t width = size % elementSize;
     if (width == 0)
         width = elementSize;
-    if (width != 2 && width != 4)
+    return width == 2 || width == 4 ? width : 0;
+}
+
+std::uint32_t CountWidth(std::uint32_t size, std::uint32_t elementSize) {
+    const std::uint32_t width = FlattenedCountWidth(size, elementSize);
+    if (width == 0)
         ThrowBareCode(cp_error::kBadFlattenedSize);
     return width;
 }
@@ -202,21 +207,43 @@ bool CPArray::AppendArray(const CPArray& other) {
     return true;
 }
 
+namespace {
+
+// The count word of a flattened buffer, `width` bytes wide, in the encoding's byte order (the
+// host's without one).
+std::uint32_t FlattenedCount(const std::uint8_t* bytes, std::uint32_t width, const CPDataEncoding* encoding) {
+    const bool swaps = encoding != nullptr && CPDataEncoding::SwapsIntegers(*encoding);
+    if (width == 2) {
+        std::uint16_t word = 0;
+        std::memcpy(&word, bytes, 2);
+        return swaps ? SwapInt16(word) : word;
+    }
+    std::uint32_t count = 0;
+    std::memcpy(&count, bytes, 4);
+    return swaps ? SwapInt32(count) : count;
+}
+
+}  // namespace
+
+bool CPArray::IsWholeFlattened(const void* buffer, std::uint32_t size, std::uint32_t elementSize,
+                               const CPDataEncoding& encoding) {
+    if (size == 0)
+        return true;
+    if (buffer == nullptr || elementSize == 0)
+        return false;
+    const std::uint32_t width = FlattenedCountWidth(size, elementSize);
+    if (width == 0)
+        return false;
+    const std::uint32_t count = FlattenedCount(static_cast<const std::uint8_t*>(buffer), width, &encoding);
+    return std::uint64_t{count} * elementSize == size - width;
+}
+
 void CPArray::LoadFlattenedWith(const void* buffer, std::uint32_t size, const CPDataEncoding* encoding) {
     if (buffer == nullptr || size == 0)
         return;
     const std::uint32_t width = CountWidth(size, mElementSize);
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-    std::uint32_t count = 0;
-    if (width == 2) {
-        std::uint16_t word = 0;
-        std::memcpy(&word, bytes, 2);
-        count = encoding != nullptr && CPDataEncoding::SwapsIntegers(*encoding) ? SwapInt16(word) : word;
-    } else {
-        std::memcpy(&count, bytes, 4);
-        if (encoding != nullptr && CPDataEncoding::SwapsIntegers(*encoding))
-            count = SwapInt32(count);
-    }
+    const std::uint32_t count = FlattenedCount(bytes, width, encoding);
     if (std::uint64_t{count} * mElementSize > size - width)
         ThrowBadCount();
     if (encoding != nullptr)

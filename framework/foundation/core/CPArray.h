@@ -67,6 +67,10 @@ public:
     // The flattened form: a count of 2 or 4 bytes (told by the buffer's size), then the elements.
     // Loading appends to the elements already present.
     virtual void LoadFlattened(const void* buffer, std::uint32_t size);
+    // Whether a flattened buffer holds exactly the elements its count gives, counted in the
+    // encoding's byte order: no byte short and none over. An empty buffer is whole.
+    static bool IsWholeFlattened(const void* buffer, std::uint32_t size, std::uint32_t elementSize,
+                                 const CPDataEncoding& encoding);
     virtual void LoadFlattenedDecoded(const void* buffer, std::uint32_t size, const CPDataEncoding& encoding);
     virtual void SetFromHandle(Handle handle);
     virtual void SetFromHandleDecoded(Handle handle, const CPDataEncoding& encoding);

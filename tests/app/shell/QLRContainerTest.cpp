@@ -381,9 +381,10 @@ TEST_F(QLRContainerTest, DocumentsWithoutTheirResourcePartDoNotOpenAndTheErrorSh
     QLRCocoaApplication plain;
     WriteFileText(temp / "Pro.soc", "SOC3");
     WriteFileText(temp / "Courant.cpt", "CPT3");
-    // Each document opens its file and finds no resource part beside it.
+    // Each document opens its file and finds no resource part beside it: the group says it in its
+    // own words, the account with the system's error.
     const std::string noResources = "Erreur : -193, Une erreur de ressource est intervenue" + kNbsp + "!";
-    prompts.ExpectAlert(noResources).ExpectAlert(noResources);
+    prompts.ExpectAlert("Probl\xC3\xA8me de lecture du groupe de comptes Pro !").ExpectAlert(noResources);
     EXPECT_FALSE(plain.OpenGroup(Item("Pro.soc"), false));
     QLRContainerCompte* compte = nullptr;
     EXPECT_FALSE(plain.OpenCompteFile(Item("Courant.cpt"), compte, false));

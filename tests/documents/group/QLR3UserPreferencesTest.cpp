@@ -171,7 +171,10 @@ TEST_F(GroupFileTest, EverySetKeepsItsRecordsAndOrderInTheGroupFile) {
         auto group = Open("Pro.soc", true);
         bool move = true;
         for (const Entry& e : setsOf(*group)) {
-            const std::uint32_t size = e.set->GetFixedDataSize() != 0 ? e.set->GetFixedDataSize() : 24;
+            // The order set's records are orders: 2 zero bytes are an empty one.
+            const std::uint32_t size = e.set->GetFixedDataSize() != 0       ? e.set->GetFixedDataSize()
+                                       : e.set == group->GetResIndexesSet() ? 2
+                                                                            : 24;
             // Ids the order records do not use.
             e.set->Add(77, P("Premier"), bytes.data(), size);
             e.set->Add(78, P("Second"), bytes.data(), size);

@@ -1,5 +1,6 @@
 // The common part of a company group's opening: the currencies repaired around the euro, the
-// default records, the last steps and the closing.
+// default records, the last steps and the closing; a group file that does not read whole refused
+// before anything is written.
 
 #include "tests/documents/group/GroupFileTesting.h"
 
@@ -10,8 +11,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -235,6 +239,216 @@ TEST_F(OpeningTest, OpeningEndsWithTheBackupAndTheScalesQuietOnlyForANewGroup) {
     again.Close();
     again.Close();
     EXPECT_EQ(messages.messages.size(), 1u) << "a second closing is silent";
+}
+
+// ---- A group file that does not read whole ----------------------------------------------------
+
+namespace fs = std::filesystem;
+
+const std::string kUnreadableGroup = "Probl\xC3\xA8me de lecture du groupe de comptes Pro !";
+const std::string kRepairGroup = "Le groupe de comptes Pro est endommag\xC3\xA9, le r\xC3\xA9parer ?";
+
+std::uint32_t BigEndianAt(const ByteVector& bytes, std::size_t at, int width) {
+    std::uint32_t value = 0;
+    for (int n = 0; n < width; ++n)
+        value = (value << 8) | bytes.at(at + static_cast<std::size_t>(n));
+    return value;
+}
+
+// The blocks of a type's records in a resource file, each from its length word to its last byte,
+// in the file's order, read from the file's bytes as the layout places them.
+std::vector<std::pair<std::size_t, std::size_t>> Blocks(const ByteVector& rsrc, OSType type) {
+    const std::size_t data = BigEndianAt(rsrc, 0, 4);
+    const std::size_t map = BigEndianAt(rsrc, 4, 4);
+    const std::size_t typeList = map + BigEndianAt(rsrc, map + 24, 2);
+    const std::uint32_t types = (BigEndianAt(rsrc, typeList, 2) + 1) & 0xFFFF;
+    std::vector<std::pair<std::size_t, std::size_t>> blocks;
+    for (std::uint32_t t = 0; t < types; ++t) {
+        const std::size_t entry = typeList + 2 + 8 * t;
+        if (BigEndianAt(rsrc, entry, 4) != type)
+            continue;
+        const std::uint32_t count = BigEndianAt(rsrc, entry + 4, 2) + 1;
+        const std::size_t references = typeList + BigEndianAt(rsrc, entry + 6, 2);
+        for (std::uint32_t r = 0; r < count; ++r) {
+            const std::size_t start = data + BigEndianAt(rsrc, references + 12 * r + 5, 3);
+            blocks.emplace_back(start, start + 4 + BigEndianAt(rsrc, start, 4));
+        }
+    }
+    std::sort(blocks.begin(), blocks.end());
+    return blocks;
+}
+
+// The bytes with the range from `from` to `to` overwritten by bytes of no meaning, the same each run.
+ByteVector WithGarbage(ByteVector bytes, std::size_t from, std::size_t to) {
+    std::uint32_t seed = 0x2545F491;
+    for (std::size_t at = from; at < to && at < bytes.size(); ++at) {
+        seed = seed * 1103515245 + 12345;
+        bytes[at] = static_cast<std::uint8_t>(seed >> 16);
+    }
+    return bytes;
+}
+
+ByteVector CutAt(const ByteVector& bytes, std::size_t size) {
+    return ByteVector(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+}
+
+// Every file of the folder, hidden ones too, with its bytes.
+std::map<std::string, ByteVector> FolderBytes(const fs::path& folder) {
+    std::map<std::string, ByteVector> files;
+    for (const fs::directory_entry& item : fs::recursive_directory_iterator(folder))
+        if (item.is_regular_file())
+            files[item.path().lexically_relative(folder).string()] = ReadBytes(item.path().string());
+    return files;
+}
+
+// A group made as a person makes one: categories in their order, third parties, two invoices of
+// two lines, then closed; its two files' bytes kept.
+class DamagedGroupTest : public GroupFileTest {
+protected:
+    DamagedGroupTest() {
+        fs::create_directory(Path("modele"));
+        {
+            auto group = Open("modele/Pro.soc", true);
+            CPResourceSet& categories = *group->GetCategoriesSet();
+            for (const char* name : {"Loyer", "Courses", "Salaire", "Imp\x99ts", "Loisirs", "Sant\x8E"}) {
+                const Categorie categorie(Categorie::kExpense);
+                categories.Add(categories.GetUniqueID(), P(name), &categorie, sizeof categorie);
+            }
+            categories.MoveInIndex(categories.IndexOf(categories.GetIDByName(P("Loisirs"))), 1);
+            auto& tiers = static_cast<QLRUserTiersSet&>(*group->GetTiersSet());
+            for (const char* name : {"Dupont", "Martin"}) {
+                UserTiers person;
+                preference_testing::SetText(person.nom, name);
+                tiers.Add(tiers.GetUniqueID(), P(name), person);
+            }
+            for (const char* label : {"Cuisine", "Salon"}) {
+                Facture facture = MakeFacture(label, 2);
+                std::uint32_t position = 0;
+                group->AddFacture(facture, position, false);
+                secondInvoice = position;
+            }
+        }
+        soc = ReadBytes(Path("modele/Pro.soc"));
+        rsrc = ReadBytes(Path("modele/Pro.soc.rsrc"));
+    }
+
+    // The group's two files as given (a side file of none: missing) in a folder of their own.
+    std::string Place(const std::string& folder, const ByteVector& data, const std::optional<ByteVector>& side) {
+        fs::create_directory(Path(folder));
+        WriteBytes(Path(folder + "/Pro.soc"), data);
+        if (side)
+            WriteBytes(Path(folder + "/Pro.soc.rsrc"), *side);
+        return folder + "/Pro.soc";
+    }
+
+    ByteVector soc;
+    ByteVector rsrc;
+    // Where the second invoice's header slot lies in the data file.
+    std::uint32_t secondInvoice = 0;
+};
+
+TEST_F(DamagedGroupTest, AWholeGroupOpensWithoutAQuestionAndKeepsItsBytes) {
+    const std::string file = Place("entier", soc, rsrc);
+    const auto before = FolderBytes(Path("entier"));
+    for (int round = 1; round <= 2; ++round) {
+        ASSERT_TRUE(app.OpenGroup(Spec(file), false)) << round;
+        QLRUserPreferences& group = *app.GetUserPreferences()->GetGroupDocument();
+        EXPECT_EQ(group.CountFactures(), 2u) << round;
+        EXPECT_EQ(group.GetCategoriesSet()->GetIDAt(1, true), group.GetCategoriesSet()->GetIDByName(P("Loisirs")));
+        app.CloseGroup();
+        EXPECT_EQ(FolderBytes(Path("entier")), before) << "round " << round << ": nothing changed, nothing written";
+    }
+}
+
+// Each damage of the group's data file or of its resource part (its side file): the opening tells
+// it in words, or asks to repair it and is told "Annuler"; no group is shown, and every file of the
+// folder keeps its bytes, none added (no journal, no copy).
+TEST_F(DamagedGroupTest, AGroupFileThatDoesNotReadWholeIsRefusedAndKeepsItsBytes) {
+    const auto categories = Blocks(rsrc, FourCC("CATE"));
+    ASSERT_GE(categories.size(), 4u);
+    std::pair<std::size_t, std::size_t> order{};
+    const auto orders = Blocks(rsrc, FourCC("HIER"));
+    for (const auto& block : orders)
+        if (block.second - block.first > order.second - order.first)
+            order = block;
+    const std::size_t map = BigEndianAt(rsrc, 4, 4);
+    const std::size_t mapMiddle = map + BigEndianAt(rsrc, 12, 4) / 2;
+    ASSERT_GT(soc.size(), secondInvoice + 100u);
+    struct Damage {
+        const char* what;
+        ByteVector data;
+        std::optional<ByteVector> side;
+        std::string message;
+        int button;  // 2: "Annuler" to the repair question
+    };
+    const Damage damages[] = {
+        {"garbage over the header's settings", WithGarbage(soc, 300, 700), rsrc, kUnreadableGroup, 1},
+        {"garbage over the header's zeros", WithGarbage(soc, 1400, 1500), rsrc, kUnreadableGroup, 1},
+        {"garbage over the header's counts", WithGarbage(soc, 20, 40), rsrc, kUnreadableGroup, 1},
+        {"garbage over an invoice slot", WithGarbage(soc, kHeader + kSlot, kHeader + kSlot + 40), rsrc,
+         kUnreadableGroup, 1},
+        {"data file empty", {}, rsrc, kUnreadableGroup, 1},
+        {"data file cut in its header", CutAt(soc, 1000), rsrc, kUnreadableGroup, 1},
+        {"data file cut before its first slot", CutAt(soc, kHeader - 1), rsrc, kUnreadableGroup, 1},
+        {"data file cut in a slot", CutAt(soc, secondInvoice + 100), rsrc, kRepairGroup, 2},
+        {"data file cut before an invoice", CutAt(soc, secondInvoice), rsrc, kRepairGroup, 2},
+        {"garbage over a record set", soc, WithGarbage(rsrc, categories[1].first, categories[3].second),
+         kUnreadableGroup, 1},
+        {"garbage over an order", soc, WithGarbage(rsrc, order.first + 4, order.second), kUnreadableGroup, 1},
+        {"garbage over the middle of the map", soc, WithGarbage(rsrc, mapMiddle - 16, mapMiddle + 16),
+         kUnreadableGroup, 1},
+        {"side file missing", soc, std::nullopt, kUnreadableGroup, 1},
+        {"side file empty", soc, ByteVector{}, kUnreadableGroup, 1},
+        {"side file cut in its header", soc, CutAt(rsrc, 10), kUnreadableGroup, 1},
+        {"side file cut in its records", soc, CutAt(rsrc, categories[2].first + 2), kUnreadableGroup, 1},
+        {"side file cut in its map", soc, CutAt(rsrc, mapMiddle), kUnreadableGroup, 1},
+    };
+    const std::string last = LastGroup();
+    int n = 0;
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        const std::string folder = "cas-" + std::to_string(++n);
+        const std::string file = Place(folder, d.data, d.side);
+        const auto before = FolderBytes(Path(folder));
+        prompts.ExpectAlert(d.message, d.button);
+        EXPECT_FALSE(app.OpenGroup(Spec(file), false));
+        EXPECT_EQ(app.GetUserPreferences(), nullptr);
+        EXPECT_EQ(GetCurrentUserPreferences(), nullptr);
+        EXPECT_EQ(LastGroup(), last);
+        EXPECT_EQ(FolderBytes(Path(folder)), before);
+    }
+}
+
+// Where the opening can repair, it asks before it writes, an end slot's cut included: "Annuler"
+// keeps every byte, "OK" repairs and the group opens, then opens again without a question.
+TEST_F(DamagedGroupTest, ARepairIsAskedFirstAndAnnulerKeepsEveryByte) {
+    const struct {
+        const char* what;
+        ByteVector data;
+    } cases[] = {
+        {"cut in a slot", CutAt(soc, secondInvoice + 100u)},
+        {"cut before an invoice", CutAt(soc, secondInvoice)},
+        {"an end slot before an invoice", Join({CutAt(soc, secondInvoice), PartSlot(7, 0, 0),
+                                                ByteVector(soc.begin() + secondInvoice, soc.end())})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = c.what;
+        const std::string file = Place(folder, c.data, rsrc);
+        const auto before = FolderBytes(Path(folder));
+        prompts.ExpectAlert(kRepairGroup, 2);
+        EXPECT_FALSE(app.OpenGroup(Spec(file), false));
+        EXPECT_EQ(FolderBytes(Path(folder)), before);
+
+        prompts.ExpectAlert(kRepairGroup, 1);
+        ASSERT_TRUE(app.OpenGroup(Spec(file), false));
+        EXPECT_EQ(app.GetUserPreferences()->GetGroupDocument()->CountFactures(), 1u);
+        app.CloseGroup();
+        EXPECT_EQ(ReadBytes(Path(folder + "/Pro.soc")).size(), secondInvoice) << "cut after the first invoice";
+        ASSERT_TRUE(app.OpenGroup(Spec(file), false)) << "repaired: nothing asked";
+        EXPECT_EQ(app.GetUserPreferences()->GetGroupDocument()->CountFactures(), 1u);
+        app.CloseGroup();
+    }
 }
 
 }  // namespace

@@ -452,19 +452,56 @@ std::function<QString()> GroupOpened(const QString& compte) {
     return AnsweringAlert(QStringLiteral("chiffres d'activité"), QStringLiteral("OK"), TreeShows(compte));
 }
 
-std::vector<RoadStep> OpenGroupThroughChooser(const QString& group, const QString& compte) {
+// "Ouvrir un groupe de comptes…" from the "Fichier" menu, then the group's file typed in its
+// chooser; the last step, of that name, waits for `chosen`.
+std::vector<RoadStep> ChooseGroupFile(const QString& group, const QString& name, std::function<QString()> chosen) {
     return {{QStringLiteral("menu-fichier"),
              OpenMenu(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…")),
              MenuShown(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…"))},
             {QStringLiteral("choix-du-groupe"),
              ChooseMenuItem(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…")),
              FileChooserShown()},
-            {QStringLiteral("groupe-ouvert"),
+            {name,
              [group] {
                  TypeText(group);
                  PressKeys(QStringLiteral("Return"));
              },
-             GroupOpened(compte)}};
+             std::move(chosen)}};
+}
+
+std::vector<RoadStep> OpenGroupThroughChooser(const QString& group, const QString& compte) {
+    return ChooseGroupFile(group, QStringLiteral("groupe-ouvert"), GroupOpened(compte));
+}
+
+// A damaged group chosen through "Ouvrir un groupe de comptes…": the program's message read and
+// answered, then the main window still at its home page, the group nowhere in its sidebar.
+std::vector<RoadStep> DamagedGroup() {
+    const QString file = RoadSetting("QLR_E2E_GROUP");
+    std::vector<RoadStep> road;
+    road.push_back(Start());
+    for (RoadStep& step : ChooseGroupFile(file, QStringLiteral("groupe-endommage"), [] {
+             QMessageBox* alert = AlertSaying(QString());
+             if (alert == nullptr)
+                 return QStringLiteral("pas d'alerte");
+             // Shown by Qt is not yet on the screen: a click before the X server maps it goes under it.
+             if (alert->windowHandle() == nullptr || !alert->windowHandle()->isExposed())
+                 return QStringLiteral("l'alerte « %1 » n'est pas encore à l'écran").arg(alert->text());
+             Report(QStringLiteral("alerte : %1").arg(alert->text()));
+             return QString();
+         }))
+        road.push_back(std::move(step));
+    road.push_back({QStringLiteral("message-lu"), PressButton(QStringLiteral("OK")), [file] {
+                        if (ActiveModal() != nullptr)
+                            return QStringLiteral("l'alerte est encore là");
+                        if (Title() != QStringLiteral("Quillora - Accueil"))
+                            return QStringLiteral("fenêtre principale : « %1 »").arg(Title());
+                        const QString group = QFileInfo(file).completeBaseName();
+                        return FindTreeRow(group).view == nullptr
+                                   ? QString()
+                                   : QStringLiteral("la barre latérale montre « %1 »").arg(group);
+                    }});
+    road.push_back(Quit());
+    return road;
 }
 
 // The group's result by month from the sidebar, its section opened first, the accounts it counts
@@ -1449,6 +1486,8 @@ std::vector<RoadStep> MakeRoad(const QString& name) {
         return KeptWindows();
     if (name == QStringLiteral("nouveau-groupe"))
         return NewGroup();
+    if (name == QStringLiteral("groupe-endommage"))
+        return DamagedGroup();
     if (name == QStringLiteral("premiere-facture"))
         return FirstInvoice();
     if (name == QStringLiteral("jour"))

@@ -289,16 +289,17 @@ TEST(ResourceFile, IdsAreFoundWhereTheyStandThroughEveryChange) {
     EXPECT_EQ(ids(), (std::vector<int>{2, -1, -1, 1, 3}));
     EXPECT_EQ(names(), (std::vector<int>{2, -1, -1, 1, 3}));
 
-    // The same id listed twice, as a damaged file may: the first reference is the one found.
+    // The same id listed twice, each on a block of its own, as a damaged file may: the first
+    // reference is the one found.
     Bytes b = HandBuiltTvaFile();
     b.resize(256);
-    Append(b, {0, 0, 0, 1, 7});
+    Append(b, {0, 0, 0, 1, 7, 0, 0, 0, 1, 8});
     const std::size_t mapAt = b.size();
-    Append(b, {0, 0, 1, 0, 0, 0, 0x01, 0x05, 0, 0, 0, 5, 0, 0, 0, 0x3E});
+    Append(b, {0, 0, 1, 0, 0, 0, 0x01, 0x0A, 0, 0, 0, 10, 0, 0, 0, 0x3E});
     Append(b, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1C, 0, 0x3E});
     Append(b, {0, 0, 'T', 'V', 'A', ' ', 0, 1, 0, 0x0A});
     Append(b, {0x00, 0x80, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0});
-    Append(b, {0x00, 0x80, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0});
+    Append(b, {0x00, 0x80, 0xFF, 0xFF, 0, 0, 0, 5, 0, 0, 0, 0});
     ASSERT_EQ(b.size() - mapAt, 0x3Eu);
     std::copy(b.begin() + static_cast<long>(mapAt), b.begin() + static_cast<long>(mapAt) + 16, b.begin());
     const std::string twice = (folder / "twice.rsrc");
@@ -984,6 +985,52 @@ TEST(ResourceFile, MapsWhoseListsOrNamesOverlapAreRefused) {
     ASSERT_NE(file, nullptr) << error;
     EXPECT_EQ(file->GetInfo(kTVA, 1).name, "\x01" "bc");
     EXPECT_EQ(file->GetInfo(kTVA, 2).name, "5,5 %");
+}
+
+// A block that meets another, the map or the header is an offset or a length gone wrong: the file
+// is refused, never read with one record's write changing another's bytes.
+TEST(ResourceFile, BlocksThatMeetAreRefused) {
+    using namespace testing_resources;
+    // Two 'TVA ' references on blocks at `first` and `second` of the data area, which holds two
+    // 4-byte blocks of lengths `length` and 0 at 0 and 4, then room up to `room` bytes.
+    const auto twoBlocks = [](std::uint32_t first, std::uint32_t second, std::uint32_t length, std::uint32_t room) {
+        Bytes data;
+        Put(data, length, 4);
+        Put(data, 0, 4);
+        data.resize(room, 0);
+        Bytes map;
+        Put(map, 0, 2);
+        PutType(map, kTVA, 2, 10);
+        PutReference(map, 128, 0xFFFF, first);
+        PutReference(map, 129, 0xFFFF, second);
+        return ClassicFile(data, static_cast<std::uint16_t>(28 + map.size()), map);
+    };
+    const struct {
+        const char* shape;
+        Bytes bytes;
+        bool opens;
+    } files[] = {
+        {"each block its own", twoBlocks(0, 4, 0, 8), true},
+        {"two references on one block", twoBlocks(0, 0, 0, 8), false},
+        {"a length that runs over the next block", twoBlocks(0, 4, 2, 8), false},
+        {"a block inside another", twoBlocks(0, 4, 6, 16), false},
+    };
+    TempFolder folder;
+    const std::string path = (folder / "blocks.rsrc");
+    for (const auto& f : files) {
+        WriteAll(path, f.bytes);
+        std::int16_t error = 0;
+        EXPECT_EQ(ResourceFile::Open(path, 1, error) != nullptr, f.opens) << f.shape;
+        EXPECT_EQ(error, f.opens ? res_error::kNone : res_error::kMapRead) << f.shape;
+    }
+    // The map's own bytes taken for the second block: it and the data area made to reach over it.
+    Bytes overMap = twoBlocks(0, 4, 0, 8);
+    overMap[11] = 8 + 20;
+    overMap[263] = 20;
+    WriteAll(path, overMap);
+    std::int16_t error = 0;
+    EXPECT_EQ(ResourceFile::Open(path, 1, error), nullptr);
+    EXPECT_EQ(error, res_error::kMapRead);
 }
 
 // Opens the file in a child process whose address space may grow by `budget` bytes at most: a

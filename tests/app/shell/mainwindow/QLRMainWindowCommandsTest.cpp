@@ -148,6 +148,12 @@ TEST_F(QLRMainWindowCommandsTest, FilesThatCannotBeOpenedAreToldAndNothingIsWrit
     fs::create_directories(others);
     testing_files::WriteFileText((others / "Abime.soc").string(), std::string(700, 'x'));
     testing_files::WriteFileText((others / "Notes.txt").string(), "Des notes");
+    // A group of the program's making whose header's settings were overwritten.
+    std::string overwritten = testing_files::ReadFileText(FileSpecToPath(famille));
+    for (std::size_t at = 300; at < 700; ++at)
+        overwritten[at] = static_cast<char>(at * 37);
+    testing_files::WriteFileText((others / "Garnier.soc").string(), overwritten);
+    fs::copy_file(FileSpecToPath(famille) + ".rsrc", others / "Garnier.soc.rsrc");
     {
         QLR5GlobalPreferences preferences;
         preferences.SetLastGroup(testing_files::Spec((others / "Disparu.soc").string()));
@@ -159,8 +165,13 @@ TEST_F(QLRMainWindowCommandsTest, FilesThatCannotBeOpenedAreToldAndNothingIsWrit
     const auto before = FolderContents(temp.Path() / "Famille");
     const auto othersBefore = FolderContents(others);
 
-    // Damaged: the document's own report.
-    prompts.ExpectOpenFile((others / "Abime.soc").string()).ExpectAlert(std::nullopt);
+    // Damaged (no group header, no resource part): the group's own words.
+    prompts.ExpectOpenFile((others / "Abime.soc").string())
+        .ExpectAlert("Probl\xC3\xA8me de lecture du groupe de comptes Pro !");  // 603/3
+    Window().ProcessCommand(qlr_main_window_command::kOpenGroup);
+    ExpectUsable();
+    prompts.ExpectOpenFile((others / "Garnier.soc").string())
+        .ExpectAlert("Probl\xC3\xA8me de lecture du groupe de comptes Pro !");
     Window().ProcessCommand(qlr_main_window_command::kOpenGroup);
     ExpectUsable();
     // Held by another program.

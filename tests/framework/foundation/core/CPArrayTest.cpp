@@ -743,6 +743,32 @@ TEST(CPArrayFlattened, ACountBeyondTheBufferThrowsAndAppendsNothing) {
     EXPECT_EQ(Items(array), (std::vector<std::int32_t>{1}));
 }
 
+// Whole: the count, read in the encoding's order, gives every byte after it; a byte short or over,
+// or a size that tells no count width, is not.
+TEST(CPArrayFlattened, AWholeBufferHoldsExactlyWhatItsCountGives) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool whole;
+    };
+    const std::string two(8, '\x5A');
+    const Case cases[] = {
+        {"empty", "", true},
+        {"2-byte count of 2", std::string("\x00\x02", 2) + two, true},
+        {"4-byte count of 2", std::string("\x00\x00\x00\x02", 4) + two, true},
+        {"no element", std::string("\x00\x00", 2), true},
+        {"1 counted, 2 present", std::string("\x00\x01", 2) + two, false},
+        {"3 counted, 2 present", std::string("\x00\x03", 2) + two, false},
+        {"count in the other byte order", std::string("\x02\x00", 2) + two, false},
+        {"no count width", std::string("\x00\x02\x00", 3) + two, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CPArray::IsWholeFlattened(c.bytes.data(), static_cast<std::uint32_t>(c.bytes.size()), 4,
+                                            CPDataEncoding::BigEndian()),
+                  c.whole)
+            << c.what;
+}
+
 TEST(CPArrayFlattened, NothingToLoadFromANullHandleOrAnEmptyBuffer) {
     Ints array = Of({1});
     array.SetFromHandle(nullptr);
