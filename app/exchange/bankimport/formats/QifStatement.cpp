@@ -255,7 +255,35 @@ bool HoldsQifRecordEnd(CPFormattedStream& stream) {
     return found;
 }
 
+// A line of blanks and control characters alone, such as an end-of-file mark, holds nothing.
+bool QifLineHoldsSomething(ConstStringPtr line) {
+    return std::any_of(line + 1, line + 1 + line[0], [](unsigned char c) { return c > ' '; });
+}
+
 }  // namespace
+
+void RefuseUnclosedQifRecord(CPFormattedStream& stream) {
+    stream.SetPosition(0, CPStream::kFromStart);
+    unsigned char last = 0;
+    bool lastEnded = true;
+    Str255 line;
+    std::uint32_t start = 0;
+    while (ReadRawQifLine(stream, line, start)) {
+        if (!QifLineHoldsSomething(line))
+            continue;
+        last = line[1];
+        // A line end after the line: the field reader stopped on one, not on the file's end.
+        const std::uint32_t end = stream.GetPosition();
+        stream.SetPosition(-1, CPStream::kFromMark);
+        const unsigned char after = stream.ReadByte();
+        stream.SetPosition(static_cast<std::int32_t>(end), CPStream::kFromStart);
+        lastEnded = after == '\r' || after == '\n';
+    }
+    stream.SetPosition(0, CPStream::kFromStart);
+    // A header the file ends inside was cut as much as a record without its "^".
+    if (last != 0 && last != '^' && (last != '!' || !lastEnded))
+        RefuseDamagedStatement();
+}
 
 void InitQifReader(QifReader& reader, CPFormattedStream& stream, std::uint8_t variant, std::uint8_t encoding,
                    std::uint8_t swapDayMonth) {
@@ -573,6 +601,7 @@ void ImportQifFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& inp
                    std::uint8_t variant, std::uint8_t encoding, std::uint8_t swapDayMonth, bool interactive) {
     QifReader reader;
     InitQifReader(reader, input, variant, encoding, swapDayMonth);
+    RefuseUnclosedQifRecord(input);
     QLRImportFrame frame(module, store);
     QLRCompteBanqueInfos bank;
     module.GetCompte().GetBanqueInfos(bank);
