@@ -265,23 +265,25 @@ bool QifLineHoldsSomething(ConstStringPtr line) {
 void RefuseUnclosedQifRecord(CPFormattedStream& stream) {
     stream.SetPosition(0, CPStream::kFromStart);
     unsigned char last = 0;
-    bool lastEnded = true;
+    std::uint32_t lastEnd = 0;
     Str255 line;
     std::uint32_t start = 0;
     while (ReadRawQifLine(stream, line, start)) {
-        if (!QifLineHoldsSomething(line))
-            continue;
-        last = line[1];
-        // A line end after the line: the field reader stopped on one, not on the file's end.
-        const std::uint32_t end = stream.GetPosition();
-        stream.SetPosition(-1, CPStream::kFromMark);
+        if (QifLineHoldsSomething(line)) {
+            last = line[1];
+            lastEnd = stream.GetPosition();
+        }
+    }
+    // A header the file ends inside was cut as much as a record without its "^": the field reader
+    // stopped on the file's end, not on a line end.
+    bool headerEnded = true;
+    if (last == '!') {
+        stream.SetPosition(static_cast<std::int32_t>(lastEnd - 1), CPStream::kFromStart);
         const unsigned char after = stream.ReadByte();
-        stream.SetPosition(static_cast<std::int32_t>(end), CPStream::kFromStart);
-        lastEnded = after == '\r' || after == '\n';
+        headerEnded = after == '\r' || after == '\n';
     }
     stream.SetPosition(0, CPStream::kFromStart);
-    // A header the file ends inside was cut as much as a record without its "^".
-    if (last != 0 && last != '^' && (last != '!' || !lastEnded))
+    if (last != 0 && last != '^' && (last != '!' || !headerEnded))
         RefuseDamagedStatement();
 }
 
