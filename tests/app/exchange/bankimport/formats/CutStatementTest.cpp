@@ -164,7 +164,7 @@ TEST_F(CutStatementTest, CfonbRecordsCutOrOfAnotherLengthAndStatementsWithoutThe
         {"29-cfonb-statement", "inside a movement", CutAt("PRLV EDF", 4)},
         {"29-cfonb-statement", "before the new balance", CutBefore("0730004")},
         {"29-cfonb-statement", "inside the second statement", CutAt("SECOND RELEVE", 3)},
-        {"29-cfonb-statement", "a record one character short", Without("PRLV EDF ")},
+        {"29-cfonb-statement", "a record shorter than 120 characters", Without("PRLV EDF ")},
     });
 }
 
