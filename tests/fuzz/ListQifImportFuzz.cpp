@@ -1,7 +1,8 @@
 // Arbitrary bytes as a QIF file imported by an operation list into a small real account, as a
 // main file (its opening balance taken); the import is undone so that the account stays small.
-// A damaged file throws its message before anything is added. Nothing may crash.
+// A damaged or cut file throws before anything is added. Nothing may crash.
 
+#include "app/exchange/bankimport/DamagedStatement.h"
 #include "app/exchange/statementimport/QLRStatementImport.h"
 #include "documents/account/QLR3Compte.h"
 #include "framework/foundation/core/CPException.h"
@@ -38,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QLRStatementImportAction import(*compte, CPFileSpec(), 1);
     try {
         import.ImportQif(qif);
+    } catch (const QLRDamagedStatement&) {
     } catch (const CPException&) {
     } catch (std::int16_t) {
     }

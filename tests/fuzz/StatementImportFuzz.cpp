@@ -1,7 +1,7 @@
 // Arbitrary bytes imported into a small real account by one layout's import routine: the first byte
 // picks the position (and, past the 37 positions, a card mode), the rest is the statement, read
 // whether that layout's detector would take it or not, into a store in memory. Nothing may crash
-// or loop for ever; a damaged statement ends with the layout's own message.
+// or loop for ever; a damaged statement ends with the layout's own message, a cut one refused.
 
 #include "app/exchange/bankimport/QLRBankImport.h"
 #include "framework/foundation/core/CPException.h"
@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Not interactive: the balance question would wait for a number.
         QLRStatementSource source{input, tab, separated, statement, false};
         routine(module, store, source);
+    } catch (const QLRDamagedStatement&) {
     } catch (const CPException&) {
     } catch (std::int16_t) {
     }

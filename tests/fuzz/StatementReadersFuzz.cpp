@@ -1,7 +1,9 @@
 // The statement readers against arbitrary bytes, without an account: the first byte picks the
 // layout; its detector runs, then its readers walk the rest as the import routine would, whether
-// the detector took the bytes or not. Nothing may crash or loop for ever.
+// the detector took the bytes or not, up to the end or to a refusal of a cut or broken statement.
+// Nothing may crash or loop for ever.
 
+#include "app/exchange/bankimport/DamagedStatement.h"
 #include "app/exchange/bankimport/formats/AccountKindCsvStatement.h"
 #include "app/exchange/bankimport/formats/BalanceCsvLayouts.h"
 #include "app/exchange/bankimport/formats/CfonbStatement.h"
@@ -263,13 +265,8 @@ void WalkSeparated(CPStream& bytes, std::uint8_t layout) {
     }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0)
-        return 0;
-    CPPtrStream stream(static_cast<const void*>(data + 1), static_cast<std::uint32_t>(size - 1));
-    CPTabCrStream lines(stream, true);
+// The layout the first byte picks, walked over the rest.
+void WalkLayout(const std::uint8_t* data, std::size_t size, CPStream& stream, CPTabCrStream& lines) {
     switch (data[0] % 6) {
         case 0:
             WalkQif(lines, false);
@@ -292,6 +289,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 WalkSeparated(rest, data[1]);
             }
             break;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    CPPtrStream stream(static_cast<const void*>(data + 1), static_cast<std::uint32_t>(size - 1));
+    CPTabCrStream lines(stream, true);
+    try {
+        WalkLayout(data, size, stream, lines);
+    } catch (const QLRDamagedStatement&) {
     }
     return 0;
 }

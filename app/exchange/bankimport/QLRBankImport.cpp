@@ -47,6 +47,9 @@ constexpr char kUnrecognisedStatement[] =
 constexpr char kSkippedLines[] =
     "^1 \x8E" "criture(s) bancaire(s) ignor\x8E" "e(s) lors de l'importation du fichier internet : date ou "
     "montant absent ou illisible !";
+constexpr char kDamagedStatement[] =
+    "Le fichier \xC7\xCA^1\xCA\xC8 est incomplet ou endommag\x8E : aucune \x8E" "criture n'a \x8Et\x8E "
+    "import\x8E" "e !";
 
 // After a failed import the held lines are those of the store, which the failure left as it was.
 void ReloadHeldLines(QLRCompteTel& module, const CPFileSpec& store) {
@@ -137,6 +140,16 @@ std::uint8_t DetectStatementLayout(QLRStatementSource& source) {
     return 0;
 }
 
+void RefuseDamagedStatement() {
+    throw QLRDamagedStatement{};
+}
+
+CPPString DamagedStatementMessage(const CPFileSpec& statement) {
+    CPPString text = CPPString::FromCString(kDamagedStatement);
+    ReplaceParam(text.GetPtr(), 1, GetFileSpecName(statement, true).GetPtr());
+    return text;
+}
+
 bool HasFileExtension(const CPFileSpec& file, ConstStringPtr extension) {
     const CPPString name = GetFileSpecName(file, true);
     const int length = name.GetPtr()[0];
@@ -205,6 +218,9 @@ bool ImportBankFile(QLRCompteTel& module, const CPFileSpec& store, const CPFileS
         module.RebuildDisplayedLines();
         if (unpacked)
             DeleteFileSpec(file);
+    } catch (const QLRDamagedStatement&) {
+        ShowWarningAlert(DamagedStatementMessage(statement).GetPtr());
+        failure = true;
     } catch (const CPException& exception) {
         if (exception.GetCode() != 0)
             ShowErrorAlert(exception.GetCode(), exception.GetMessage());

@@ -4,6 +4,7 @@
 // routine follows; the importer of ready-made line lists; the card-line rules; the bank balance
 // question; and the callers that feed the dispatcher.
 
+#include "app/exchange/bankimport/DamagedStatement.h"
 #include "app/exchange/bankimport/QLRInternetData.h"
 #include "framework/foundation/core/CPArray.h"
 #include "framework/foundation/io/CPFileSpec.h"
@@ -20,6 +21,10 @@ class CPFileStream;
 class QLRCompteTel;
 
 // ---- The dispatcher ----
+
+// The words that tell a refused statement (QLRDamagedStatement), naming the file with its
+// extension.
+CPPString DamagedStatementMessage(const CPFileSpec& statement);
 
 // The name, extension included, is longer than the extension and ends with "." and it, case and
 // accents aside.

@@ -6,6 +6,7 @@
 #include "app/exchange/bankimport/QLRBankImport.h"
 #include "app/exchange/bankimport/formats/QifStatement.h"
 #include "framework/dialogs/CPImportDialog.h"
+#include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/io/CPFileStream.h"
 #include "framework/foundation/io/CPFormattedStream.h"
 #include "framework/foundation/text/CPPString.h"
@@ -68,7 +69,12 @@ bool QLRStatementImportAction::Do() {
     {
         CPTabCrStream lines(input, true);
         if (IsQifFile(lines, nullptr, nullptr, nullptr, nullptr, nullptr) || HasFileExtension(mFile, kQifExtension)) {
-            ImportQif(lines);
+            try {
+                ImportQif(lines);
+            } catch (const QLRDamagedStatement&) {
+                // Refused before anything went in.
+                ShowWarningAlert(DamagedStatementMessage(mFile).GetPtr());
+            }
             return !ChangedNothing();
         }
     }
@@ -79,6 +85,7 @@ bool QLRStatementImportAction::Do() {
 }
 
 void QLRStatementImportAction::ImportQif(CPFormattedStream& stream) {
+    RefuseUnclosedQifRecord(stream);
     // A file without a header reads as a bank list.
     std::uint8_t listType = 1, variant = 1, encoding = 1, usDates = 0, investment = 0;
     IsQifFile(stream, &listType, &variant, &encoding, &usDates, &investment);

@@ -41,7 +41,8 @@ public:
     bool HasChangesAfterFailure() const override { return !ChangedNothing(); }
     bool ChangedNothing() const override { return CountSteps() == 0 && !mReportChanged; }
 
-    // The QIF records of the stream added to the account; the stream is read whole first.
+    // The QIF records of the stream added to the account; the stream is read whole first. A file
+    // cut inside a record is refused (QLRDamagedStatement) before anything goes in.
     void ImportQif(CPFormattedStream& stream);
     // The text's lines through the import dialog; nothing when it is cancelled.
     void ImportText(CPFormattedStream& text);

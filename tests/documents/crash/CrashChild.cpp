@@ -151,7 +151,8 @@ void WriteStatement(const fs::path& file) {
     for (int record = 1; 1 + record * 4 <= kStatementLines; ++record)
         out << "D" << 1 + record % 28 << "/" << 1 + record / 28 % 12 << "/2024\r\nT-" << record % 900 + 1 << ","
             << record % 100 / 10 << record % 10 << "\r\nPFournisseur " << record % 250 << "\r\n^\r\n";
-    out << "D31/12/2024\r\nT0,01\r\nPDernier\r\n";
+    // The last record, three lines long, still ends with its "^": a record without it is a cut file.
+    out << "D31/12/2024\r\nT0,01\r\n^\r\n";
 }
 
 int Make(const fs::path& work, const fs::path& statement) {

@@ -14,7 +14,7 @@ namespace {
 
 // Every field this layout uses is Windows text.
 bool ReadWindowsField(CPFormattedStream& stream, StatementField& field, bool inner) {
-    if (!ReadStatementField(stream, field) || (inner && field.endOfRecord))
+    if (!(inner ? ReadInnerStatementField(stream, field) : ReadStatementField(stream, field)))
         return false;
     WindowsToMacPString(field.text);
     return true;

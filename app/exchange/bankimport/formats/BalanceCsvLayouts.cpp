@@ -84,14 +84,18 @@ bool IsUntitledCommaCsvFile(CPCSVStream& stream) {
         UntitledCommaKeys keys;
         UntitledCommaKeys before;
         bool first = true;
-        while (ReadUntitledCommaCsvLine(reader, line, &keys)) {
-            if (keys.number < 1)
-                return false;
-            if (!first && (!EqualPStrings(keys.first, before.first, false) ||
-                           !EqualPStrings(keys.second, before.second, false)))
-                return false;
-            before = keys;
-            first = false;
+        try {
+            while (ReadUntitledCommaCsvLine(reader, line, &keys)) {
+                if (keys.number < 1)
+                    return false;
+                if (!first && (!EqualPStrings(keys.first, before.first, false) ||
+                               !EqualPStrings(keys.second, before.second, false)))
+                    return false;
+                before = keys;
+                first = false;
+            }
+        } catch (const QLRDamagedStatement&) {
+            // The lines before the cut are the statement's: its import refuses the file.
         }
         return true;
     });
@@ -185,11 +189,13 @@ void ImportBalancePreambleFile(QLRCompteTel& module, CPStream& store, CPFormatte
 
 namespace {
 
-bool ReadBalanceLinesLine(CPFormattedStream& stream, std::string& line) {
+bool ReadBalanceLinesLine(CPFormattedStream& stream, std::string& line, bool* unended = nullptr) {
     StatementField field;
     if (!ReadStatementField(stream, field))
         return false;
     line.assign(reinterpret_cast<const char*>(field.text + 1), field.text[0]);
+    if (unended != nullptr)
+        *unended = field.lineUnended;
     return true;
 }
 
@@ -220,12 +226,16 @@ bool ReadBalanceLinesCsvHeader(BankCsvReader& reader, BalanceLinesCsvHeader& hea
 bool ReadBalanceLinesCsvOperation(BankCsvReader& reader, BankCsvLine& line) {
     line = BankCsvLine();
     std::string text;
-    if (!ReadBalanceLinesLine(*reader.stream, text) || text.empty())
+    bool unended = false;
+    if (!ReadBalanceLinesLine(*reader.stream, text, &unended) || text.empty())
         return false;
     std::string parts[4];
     std::size_t from = 0;
     for (std::string& part : parts) {
         const std::size_t semicolon = text.find(';', from);
+        // The file's last line, without a line end, lacking its cells was cut short.
+        if (semicolon == std::string::npos && unended)
+            RefuseDamagedStatement();
         if (semicolon == std::string::npos)
             return false;
         part = text.substr(from, semicolon - from);

@@ -117,14 +117,19 @@ void AppendLabelPart(StringPtr libelle, ConstStringPtr part) {
 }
 
 bool DetectBankHeader(CPFormattedStream& stream, const std::function<bool()>& header) {
+    bool yes = false;
     try {
         stream.SetPosition(0, CPStream::kFromStart);
-        const bool yes = header();
-        stream.SetPosition(0, CPStream::kFromStart);
-        return yes;
+        yes = header();
     } catch (...) {
-        return false;
+        yes = false;
     }
+    try {
+        stream.SetPosition(0, CPStream::kFromStart);
+    } catch (...) {
+        yes = false;
+    }
+    return yes;
 }
 
 bool DetectBankHeader(CPFormattedStream& stream, bool (*header)(BankCsvReader& reader)) {

@@ -66,47 +66,55 @@ double ReadCfonbAmount(std::string text, std::int32_t decimals) {
     return value;
 }
 
-// One record at its start position; false when it is not followed by CR.
-bool ReadCfonbRawRecord(CPStream& stream, CfonbMovement& record, std::uint32_t& start) {
-    start = stream.GetPosition();
-    std::string code = ReadCfonbBytes(stream, 2);
-    while (stream.GetPosition() < stream.GetSize() && !code.empty() && (code[0] == '\r' || code[0] == '\n')) {
-        ++start;
-        stream.SetPosition(static_cast<std::int32_t>(start), CPStream::kFromStart);
-        code = ReadCfonbBytes(stream, 2);
+constexpr std::uint32_t kCfonbRecordLength = 120;
+
+// The 120 characters of the next record, the line ends before it passed over, with the position
+// it starts at; false at the end of the stream. A record cut short, or followed by anything but a
+// CR or the end of the file, is refused.
+bool ReadCfonbRecordBytes(CPStream& stream, std::string& bytes, std::uint32_t& start) {
+    for (;;) {
+        start = stream.GetPosition();
+        const std::string next = ReadCfonbBytes(stream, 1);
+        if (next.empty())
+            return false;
+        if (next[0] != '\r' && next[0] != '\n')
+            break;
     }
-    const std::string bank = ReadCfonbBytes(stream, 5);
-    ReadCfonbBytes(stream, 4);
-    const std::string branch = ReadCfonbBytes(stream, 5);
-    const std::string currency = ReadCfonbBytes(stream, 3);
-    const std::string decimals = ReadCfonbBytes(stream, 1);
-    ReadCfonbBytes(stream, 1);
-    const std::string account = ReadCfonbBytes(stream, 11);
-    ReadCfonbBytes(stream, 2);
-    const std::string date = ReadCfonbBytes(stream, 6);
-    ReadCfonbBytes(stream, 2 + 6);
-    const std::string label = ReadCfonbBytes(stream, 31);
-    ReadCfonbBytes(stream, 2 + 7 + 1 + 1);
-    const std::string amount = ReadCfonbBytes(stream, 14);
-    ReadCfonbBytes(stream, 16);
-    if (ReadCfonbBytes(stream, 1) != "\r")
-        return false;
-    InitCfonbMovement(record);
+    stream.SetPosition(static_cast<std::int32_t>(start), CPStream::kFromStart);
+    bytes = ReadCfonbBytes(stream, kCfonbRecordLength);
+    const std::string end = ReadCfonbBytes(stream, 1);
+    if (bytes.size() != kCfonbRecordLength || (!end.empty() && end != "\r"))
+        RefuseDamagedStatement();
+    return true;
+}
+
+std::int64_t CfonbRecordCode(const std::string& bytes) {
     Str255 text;
-    CfonbText(code, text, 255);
-    record.code = PStringToNum(text);
-    CfonbText(bank, record.bankCode, 5);
-    CfonbText(branch, record.branchCode, 5);
-    CfonbText(currency, text, 255);
+    CfonbText(bytes.substr(0, 2), text, 255);
+    return PStringToNum(text);
+}
+
+// One record, its fields read; false at the end of the stream.
+bool ReadCfonbRawRecord(CPStream& stream, CfonbMovement& record, std::uint32_t& start) {
+    std::string bytes;
+    if (!ReadCfonbRecordBytes(stream, bytes, start))
+        return false;
+    const auto field = [&](std::size_t at, std::size_t width) { return bytes.substr(at, width); };
+    InitCfonbMovement(record);
+    record.code = CfonbRecordCode(bytes);
+    CfonbText(field(2, 5), record.bankCode, 5);
+    CfonbText(field(11, 5), record.branchCode, 5);
+    Str255 text;
+    CfonbText(field(16, 3), text, 255);
     record.currency = PStringToOSType(text);
-    CfonbText(account, record.accountNumber, 11);
-    CfonbText(date, text, 255);
+    CfonbText(field(21, 11), record.accountNumber, 11);
+    CfonbText(field(34, 6), text, 255);
     if (!TextToCPDate(text, record.date, false))
         throw CPException::FromStringList(258, 9);
-    CfonbText(label, record.libelle, 255);
+    CfonbText(field(48, 31), record.libelle, 255);
     TrimBlanks(record.libelle);
-    CfonbText(decimals, text, 255);
-    record.amount = ReadCfonbAmount(amount, PStringToNum(text));
+    CfonbText(field(19, 1), text, 255);
+    record.amount = ReadCfonbAmount(field(90, 14), PStringToNum(text));
     return true;
 }
 
@@ -121,7 +129,7 @@ bool ReadCfonbRecord(CfonbReader& reader, CfonbMovement& movement, bool headerMo
         CfonbMovement record;
         std::uint32_t start = 0;
         if (!ReadCfonbRawRecord(stream, record, start))
-            return false;
+            return pending;
         switch (record.code) {
             case 1:
                 if (headerMode) {
@@ -175,6 +183,24 @@ bool IsCfonbStatementFile(const CPFileSpec& file, CPStream& stream) {
     }
 }
 
+void RefuseUnclosedCfonbStatement(CfonbReader& reader) {
+    CPStream& stream = *reader.stream;
+    stream.SetPosition(0, CPStream::kFromStart);
+    bool open = false;
+    std::string bytes;
+    std::uint32_t start = 0;
+    while (ReadCfonbRecordBytes(stream, bytes, start)) {
+        const std::int64_t code = CfonbRecordCode(bytes);
+        if (code == 1)
+            open = true;
+        else if (code == 7)
+            open = false;
+    }
+    stream.SetPosition(0, CPStream::kFromStart);
+    if (open)
+        RefuseDamagedStatement();
+}
+
 bool ReadCfonbHeader(CfonbReader& reader, StringPtr accountNumber) {
     reader.stream->SetPosition(0, CPStream::kFromStart);
     CfonbMovement movement;
@@ -187,6 +213,7 @@ bool ReadCfonbHeader(CfonbReader& reader, StringPtr accountNumber) {
 void ImportCfonbFile(QLRCompteTel& module, CPStream& store, CPStream& input) {
     QLRImportFrame frame(module, store);
     CfonbReader reader{&input};
+    RefuseUnclosedCfonbStatement(reader);
     Str255 account = {0};
     if (ReadCfonbHeader(reader, account)) {
         QLRCompteBanqueInfos bank;

@@ -32,8 +32,13 @@ struct CfonbReader {
 inline void InitCfonbMovement(CfonbMovement& movement) { movement = CfonbMovement(); }
 
 bool IsCfonbStatementFile(const CPFileSpec& file, CPStream& stream);
+// Every record of the file whole (120 characters, then a CR or the file's end) and every
+// statement closed by its new balance, else the file is refused (RefuseDamagedStatement). The
+// stream is left at its start.
+void RefuseUnclosedCfonbStatement(CfonbReader& reader);
 bool ReadCfonbHeader(CfonbReader& reader, StringPtr accountNumber);
 // In header mode, the first old-balance record; otherwise the next movement with its complements.
+// A record cut short or not followed by a CR (or the file's end) is refused.
 bool ReadCfonbRecord(CfonbReader& reader, CfonbMovement& movement, bool headerMode);
 void ImportCfonbFile(QLRCompteTel& module, CPStream& store, CPStream& input);
 

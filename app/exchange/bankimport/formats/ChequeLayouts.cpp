@@ -8,10 +8,14 @@
 
 namespace {
 
-// A UTF-16 field: the zero byte after its end character is passed, the text made Mac Roman.
+// A UTF-16 field: the zero byte after its end character is passed, the text made Mac Roman. Every
+// field of a whole file ends with a tab or a line end and its zero byte: the file ending before
+// them was cut.
 bool ReadWideField(CPFormattedStream& stream, StatementField& field) {
     if (!ReadStatementField(stream, field))
         return false;
+    if (StatementAtEnd(stream))
+        RefuseDamagedStatement();
     // The end of the file is the stream's answer for the character, before its zero byte.
     stream.SetPosition(1, CPStream::kFromMark);
     UTF16ToMacPString(field.text);
@@ -83,10 +87,17 @@ void ImportChequeTabFile(QLRCompteTel& module, CPStream& store, CPFormattedStrea
     ImportBankCsvFile(module, store, input, {CheckChequeTabHeader, ReadChequeTabLine}, ChequeImport(interactive));
 }
 
+namespace {
+
+// The last character of a fixed-width line's amount, which ends at the same place on every line.
+constexpr int kChequeAmountEnd = 57;
+
+}  // namespace
+
 void SplitChequeFixedLine(ConstStringPtr line, bool titleLine, std::array<CPPString, 6>& columns) {
     const int dateEnd = titleLine ? 43 : 39;
-    const int starts[6] = {1, 15, 27, dateEnd + 1, 58, 69};
-    const int ends[6] = {14, 26, dateEnd, 57, 68, 255};
+    const int starts[6] = {1, 15, 27, dateEnd + 1, kChequeAmountEnd + 1, 69};
+    const int ends[6] = {14, 26, dateEnd, kChequeAmountEnd, 68, 255};
     for (int index = 0; index < 6; ++index) {
         const int count = std::min<int>(ends[index], line[0]) - starts[index] + 1;
         columns[static_cast<std::size_t>(index)] =
@@ -115,6 +126,9 @@ bool ReadChequeFixedLine(BankCsvReader& reader, BankCsvLine& line) {
     StatementField field;
     if (!ReadStatementField(*reader.stream, field) || !field.endOfRecord || field.text[0] == 0)
         return false;
+    // The file's last line, without a line end, that stops before its amount does was cut short.
+    if (field.lineUnended && field.text[0] < kChequeAmountEnd)
+        RefuseDamagedStatement();
     std::array<CPPString, 6> columns;
     SplitChequeFixedLine(field.text, false, columns);
     ChequeLineFields(line, columns[2].GetPtr(), columns[3].GetPtr(), columns[4].GetPtr(), columns[5].GetPtr());

@@ -2,6 +2,7 @@
 
 #include "app/exchange/bankimport/QLRBankImport.h"
 #include "app/exchange/bankimport/QLRCompteTel.h"
+#include "app/exchange/bankimport/formats/StatementFields.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/CPException.h"
@@ -12,21 +13,20 @@
 
 namespace {
 
-bool CmiEndOfStream(CPFormattedStream& stream) { return stream.GetPosition() >= stream.GetSize(); }
-
 // The next non-empty line, converted from Windows text: its code and its text (kept with its
-// blanks). False at the end of the stream.
+// blanks). False at the end of the stream. Only the end of the last block may end the file
+// without a line end: any other line the file ends inside was cut.
 bool ReadCmiLine(CmiReader& reader, unsigned char& code, Str255 text) {
-    while (!CmiEndOfStream(*reader.stream)) {
-        Str255 line;
-        bool endOfRecord = false;
-        reader.stream->ReadField(line, endOfRecord);
-        WindowsToMacPString(line);
-        if (line[0] == 0)
+    StatementField line;
+    while (ReadStatementField(*reader.stream, line)) {
+        WindowsToMacPString(line.text);
+        if (line.text[0] == 0)
             continue;
-        code = line[1];
-        text[0] = static_cast<unsigned char>(line[0] - 1);
-        std::copy(line + 2, line + 1 + line[0], text + 1);
+        code = line.text[1];
+        if (line.lineUnended && code != ']')
+            RefuseDamagedStatement();
+        text[0] = static_cast<unsigned char>(line.text[0] - 1);
+        std::copy(line.text + 2, line.text + 1 + line.text[0], text + 1);
         return true;
     }
     return false;
@@ -78,12 +78,10 @@ bool IsCmiFile(CPFormattedStream& stream) {
 bool ReadCmiHeader(CmiReader& reader, CmiHeader& header) {
     reader.stream->SetPosition(0, CPStream::kFromStart);
     for (auto& line : header.lines) {
-        if (CmiEndOfStream(*reader.stream))
-            return false;
-        Str255 text;
-        bool endOfRecord = false;
-        reader.stream->ReadField(text, endOfRecord);
-        CopyPString(line, text, 127);
+        StatementField field;
+        if (!ReadStatementField(*reader.stream, field) || field.lineUnended)
+            RefuseDamagedStatement();
+        CopyPString(line, field.text, 127);
     }
     return true;
 }
@@ -91,7 +89,9 @@ bool ReadCmiHeader(CmiReader& reader, CmiHeader& header) {
 bool ReadCmiAccount(CmiReader& reader, CmiAccount& account, bool& last) {
     unsigned char code = 0;
     Str255 text;
+    bool begun = false;
     while (ReadCmiLine(reader, code, text)) {
+        begun = true;
         switch (code) {
             case '[':
                 if (EqualPStrings(text, CPPString::FromCString("CCourant").GetPtr(), true) && text[0] == 8)
@@ -124,6 +124,9 @@ bool ReadCmiAccount(CmiReader& reader, CmiAccount& account, bool& last) {
                 break;
         }
     }
+    // The file ends between blocks, or inside one.
+    if (begun)
+        RefuseDamagedStatement();
     return false;
 }
 
@@ -157,7 +160,8 @@ bool ReadCmiOperation(CmiReader& reader, CmiOperation& operation, bool& last) {
                 break;
         }
     }
-    return false;
+    // A "|" promised this record.
+    RefuseDamagedStatement();
 }
 
 bool SkipCmiBlock(CmiReader& reader) {
@@ -166,7 +170,7 @@ bool SkipCmiBlock(CmiReader& reader) {
     while (ReadCmiLine(reader, code, text))
         if (code == ']')
             return true;
-    return false;
+    RefuseDamagedStatement();
 }
 
 void ImportCmiFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input) {
@@ -180,7 +184,9 @@ void ImportCmiFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& inp
     if (ReadCmiHeader(reader, header)) {
         CmiAccount account;
         bool last = false;
+        bool blocks = false;
         while (ReadCmiAccount(reader, account, last)) {
+            blocks = true;
             if (bank.numeroCompte[0] != 0 && !SameAccountNumber(account.number, bank.numeroCompte))
                 continue;
             if (account.kind == kCmiCurrent || account.kind == kCmiDeposit) {
@@ -203,6 +209,9 @@ void ImportCmiFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& inp
                 SkipCmiBlock(reader);
             }
         }
+        // The file ends after a "|" that promised another record.
+        if (blocks && !last)
+            RefuseDamagedStatement();
     }
     frame.Finish();
 }

@@ -39,6 +39,8 @@ struct CmiOperation {
 };
 
 bool IsCmiFile(CPFormattedStream& stream);
+// The readers answer false only at the end of the file between two blocks; a file that ends inside
+// its header, a block or a record is refused (RefuseDamagedStatement).
 bool ReadCmiHeader(CmiReader& reader, CmiHeader& header);
 bool ReadCmiAccount(CmiReader& reader, CmiAccount& account, bool& last);
 bool ReadCmiOperation(CmiReader& reader, CmiOperation& operation, bool& last);

@@ -246,6 +246,8 @@ bool ReadPeoplesBankStatement(BankCsvReader& reader, BankCsvLine& line) {
     do {
         if (!ReadStatementField(stream, fields[0]))
             return false;
+        if (StatementFieldPromisesMore(fields[0]))
+            RefuseDamagedStatement();
         if (fields[0].endOfRecord && fields[0].text[0] != 0)
             return false;
     } while (fields[0].endOfRecord);

@@ -2,6 +2,7 @@
 
 #include "app/exchange/bankimport/QLRBankImport.h"
 #include "app/exchange/bankimport/QLRCompteTel.h"
+#include "app/exchange/bankimport/formats/StatementFields.h"
 #include "documents/account/QLRCompte.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/text/CharacterSets.h"
@@ -138,35 +139,37 @@ bool ReadKeyValueCsvHeader(KeyValueCsvReader& reader, KeyValueCsvHeader& header)
 bool ReadKeyValueCsvOperation(KeyValueCsvReader& reader, const KeyValueCsvHeader& header,
                               KeyValueCsvOperation& operation) {
     operation = KeyValueCsvOperation();
-    Str255 date;
-    Str255 label;
-    Str255 amount;
-    bool endOfRecord = false;
-    if (KeyValueAtEnd(reader) || SkipEmptyCsvRecords(reader, date, endOfRecord) || endOfRecord ||
-        KeyValueAtEnd(reader))
-        return false;
-    reader.stream->ReadField(label, endOfRecord);
-    if (endOfRecord || KeyValueAtEnd(reader))
-        return false;
-    reader.stream->ReadField(amount, endOfRecord);
-    if (header.extraColumn) {
-        if (endOfRecord || KeyValueAtEnd(reader))
+    CPFormattedStream& stream = *reader.stream;
+    StatementField date;
+    // Empty records passed over.
+    do {
+        if (!ReadStatementField(stream, date))
             return false;
-        Str255 extra;
-        reader.stream->ReadField(extra, endOfRecord);
-    }
-    if (!endOfRecord)
+    } while (date.text[0] == 0 && date.endOfRecord && !date.endOfStream);
+    // The cells that follow the date on its line: the file ending there cut the line short.
+    if (date.lineUnended)
+        RefuseDamagedStatement();
+    StatementField label;
+    StatementField amount;
+    StatementField extra;
+    if (date.endOfRecord || !ReadInnerStatementField(stream, label))
         return false;
-    for (int index = 1; index <= label[0]; ++index)
-        if (label[index] == '\r' || label[index] == '\n')
-            label[index] = ' ';
-    TrimBlanks(label);
-    WindowsToMacPString(label);
-    CopyPString(operation.label, label, 255);
-    TrimBlanks(amount);
-    operation.amount = ReadKeyValueAmount(amount);
-    TrimBlanks(date);
-    if (!TextToCPDate(date, operation.date, false))
+    if (header.extraColumn) {
+        if (!ReadInnerStatementField(stream, amount) || !ReadStatementField(stream, extra) || !extra.endOfRecord)
+            return false;
+    } else if (!ReadStatementField(stream, amount) || !amount.endOfRecord) {
+        return false;
+    }
+    for (int index = 1; index <= label.text[0]; ++index)
+        if (label.text[index] == '\r' || label.text[index] == '\n')
+            label.text[index] = ' ';
+    TrimBlanks(label.text);
+    WindowsToMacPString(label.text);
+    CopyPString(operation.label, label.text, 255);
+    TrimBlanks(amount.text);
+    operation.amount = ReadKeyValueAmount(amount.text);
+    TrimBlanks(date.text);
+    if (!TextToCPDate(date.text, operation.date, false))
         throw CPException::FromStringList(258, 9);
     return true;
 }

@@ -74,11 +74,17 @@ bool ReadLabelledCsvOperation(LabelledCsvReader& reader, LabelledCsvOperation& o
     operation = LabelledCsvOperation();
     CPCSVStream& stream = *reader.stream;
     StatementField fields[6];
-    for (StatementField& field : fields)
-        if (!ReadInnerStatementField(stream, field) || field.endOfStream)
-            return false;
-    if (StatementTextBeginsWith(fields[0].text, "Solde en"))
+    // The closing balance line ends the operations, also as the file's last line without a line
+    // end: it is told by its first cell, before the cells an operation needs are read.
+    if (!ReadStatementField(stream, fields[0]) || StatementTextBeginsWith(fields[0].text, "Solde en"))
         return false;
+    if (fields[0].lineUnended)
+        RefuseDamagedStatement();
+    if (fields[0].endOfRecord || fields[0].endOfStream)
+        return false;
+    for (int index = 1; index < 6; ++index)
+        if (!ReadInnerStatementField(stream, fields[index]) || fields[index].endOfStream)
+            return false;
     if (!TextToCPDate(fields[0].text, operation.date, false))
         throw CPException::FromStringList(258, 9);
     CopyPString(operation.label, fields[2].text, 255);

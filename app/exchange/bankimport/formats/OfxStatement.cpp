@@ -67,6 +67,21 @@ bool ReadOfxLine(OfxReader& reader, std::string& line, bool& lastLine) {
     return true;
 }
 
+// Where a search for a tag ended: on the tag, on a stop tag, or at the end of the stream.
+enum class OfxFound : std::uint8_t { kTag, kStop, kEnd };
+
+OfxFound SearchOfxTag(OfxReader& reader, const char* tag, const char* stopTag, const char* otherStop = nullptr) {
+    std::string line;
+    bool lastLine = false;
+    while (ReadOfxLine(reader, line, lastLine)) {
+        if (OfxHas(line, tag))
+            return OfxFound::kTag;
+        if (OfxHas(line, stopTag) || (otherStop != nullptr && OfxHas(line, otherStop)))
+            return OfxFound::kStop;
+    }
+    return OfxFound::kEnd;
+}
+
 std::string OfxTrimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos)
@@ -256,15 +271,7 @@ bool IsOfxFile(CPFormattedStream& stream) {
 }
 
 bool FindOfxTag(OfxReader& reader, const char* tag, const char* stopTag) {
-    std::string line;
-    bool lastLine = false;
-    while (ReadOfxLine(reader, line, lastLine)) {
-        if (OfxHas(line, tag))
-            return true;
-        if (OfxHas(line, stopTag))
-            return false;
-    }
-    return false;
+    return SearchOfxTag(reader, tag, stopTag) == OfxFound::kTag;
 }
 
 bool ReadOfxElement(OfxReader& reader, StringPtr tag, StringPtr text, const char* stopTag) {
@@ -338,6 +345,10 @@ bool ReadOfxHeader(OfxReader& reader) {
     if (!FindOfxTag(reader, "<OFX>", "</OFX>"))
         return false;
     const std::uint32_t mark = reader.stream->GetPosition();
+    // Every aggregate closes, the OFX element last: a file without its closing tag was cut.
+    if (!FindOfxTag(reader, "</OFX>", "</OFX>"))
+        RefuseDamagedStatement();
+    reader.stream->SetPosition(static_cast<std::int32_t>(mark), CPStream::kFromStart);
     if (FindOfxTag(reader, "<SIGNONMSGSRSV1>", "</OFX>")) {
         reader.version = 1;
         return FindOfxTag(reader, "</SIGNONMSGSRSV1>", "</OFX>");
@@ -416,7 +427,11 @@ bool ReadOfxStatementStart(OfxReader& reader, std::int16_t kind, OfxAccountInfo&
 
 bool ReadOfxTransaction(OfxReader& reader, OfxTransaction& transaction) {
     transaction = OfxTransaction();
-    if (!FindOfxTag(reader, "<STMTTRN>", "</BANKTRANLIST>"))
+    // The list's closing tag ends the list; the end of the stream before it, the file.
+    const OfxFound start = SearchOfxTag(reader, "<STMTTRN>", "</BANKTRANLIST>");
+    if (start == OfxFound::kEnd)
+        RefuseDamagedStatement();
+    if (start == OfxFound::kStop)
         return false;
     static const char* const kEnd = "</STMTTRN>";
     const bool amountRead = ReadOfxAmount(reader, "<TRNAMT>", kEnd, transaction.amount, true);
@@ -434,7 +449,10 @@ bool ReadOfxTransaction(OfxReader& reader, OfxTransaction& transaction) {
     text("<NAME>", transaction.name, true);
     text("<MEMO>", transaction.memo, true);
     text("<CHECKNUM>", transaction.checkNumber, false);
-    return FindOfxTag(reader, kEnd, "</BANKTRANLIST>");
+    // A transaction that does not close before its list or the next transaction does is broken.
+    if (SearchOfxTag(reader, kEnd, "</BANKTRANLIST>", "<STMTTRN>") != OfxFound::kTag)
+        RefuseDamagedStatement();
+    return true;
 }
 
 bool ReadOfxLedgerBalance(OfxReader& reader, double& balance) {

@@ -57,9 +57,12 @@ bool ReadOfxTagValue(OfxReader& reader, const char* tag, const char* stopTag, St
 bool ReadOfxDate(OfxReader& reader, const char* tag, const char* stopTag, CPDate& date, bool restorePosition);
 // The decimal mark is the last "." or ","; marks and blanks before it group the digits.
 bool ReadOfxAmount(OfxReader& reader, const char* tag, const char* stopTag, double& amount, bool restorePosition);
+// A file whose OFX element does not close is refused (RefuseDamagedStatement).
 bool ReadOfxHeader(OfxReader& reader);
 bool FindOfxMessageSet(OfxReader& reader, std::int16_t& kind);
 bool ReadOfxStatementStart(OfxReader& reader, std::int16_t kind, OfxAccountInfo& info);
+// False at the list's closing tag; a stream that ends before it, or a transaction that does not
+// close, is refused.
 bool ReadOfxTransaction(OfxReader& reader, OfxTransaction& transaction);
 bool ReadOfxLedgerBalance(OfxReader& reader, double& balance);
 bool EndOfxStatement(OfxReader& reader, std::int16_t kind);

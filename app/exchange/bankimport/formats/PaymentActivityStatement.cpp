@@ -164,6 +164,8 @@ bool ReadPaymentActivityLine(PaymentActivityReader& reader, PaymentActivityLine&
     StatementField first;
     if (!ReadStatementField(stream, first))
         return false;
+    if (first.lineUnended && first.text[0] != 0)
+        RefuseDamagedStatement();
     if (first.text[0] == 0) {
         if (!first.endOfRecord)
             SkipStatementRecordRest(stream);

@@ -44,6 +44,8 @@ bool ReadOperationInfoCsvLine(BankCsvReader& reader, BankCsvLine& line) {
     StatementField cells[6];
     if (!ReadStatementField(stream, cells[0]))
         return false;
+    if (cells[0].lineUnended && cells[0].text[0] != 0)
+        RefuseDamagedStatement();
     if (cells[0].endOfRecord && (cells[0].text[0] != 0 || !ReadInnerStatementField(stream, cells[0])))
         return false;
     if (cells[0].text[0] == 0) {

@@ -255,7 +255,37 @@ bool HoldsQifRecordEnd(CPFormattedStream& stream) {
     return found;
 }
 
+// A line of blanks and control characters alone, such as an end-of-file mark, holds nothing.
+bool QifLineHoldsSomething(ConstStringPtr line) {
+    return std::any_of(line + 1, line + 1 + line[0], [](unsigned char c) { return c > ' '; });
+}
+
 }  // namespace
+
+void RefuseUnclosedQifRecord(CPFormattedStream& stream) {
+    stream.SetPosition(0, CPStream::kFromStart);
+    unsigned char last = 0;
+    std::uint32_t lastEnd = 0;
+    Str255 line;
+    std::uint32_t start = 0;
+    while (ReadRawQifLine(stream, line, start)) {
+        if (QifLineHoldsSomething(line)) {
+            last = line[1];
+            lastEnd = stream.GetPosition();
+        }
+    }
+    // A header the file ends inside was cut as much as a record without its "^": the field reader
+    // stopped on the file's end, not on a line end.
+    bool headerEnded = true;
+    if (last == '!') {
+        stream.SetPosition(static_cast<std::int32_t>(lastEnd - 1), CPStream::kFromStart);
+        const unsigned char after = stream.ReadByte();
+        headerEnded = after == '\r' || after == '\n';
+    }
+    stream.SetPosition(0, CPStream::kFromStart);
+    if (last != 0 && last != '^' && (last != '!' || !headerEnded))
+        RefuseDamagedStatement();
+}
 
 void InitQifReader(QifReader& reader, CPFormattedStream& stream, std::uint8_t variant, std::uint8_t encoding,
                    std::uint8_t swapDayMonth) {
@@ -573,6 +603,7 @@ void ImportQifFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& inp
                    std::uint8_t variant, std::uint8_t encoding, std::uint8_t swapDayMonth, bool interactive) {
     QifReader reader;
     InitQifReader(reader, input, variant, encoding, swapDayMonth);
+    RefuseUnclosedQifRecord(input);
     QLRImportFrame frame(module, store);
     QLRCompteBanqueInfos bank;
     module.GetCompte().GetBanqueInfos(bank);

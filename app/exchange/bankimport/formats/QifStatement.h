@@ -64,6 +64,10 @@ inline void InitQifTransactionRecord(QifTransactionRecord& record) { record = Qi
 inline void InitQifSplitRecord(QifSplitRecord& split) { split = QifSplitRecord(); }
 inline void InitQifAccountRecord(QifAccountRecord& account) { account = QifAccountRecord(); }
 
+// A file whose last line holding something neither ends a record ("^") nor is a header ("!") with
+// its line end was cut inside a record or a header: refused (RefuseDamagedStatement). The stream
+// is left at its start.
+void RefuseUnclosedQifRecord(CPFormattedStream& stream);
 void InitQifReader(QifReader& reader, CPFormattedStream& stream, std::uint8_t variant, std::uint8_t encoding,
                    std::uint8_t swapDayMonth);
 // True when the file's first line begins with "!". Null outputs are not written; without a

@@ -24,7 +24,8 @@ void RecordCodeWindowsText(const StatementField& field, StringPtr text) {
     WindowsToMacPString(text);
 }
 
-// Twenty fields, the last ending the record; a record of another width stops the import.
+// Twenty fields, the last ending the record; a record of another width stops the import, and one
+// the file's end cuts short is refused.
 RecordCodeRead ReadRecordCodeRecord(CPCSVStream& stream, RecordCodeFields& fields) {
     for (std::size_t index = 0; index < fields.size(); ++index) {
         StatementField& field = fields[index];
@@ -36,6 +37,8 @@ RecordCodeRead ReadRecordCodeRecord(CPCSVStream& stream, RecordCodeFields& field
             if (EqualPStrings(text, CPPString::FromCString("Fin du Relev\x8e").GetPtr(), false))
                 return RecordCodeRead::kEndText;
         }
+        if (index < 19 && field.lineUnended)
+            RefuseDamagedStatement();
         if (index < 19 && (field.endOfRecord || field.endOfStream))
             return RecordCodeRead::kNone;
         if (index == 19 && !field.endOfRecord)

@@ -1,6 +1,7 @@
 #pragma once
 // Reading the fields of a statement's records, as the CSV and tab layouts do.
 
+#include "app/exchange/bankimport/DamagedStatement.h"
 #include "framework/foundation/io/CPFormattedStream.h"
 #include "framework/foundation/text/CPPString.h"
 
@@ -11,21 +12,30 @@ struct StatementField {
     bool endOfRecord = false;
     // The position reached the end of the stream with this field.
     bool endOfStream = false;
+    // The field's line runs to the end of the file, which no line end closes: whatever was to
+    // follow the field on its line is missing.
+    bool lineUnended = false;
 };
 
 inline bool StatementAtEnd(CPFormattedStream& stream) { return stream.GetPosition() >= stream.GetSize(); }
 
-// One field; false, with nothing read, at the end of the stream.
-inline bool ReadStatementField(CPFormattedStream& stream, StatementField& field) {
-    if (StatementAtEnd(stream))
-        return false;
-    field.endOfStream = stream.ReadField(field.text, field.endOfRecord);
-    return true;
+// One field; false, with nothing read, at the end of the stream. A field between quotes that the
+// file ends inside is refused (RefuseDamagedStatement): the file was cut.
+bool ReadStatementField(CPFormattedStream& stream, StatementField& field);
+
+// A separator, the file's last byte, ended the field: the cell it promised is missing.
+inline bool StatementFieldPromisesMore(const StatementField& field) {
+    return field.lineUnended && field.endOfStream;
 }
 
-// A field after which the record goes on.
+// A field after which the record goes on: false when the record ends with it. When its line runs
+// to the end of the file without a line end, the file was cut short: refused.
 inline bool ReadInnerStatementField(CPFormattedStream& stream, StatementField& field) {
-    return ReadStatementField(stream, field) && !field.endOfRecord;
+    if (!ReadStatementField(stream, field))
+        return false;
+    if (field.lineUnended)
+        RefuseDamagedStatement();
+    return !field.endOfRecord;
 }
 
 // A field after which the line goes on, and the file too.

@@ -308,6 +308,12 @@ bool ReadTitleRowLine(const TitleRowLayout& layout, BankCsvReader& reader, BankC
             return false;
     }
     const bool ended = cells[count - 1].endOfRecord;
+    // A line that must end with its last cell, which a separator follows as the file's last byte,
+    // was cut after that separator.
+    const bool endsLine =
+        columns.end == StatementLineEnd::kEndsLine || columns.end == StatementLineEnd::kEndsLineAfterValues;
+    if (endsLine && StatementFieldPromisesMore(cells[count - 1]))
+        RefuseDamagedStatement();
     if (columns.end == StatementLineEnd::kEndsLine && !ended)
         return false;
     if (columns.end == StatementLineEnd::kRestSkipped && !ended)

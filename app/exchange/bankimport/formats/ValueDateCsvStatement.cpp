@@ -52,6 +52,8 @@ bool ReadCardFormLine(CsvPortefeuilleReader& reader, CsvPortefeuilleLine& line) 
     while (fields[0].text[0] == 0 && fields[0].endOfRecord)
         if (!ReadStatementField(stream, fields[0]))
             return false;
+    if (fields[0].lineUnended)
+        RefuseDamagedStatement();
     if (fields[0].endOfRecord)
         return false;
     if (!ReadContinuingCells(stream, fields + 1, 9) || !fields[9].endOfRecord)

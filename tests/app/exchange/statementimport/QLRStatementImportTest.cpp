@@ -249,6 +249,8 @@ TEST_F(StatementImportTest, ADamagedFileIsToldAndLeavesTheAccountAsItWas) {
     ASSERT_TRUE(group->CreateCompteFromQif(Write("Banque.qif", kMainQif), nullptr));
     QLRCompte* compte = Made("Banque.qif");
     ASSERT_NE(compte, nullptr);
+    static const char* const kCut = "Le fichier \u00ab\u00a0Abime.qif\u00a0\u00bb est incomplet ou endommag\u00e9 : "
+                                    "aucune \u00e9criture n'a \u00e9t\u00e9 import\u00e9e !";
     const struct {
         const char* what;
         std::string qif;
@@ -260,6 +262,10 @@ TEST_F(StatementImportTest, ADamagedFileIsToldAndLeavesTheAccountAsItWas) {
         {"a split amount",
          "!Type:Bank\r\nCX\r\nPOpening Balance\r\nT5\r\n^\r\nD06/06/2024\r\nT-3\r\nSA\r\n$trois\r\n^\r\n",
          "Erreur : 1, Montant incorrect\u00a0!"},
+        // Cut short: the records before the cut are not taken either.
+        {"a record cut inside a field", "!Type:Bank\r\nD05/06/2024\r\nT-10\r\nPBon\r\n^\r\nD06/06/2024\r\nT-1", kCut},
+        {"a split without its end",
+         "!Type:Bank\r\nD05/06/2024\r\nT-10\r\nPBon\r\n^\r\nD06/06/2024\r\nT-3\r\nSA\r\n$-3\r\n", kCut},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

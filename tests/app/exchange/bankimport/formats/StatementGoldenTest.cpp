@@ -1,172 +1,24 @@
-// Every statement layout against its golden directories: the input file, built from the layout,
-// goes through the dispatcher, which must pick the directory's position; the store records it
-// appends, the bank balance, the import date and the balance question must be those of
-// "expected.txt". A second import of the same file adds nothing.
-//
-// expected.txt:   position N / store, the records one a line (TAB between fields), end /
-//                 balance AMOUNT DATE or balance none / importDate DATE or importDate none /
-//                 asked yes|no / alert MESSAGE (optional: the import stops with it, or tells the
-//                 lines it left out before the balance question).
-// account.txt (optional): numeroCompte TEXT / americanDates 1.
+// Every statement layout against its golden directories (GoldenStatements.h): the input file goes
+// through the dispatcher, which must pick the directory's position; the store records it appends,
+// the bank balance, the import date and the balance question must be those of "expected.txt". A
+// second import of the same file adds nothing.
 
-#include "app/exchange/bankimport/QLRBankImport.h"
-#include "app/exchange/bankimport/formats/StatementLayouts.h"
-#include "framework/foundation/io/CPFileStream.h"
-#include "framework/foundation/text/NumberText.h"
-#include "tests/app/exchange/bankimport/BankImportTesting.h"
+#include "tests/app/exchange/bankimport/formats/GoldenStatements.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <optional>
-#include <sstream>
-
 namespace {
 
-using namespace testing_bankimport;
-namespace fs = std::filesystem;
+using namespace testing_golden_statements;
 
-std::string ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct GoldenExpectation {
-    int position = 0;
-    std::string store;
-    std::string balance;
-    std::string importDate;
-    bool asked = false;
-    std::optional<std::string> alert;
-};
-
-GoldenExpectation ReadExpectation(const fs::path& file) {
-    GoldenExpectation expected;
-    std::istringstream lines(ReadWholeFile(file));
-    std::string line;
-    bool inStore = false;
-    while (std::getline(lines, line)) {
-        if (inStore) {
-            if (line == "end")
-                inStore = false;
-            else
-                expected.store += line + "\r";
-            continue;
-        }
-        const std::size_t blank = line.find(' ');
-        const std::string key = line.substr(0, blank);
-        const std::string value = blank == std::string::npos ? "" : line.substr(blank + 1);
-        if (key == "position")
-            expected.position = std::stoi(value);
-        else if (key == "store")
-            inStore = true;
-        else if (key == "balance")
-            expected.balance = value;
-        else if (key == "importDate")
-            expected.importDate = value;
-        else if (key == "asked")
-            expected.asked = value == "yes";
-        else if (key == "alert")
-            expected.alert = value;
-    }
-    return expected;
-}
-
-class StatementGoldenTest : public BankImportTest {
-protected:
-    StatementGoldenTest() { InstallStatementLayouts(); }
-    // The other tests of the program set their own layouts.
-    ~StatementGoldenTest() override {
-        for (const QLRStatementPosition& position : kStatementPositions)
-            SetStatementLayout(position.position, nullptr, nullptr);
-    }
-
-    void SetUpAccount(const fs::path& directory) {
-        std::istringstream lines(ReadWholeFile(directory / "account.txt"));
-        std::string key;
-        std::string value;
-        while (lines >> key >> value) {
-            if (key == "numeroCompte") {
-                QLRCompteBanqueInfos bank;
-                compte->GetBanqueInfos(bank);
-                CopyPString(bank.numeroCompte, P(value), 11);
-                compte->SetBanqueInfos(bank);
-            } else if (key == "americanDates") {
-                ChangePrefs([](QLRCompteInternetPrefs& prefs) { prefs.americanDates = 1; });
-            }
-        }
-    }
-
-    std::uint8_t DetectedPosition(const CPFileSpec& statement) {
-        CPFileStream input = CPFileStream::FromFileSpec(statement);
-        input.Open(CPFileStream::kRead);
-        CPTabCrStream tab(input, true);
-        CPCSVStream separated(input, ';', true);
-        QLRStatementSource source{input, tab, separated, statement, false};
-        return DetectStatementLayout(source);
-    }
-
-    void ImportOnce(const CPFileSpec& statement, const GoldenExpectation& expected) {
-        if (expected.alert)
-            prompts.ExpectAlert(*expected.alert);
-        if (expected.asked)
-            prompts.ExpectText("Veuillez entrer le solde lu sur Internet :", std::nullopt);
-        CPFileSpec store;
-        module->GetStoreFileSpec(store);
-        ImportBankFile(*module, store, statement, false, true);
-    }
-
-    std::string BalanceText() {
-        const QLRCompteInternetPrefs prefs = Prefs();
-        if (prefs.date == 0)
-            return "none";
-        Str255 amount;
-        DoubleToPString(amount, 2, false, prefs.solde);
-        Str255 date;
-        DateToPString(prefs.date, date);
-        return Bytes(amount) + " " + Bytes(date);
-    }
-    std::string ImportDateText() {
-        const CPDate date = Prefs().importDate;
-        if (date == 0)
-            return "none";
-        Str255 text;
-        DateToPString(date, text);
-        return Bytes(text);
-    }
-};
-
-std::vector<fs::path> GoldenDirectories() {
-    std::vector<fs::path> directories;
-    for (const auto& entry : fs::directory_iterator(QLR_BANK_GOLDEN_DIR))
-        if (entry.is_directory())
-            directories.push_back(entry.path());
-    std::sort(directories.begin(), directories.end());
-    return directories;
-}
-
-fs::path GoldenInput(const fs::path& directory) {
-    for (const auto& entry : fs::directory_iterator(directory))
-        if (entry.path().stem() == "input")
-            return entry.path();
-    return {};
-}
+using StatementGoldenTest = GoldenStatementTest;
 
 TEST_F(StatementGoldenTest, EveryDirectoryImportsAtItsPositionAndOnlyOnce) {
     const std::vector<fs::path> directories = GoldenDirectories();
     ASSERT_FALSE(directories.empty());
-    int made = 0;
     for (const fs::path& directory : directories) {
         SCOPED_TRACE(directory.filename().string());
-        module.reset();
-        // Short names: the store's name is made from the account's.
-        compte = New("Releve" + std::to_string(++made) + ".cpt");
-        module = std::make_unique<TestTel>(*compte);
-        SetUpAccount(directory);
-        OpenModule();
+        OpenAccountFor(directory);
         const GoldenExpectation expected = ReadExpectation(directory / "expected.txt");
         const fs::path input = GoldenInput(directory);
         ASSERT_FALSE(input.empty());
@@ -176,15 +28,13 @@ TEST_F(StatementGoldenTest, EveryDirectoryImportsAtItsPositionAndOnlyOnce) {
 
         EXPECT_EQ(DetectedPosition(statement), expected.position);
         ImportOnce(statement, expected);
-        CPFileSpec store;
-        module->GetStoreFileSpec(store);
-        const std::string stored = testing_files::ReadFileText(Bytes(store.path));
+        const std::string stored = StoreText();
         EXPECT_EQ(stored, expected.store);
         EXPECT_EQ(BalanceText(), expected.balance);
         EXPECT_EQ(ImportDateText(), expected.importDate);
 
         ImportOnce(statement, expected);
-        EXPECT_EQ(testing_files::ReadFileText(Bytes(store.path)), stored) << "second import";
+        EXPECT_EQ(StoreText(), stored) << "second import";
         module->Close();
     }
 }
