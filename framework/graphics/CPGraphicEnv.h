@@ -76,7 +76,8 @@ public:
     virtual void TruncateText(StringPtr text, std::int16_t width, std::int16_t ignored, bool dots) = 0;
     // The same with the one-character ellipsis (Mac Roman 0xC9).
     virtual void TruncateTextEllipsis(StringPtr text, std::int16_t width, std::int16_t ignored, bool ellipsis) = 0;
-    virtual void TruncateTextStart(StringPtr text, std::int16_t width) = 0;
+    // The same from the text's start, the ellipsis before what is left.
+    virtual void TruncateTextStart(StringPtr text, std::int16_t width, bool ellipsis) = 0;
     virtual void DrawTextAtPen(ConstStringPtr text) = 0;
     // Baseline at v, starting at h; the pen moves to the end. An empty text draws nothing.
     virtual void DrawText(std::int16_t h, std::int16_t v, ConstStringPtr text) = 0;

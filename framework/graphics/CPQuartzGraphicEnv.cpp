@@ -347,42 +347,50 @@ std::int16_t CPQuartzGraphicEnv::TextWidth(ConstStringPtr text) {
 
 void CPQuartzGraphicEnv::TruncateText(StringPtr text, std::int16_t width, std::int16_t, bool dots) {
     // A text that fits stays as it is: the dots count only once something must go.
-    if (TextWidth(text) <= width)
+    if (text[0] == 0 || TextWidth(text) <= width)
         return;
     const int dotsWidth = dots ? TextWidth(kDots) : 0;
-    bool removed = false;
-    while (text[0] > 0 && TextWidth(text) + dotsWidth > width) {
+    while (text[0] > 0 && TextWidth(text) + dotsWidth > width)
         --text[0];
-        removed = true;
-    }
-    if (removed && dots) {
+    if (dots) {
         const int room = std::min<int>(kDots[0], 255 - text[0]);
         std::memcpy(text + 1 + text[0], kDots + 1, static_cast<std::size_t>(room));
         text[0] = static_cast<unsigned char>(text[0] + room);
     }
+    TellShortened(text, dots);
 }
 
 void CPQuartzGraphicEnv::TruncateTextEllipsis(StringPtr text, std::int16_t width, std::int16_t, bool ellipsis) {
-    if (TextWidth(text) <= width)
+    if (text[0] == 0 || TextWidth(text) <= width)
         return;
-    if (!ellipsis) {
-        while (text[0] > 0 && TextWidth(text) > width)
-            --text[0];
-        return;
-    }
     const unsigned char mark[] = {1, kEllipsis};
-    const int markWidth = TextWidth(mark);
+    const int markWidth = ellipsis ? TextWidth(mark) : 0;
     while (text[0] > 0 && TextWidth(text) + markWidth > width)
         --text[0];
-    if (text[0] < 255)
+    if (ellipsis && text[0] < 255)
         text[++text[0]] = kEllipsis;
+    TellShortened(text, ellipsis);
 }
 
-void CPQuartzGraphicEnv::TruncateTextStart(StringPtr text, std::int16_t width) {
-    while (text[0] > 0 && TextWidth(text) > width) {
+void CPQuartzGraphicEnv::TruncateTextStart(StringPtr text, std::int16_t width, bool ellipsis) {
+    if (text[0] == 0 || TextWidth(text) <= width)
+        return;
+    const unsigned char mark[] = {1, kEllipsis};
+    const int markWidth = ellipsis ? TextWidth(mark) : 0;
+    while (text[0] > 0 && TextWidth(text) + markWidth > width) {
         std::memmove(text + 1, text + 2, static_cast<std::size_t>(text[0] - 1));
         --text[0];
     }
+    if (ellipsis && text[0] < 255) {
+        std::memmove(text + 2, text + 1, text[0]);
+        text[1] = kEllipsis;
+        ++text[0];
+    }
+    TellShortened(text, ellipsis);
+}
+
+void CPQuartzGraphicEnv::TellShortened(ConstStringPtr shown, bool marked) {
+    mContext->TextShortened(platform::PStringToUtf8(shown), marked);
 }
 
 void CPQuartzGraphicEnv::DrawTextAtPen(ConstStringPtr text) {

@@ -67,7 +67,7 @@ public:
     std::int16_t TextWidth(ConstStringPtr text) override;
     void TruncateText(StringPtr text, std::int16_t width, std::int16_t ignored, bool dots) override;
     void TruncateTextEllipsis(StringPtr text, std::int16_t width, std::int16_t ignored, bool ellipsis) override;
-    void TruncateTextStart(StringPtr text, std::int16_t width) override;
+    void TruncateTextStart(StringPtr text, std::int16_t width, bool ellipsis) override;
     void DrawTextAtPen(ConstStringPtr text) override;
     void DrawText(std::int16_t h, std::int16_t v, ConstStringPtr text) override;
     void DrawTextCentered(std::int16_t left, std::int16_t right, std::int16_t v, ConstStringPtr text) override;
@@ -121,6 +121,8 @@ protected:
     RGBColor mBackColor = graphic_colors::kWhite;
 
 private:
+    // Tells the context of a text shortened to fit, as it now reads.
+    void TellShortened(ConstStringPtr shown, bool marked);
     void RoundRectPath(const Rect& rect, std::int16_t radius);
     void PolygonPath(const Point* points, std::int16_t count);
 };

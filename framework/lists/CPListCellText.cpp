@@ -4,17 +4,14 @@
 #include "framework/lists/CPListHeaderItem.h"
 
 void CutListText(CPGraphicEnv& env, StringPtr text, std::int16_t room, std::uint16_t style) {
-    switch ((style & list_column_style::kTruncation) >> 2) {
-    case 1:
-        env.TruncateTextStart(text, room);
-        break;
-    case 3:
+    if ((style & list_column_style::kTruncation) >> 2 == 1)
+        env.TruncateTextStart(text, room, true);
+    else
         env.TruncateTextEllipsis(text, room, 0, true);
-        break;
-    default:
-        env.TruncateText(text, room, 0, false);
-        break;
-    }
+    // A room too narrow for the ellipsis alone shows nothing.
+    constexpr unsigned char kEllipsis = 0xC9;
+    if (text[0] == 1 && text[1] == kEllipsis && env.TextWidth(text) > room)
+        text[0] = 0;
 }
 
 void DrawListText(CPGraphicEnv& env, ConstStringPtr text, std::int16_t left, std::int16_t right,

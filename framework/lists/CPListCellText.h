@@ -8,7 +8,9 @@
 
 class CPGraphicEnv;
 
-// 0 and 2 cut the end, 1 the start, 3 the end with an ellipsis.
+// A text too wide for its room loses letters at its end, or at its start for 1, and an ellipsis
+// (Mac Roman 0xC9) stands where they went: a shortened text never reads as a whole one. A room
+// too narrow for the ellipsis alone shows nothing.
 void CutListText(CPGraphicEnv& env, StringPtr text, std::int16_t room, std::uint16_t style);
 // 0 from left + inset, 1 ending at right - inset, 2 centred between the edges, 3 nothing.
 void DrawListText(CPGraphicEnv& env, ConstStringPtr text, std::int16_t left, std::int16_t right,

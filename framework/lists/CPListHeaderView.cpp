@@ -38,9 +38,9 @@ std::int16_t Short(int value) {
     return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
 }
 
-// The header view's form of a title: the text between "[" and the title's last character, else
-// the text before "(" without its surrounding blanks, else the whole title.
-void ShortTitle(ConstStringPtr title, StringPtr shown) {
+}  // namespace
+
+void CPListHeaderView::ShortTitle(ConstStringPtr title, StringPtr shown) {
     const int length = title[0];
     const unsigned char* begin = title + 1;
     const unsigned char* end = begin + length;
@@ -64,8 +64,6 @@ void ShortTitle(ConstStringPtr title, StringPtr shown) {
     shown[0] = static_cast<unsigned char>(to - from);
     std::memcpy(shown + 1, from, static_cast<std::size_t>(to - from));
 }
-
-}  // namespace
 
 CPListHeaderView::CPListHeaderView(CPListHeader* header, CPPaneContainer* window, CPPaneContainer* parent,
                                    std::uint32_t id, const PaneRect& frame, std::uint32_t resizeFlags)

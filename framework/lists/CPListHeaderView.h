@@ -30,6 +30,9 @@ public:
     virtual void InvalidateList();
     // Font 0, size 9, plain.
     virtual void PrepareTitleDrawing(CPGraphicEnv* env);
+    // The form of a title a cell shows: the text between "[" and the title's last character, else
+    // the text before "(" without its surrounding blanks, else the whole title.
+    static void ShortTitle(ConstStringPtr title, StringPtr shown);
     // The short title in the cell: its alignment and cutting by the style, the sort mark's room
     // kept in a pressed cell, nothing for a picture title.
     virtual void DrawColumnHeader(CPGraphicEnv* env, std::int16_t index, std::int16_t columnId, ConstStringPtr title,

@@ -486,10 +486,10 @@ void CPTableHeaderView::DrawEntryContent(CPGraphicEnv* env, std::int16_t entry, 
     const auto left = static_cast<std::int16_t>(rect.left + 5);
     const auto right = static_cast<std::int16_t>(rect.right - 5);
     if (mOrientation == kTop) {
-        env->TruncateText(text, static_cast<std::int16_t>(width - kPanesTextMargin), 0, true);
+        env->TruncateTextEllipsis(text, static_cast<std::int16_t>(width - kPanesTextMargin), 0, true);
         env->DrawTextInRect(kAlignCentre, left, right, kAlignCentre, rect.top, rect.bottom, text);
     } else if (mTableView->GetShowLineSymbols()) {
-        env->TruncateText(text, static_cast<std::int16_t>(width - kSymbolRoom), 0, true);
+        env->TruncateTextEllipsis(text, static_cast<std::int16_t>(width - kSymbolRoom), 0, true);
         env->DrawTextInRect(kAlignLeft, left, right, kAlignCentre, rect.top, rect.bottom, text);
         const std::int16_t lines = mTableView->GetLineCount();
         const std::int16_t band = lines > 0 ? static_cast<std::int16_t>((rect.bottom - rect.top) / lines) : 0;
@@ -511,7 +511,7 @@ void CPTableHeaderView::DrawEntryContent(CPGraphicEnv* env, std::int16_t entry, 
                                 shown);
         }
     } else {
-        env->TruncateText(text, static_cast<std::int16_t>(width - kPanesTextMargin), 0, true);
+        env->TruncateTextEllipsis(text, static_cast<std::int16_t>(width - kPanesTextMargin), 0, true);
         env->DrawTextInRect(kAlignLeft, left, right, kAlignCentre, rect.top, rect.bottom, text);
     }
     env->SetRGBColor(graphic_colors::kBlack);

@@ -192,6 +192,11 @@ platform::PlatformView* CPTextField::GetNSTextField() {
     return GetNSControl();
 }
 
+void CPTextField::LimitLength(std::int16_t maximum) {
+    SetMaxLength(maximum);
+    mField->SetMaxLength(maximum);
+}
+
 void CPTextField::SetText(ConstStringPtr text, std::int16_t maxLength, bool selectAll) {
     mField->SetText(text);
     if (maxLength != kNoChange)

@@ -115,6 +115,9 @@ public:
     void SelectRange(std::int16_t start, std::int16_t end) override;
     void SelectAll() override;
     bool IsFocused() override;
+    // The maximum length, which the field itself then holds to: it takes no more characters,
+    // typed or pasted, so that what is typed is what is kept.
+    void LimitLength(std::int16_t maximum);
 
 protected:
     // The password field's.

@@ -42,6 +42,9 @@ constexpr int kCompte = 23;
 constexpr int kTitre = 24;
 constexpr int kNoPiece = 25;
 constexpr int kTauxTva = 26;
+
+// A new list's month column: "Septembre" reads whole in it at the lists' default size (12).
+constexpr std::uint16_t kMonthWidth = 70;
 }  // namespace list_column
 
 // Classes of a date relative to today, for grouping by date.

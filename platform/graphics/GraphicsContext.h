@@ -135,6 +135,10 @@ public:
     virtual ContextPoint GetTextPosition() const = 0;
     // The text's advance and the height of a line of its font; nothing is drawn, nothing moves.
     virtual ContextSize MeasureText(const std::string& utf8, const TextStyle& style) = 0;
+    // A text the drawing shortened to fit its room, as it now reads; marked when an ellipsis or
+    // dots say that letters went. A widget's context passes it on (platform::CutTexts hears it);
+    // the others let it go.
+    virtual void TextShortened(const std::string& /*utf8*/, bool /*marked*/) {}
 
     // The application's image of that name, upright, scaled into the rectangle; false (nothing
     // drawn) when there is no such image.

@@ -71,6 +71,9 @@ public:
     ContextSize MeasureText(const std::string& text, const TextStyle& style) override {
         return mFirst.MeasureText(text, style);
     }
+    void TextShortened(const std::string& text, bool marked) override {
+        Both([&](GraphicsContext& c) { c.TextShortened(text, marked); });
+    }
     bool DrawImage(const std::string& name, double x, double y, double w, double h) override {
         mSecond.DrawImage(name, x, y, w, h);
         return mFirst.DrawImage(name, x, y, w, h);

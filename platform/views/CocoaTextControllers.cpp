@@ -293,6 +293,11 @@ void CocoaTextFieldController::SetRightAligned(bool right) {
         field->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
 }
 
+void CocoaTextFieldController::SetMaxLength(int maximum) {
+    if (auto* field = static_cast<CocoaTextField*>(GetWidget()))
+        field->setMaxLength(std::max(0, maximum));
+}
+
 bool CocoaTextFieldController::IsRightAligned() const {
     const auto* field = static_cast<const CocoaTextField*>(GetWidget());
     return field != nullptr && (field->alignment() & Qt::AlignRight);

@@ -51,6 +51,8 @@ public:
     // Rounded ends; any other style the plain field.
     void SetBezelStyle(int style);
     int GetBezelStyle() const { return mBezel; }
+    // The field takes no more characters than that, typed or pasted; a longer text is cut.
+    void SetMaxLength(int maximum);
     // Numbers stand at the right end of their field.
     void SetRightAligned(bool right);
     bool IsRightAligned() const;

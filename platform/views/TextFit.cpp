@@ -1,5 +1,6 @@
 #include "platform/views/TextFit.h"
 
+#include "platform/graphics/qt/PainterContext.h"
 #include "platform/views/qt/PopUpFace.h"
 
 #include <QAbstractItemView>
@@ -7,6 +8,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -42,6 +44,12 @@ public:
     // The same downwards.
     void CheckHeight(const QWidget* widget, const QString& text, double needs, double room) {
         Report(widget, text, needs, room, "high");
+    }
+    // A text the widget's drawing shortened with no mark of it.
+    void Unmarked(const QWidget* widget, const std::string& shown) {
+        mCuts.push_back(QStringLiteral("%1 '%2' shortened without an ellipsis")
+                            .arg(QString::fromLatin1(widget->metaObject()->className()), QString::fromStdString(shown))
+                            .toStdString());
     }
 
 private:
@@ -340,6 +348,27 @@ void CheckWidget(const QWidget* widget, CutList& cuts) {
         CheckTable(table, cuts);
 }
 
+// What the framework draws itself (list cells, their titles, tables) is heard as it is drawn: the
+// window is drawn once more, aside, and each text its drawing shortened without an ellipsis or
+// dots is cut; one that says it was shortened reads as such.
+void CheckDrawnTexts(const QWidget* root, CutList& cuts) {
+    if (root->width() <= 0 || root->height() <= 0)
+        return;
+    std::vector<std::pair<const QWidget*, std::string>> unmarked;
+    // Told once however many cells show it.
+    const ShortenedTextListener before = ListenToShortenedTexts([&](QWidget* widget, const std::string& shown, bool marked) {
+        const std::pair<const QWidget*, std::string> cut{widget, shown};
+        if (!marked && (widget == root || root->isAncestorOf(widget)) &&
+            std::find(unmarked.begin(), unmarked.end(), cut) == unmarked.end())
+            unmarked.push_back(cut);
+    });
+    QImage aside(root->size(), QImage::Format_ARGB32_Premultiplied);
+    const_cast<QWidget*>(root)->render(&aside);
+    ListenToShortenedTexts(before);
+    for (const auto& [widget, shown] : unmarked)
+        cuts.Unmarked(widget, shown);
+}
+
 }  // namespace
 
 std::vector<std::string> CutTexts(const QWidget* root) {
@@ -354,6 +383,7 @@ std::vector<std::string> CutTexts(const QWidget* root) {
             continue;
         CheckWidget(widget, cuts);
     }
+    CheckDrawnTexts(root, cuts);
     return texts;
 }
 

@@ -74,7 +74,7 @@ constexpr DetailColumn kDetailColumns[] = {
     {col::kTiers, 11, false, 1, 100, 10, 200, 0, col::kMode, list_column::kTiers},
     {col::kMode, 13, false, 1, 90, 20, 200, 0, 0, list_column::kMode},
     {col::kNoCheque, 14, false, 0, 50, 20, 200, kNumber, col::kMode, list_column::kNoCheque},
-    {col::kMois, 10, false, 1, 60, 20, 200, 0, 0, list_column::kMois},
+    {col::kMois, 10, false, 1, list_column::kMonthWidth, 20, 200, 0, 0, list_column::kMois},
     {col::kTauxTva, 17, false, 2, 50, 20, 200, 0, col::kMontant, list_column::kTva},
     {col::kMontantTva, 21, false, 2, 90, 20, 400, kRight, col::kMontant, list_column::kMontantTva},
     {col::kMontantHt, 22, false, 2, 90, 20, 400, kRight, col::kMontant, list_column::kMontantHorsTva},

@@ -56,7 +56,7 @@ constexpr ColumnDefinition kColumns[] = {
     {compte_list_column::kAffaire, 12, false, 100, 10, 200, 0, list_column::kAffaire},
     {compte_list_column::kAffectation, 9, false, 100, 10, 200, 0, list_column::kAffectation},
     {compte_list_column::kMode, 13, true, 90, 20, 200, 0, list_column::kMode},
-    {compte_list_column::kMois, 10, false, 60, 20, 200, 0, list_column::kMois},
+    {compte_list_column::kMois, 10, false, list_column::kMonthWidth, 20, 200, 0, list_column::kMois},
     {compte_list_column::kTauxTva, 17, false, 50, 20, 200, 0, list_column::kTva},
     {compte_list_column::kMontantTva, 21, false, 90, 20, 400, kRight, list_column::kMontantTva},
     {compte_list_column::kMontantHt, 22, false, 90, 20, 400, kRight, list_column::kMontantHorsTva},

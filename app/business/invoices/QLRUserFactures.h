@@ -93,6 +93,8 @@ public:
     // Rows first to last (1-based, inclusive), one every `rowHeight` from the body's top.
     virtual void DrawRows(CPGraphicEnv& env, const Rect& body, std::uint32_t first, std::uint32_t last,
                           std::int16_t rowHeight) = 0;
+    // The pages were cut anew: what was worked out for the pages before goes.
+    virtual void PagesCut() {}
 };
 
 // The cells' texts in fixed columns: date, number, label, client, HT and TTC; a group row shows

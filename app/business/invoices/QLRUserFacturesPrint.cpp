@@ -157,6 +157,7 @@ QLRUserFactures::PageLayout QLRUserFactures::MakePageLayout(const Rect& page) {
 }
 
 std::uint16_t QLRUserFactures::Paginate(const Rect& pageRect) {
+    RowDrawer().PagesCut();
     const PageLayout layout = MakePageLayout(pageRect);
     mPages.RemoveAll();
     const std::uint32_t count = CountRows();

@@ -12,6 +12,7 @@
 #include "framework/lists/CPListHeaderLayouts.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/views/CPMenu.h"
+#include "model/records/ListKeys.h"
 
 #include <algorithm>
 
@@ -60,7 +61,7 @@ constexpr FacturesColumn kFacturesColumns[] = {
     {15, 15, false, 70, 45, 100, 0, 0},     {16, 16, false, 90, 20, 400, 1, 23},
     {17, 17, true, 18, 18, 18, 2, 7},       {18, 18, false, 18, 18, 18, 2, 0},
     {19, 19, false, 70, 45, 100, 0, 0},     {20, 20, false, 90, 20, 200, 0, 0},
-    {21, 21, false, 90, 20, 200, 0, 0},     {22, 22, false, 60, 20, 200, 0, 0},
+    {21, 21, false, 90, 20, 200, 0, 0},     {22, 22, false, list_column::kMonthWidth, 20, 200, 0, 0},
     {24, 25, true, 18, 18, 18, 2, 7},       {25, 26, false, 18, 18, 18, 2, 7},
     {31, 26, true, 18, 18, 18, 2, 7},       {26, 27, false, 90, 20, 200, 0, 0},
     {27, 28, true, 90, 20, 400, 1, 0},      {28, 29, true, 90, 20, 400, 1, 0},

@@ -342,7 +342,7 @@ void QLRUserFacturesView::PrepareLineDrawing(CPGraphicEnv* env, std::int32_t lin
     if (mRow.hasDocument)
         env->SetRGBColor(GetPreparedRowColor(CanDrawRelief(env)));
     env->SetTextFont(static_cast<std::int16_t>(mModule.GetListFont()));
-    env->SetTextSize(static_cast<std::int16_t>(mModule.GetListFontSize()));
+    env->SetTextSize(mPrintSize != 0 ? mPrintSize : static_cast<std::int16_t>(mModule.GetListFontSize()));
     env->SetTextStyle(0);
 }
 
@@ -633,13 +633,94 @@ void QLRUserFacturesView::DrawRow(CPGraphicEnv* env, std::int32_t line, const Re
     CPListWithHeaderView::DrawRow(env, line, row, selected);
 }
 
+QLRUserFacturesView::PageColumns QLRUserFacturesView::FitPageColumns(CPGraphicEnv& env, std::int16_t pageWidth) {
+    // A cell and a printed title each keep 8 points beside their text; the fitting keeps 12 of
+    // the width.
+    constexpr int kTextMargin = 8;
+    constexpr int kFittingReserve = 12;
+    constexpr std::int16_t kSmallestSize = 7;
+    const CPListHeaderItems& items = GetHeader()->GetItems();
+    const std::uint32_t count = items.GetCount();
+    const auto listSize = static_cast<std::int16_t>(mModule.GetListFontSize());
+    env.SetTextFont(static_cast<std::int16_t>(mModule.GetListFont()));
+    env.SetTextStyle(0);
+    env.SetTextSize(listSize);
+
+    // The texts a column must show: its title, and the widest of its cells at the list's size
+    // (the widest at one size is the widest at a smaller one).
+    struct Column {
+        CPListHeaderItem item;
+        bool fitted = false;
+        CPPString title;
+        CPPString widest;
+        int widestWidth = -1;
+    };
+    std::vector<Column> columns(count);
+    for (std::uint32_t n = 1; n <= count; ++n) {
+        Column& column = columns[n - 1];
+        items.GetItem(n, column.item);
+        const CPListHeaderItem& item = column.item;
+        column.fitted = item.visible != 0 && item.min < item.max &&
+                        (item.style & list_column_style::kTitleKind) != list_column_style::kPicture;
+        Str255 title;
+        CPListHeaderView::ShortTitle(item.title, title);
+        column.title = CPPString::FromPString(title);
+    }
+    for (std::int32_t line = 1; line <= GetLineCount(); ++line) {
+        FacturesDataItem row;
+        FactureHeader header;
+        if (!GetRowDocument(line, row, header))
+            continue;
+        for (Column& column : columns) {
+            if (!column.fitted)
+                continue;
+            Str255 text;
+            GetHeaderCellText(header, column.item.columnId, text);
+            if (text[0] == 0)
+                continue;
+            if (const int width = env.TextWidth(text); width > column.widestWidth) {
+                column.widest = CPPString::FromPString(text);
+                column.widestWidth = width;
+            }
+        }
+    }
+
+    PageColumns page;
+    page.pageWidth = pageWidth;
+    page.wanted.assign(count, 0);
+    for (std::int16_t size = listSize;; --size) {
+        env.SetTextSize(size);
+        int total = 0;
+        for (std::uint32_t n = 0; n < count; ++n) {
+            const Column& column = columns[n];
+            if (!column.fitted) {
+                total += column.item.visible != 0 ? column.item.wantedWidth : 0;
+                continue;
+            }
+            int needs = env.TextWidth(column.title.GetPtr());
+            if (column.widestWidth >= 0)
+                needs = std::max<int>(needs, env.TextWidth(column.widest.GetPtr()));
+            page.wanted[n] = static_cast<std::uint16_t>(std::clamp<int>(needs + kTextMargin, column.item.min, column.item.max));
+            total += page.wanted[n];
+        }
+        page.size = size;
+        if (total <= pageWidth - kFittingReserve || size <= kSmallestSize)
+            break;
+    }
+    return page;
+}
+
 template <typename Draw>
-void QLRUserFacturesView::WithPageColumns(const Rect& page, Draw draw) {
+void QLRUserFacturesView::WithPageColumns(CPGraphicEnv& env, const Rect& page, Draw draw) {
+    const auto width = static_cast<std::int16_t>(page.right - page.left);
+    if (!mPageColumns || mPageColumns->pageWidth != width)
+        mPageColumns = FitPageColumns(env, width);
     CPListHeader& header = *GetHeader();
     const CPListHeaderItems shown(header.GetItems());
     struct GiveBack {
         CPListHeader& header;
         const CPListHeaderItems& shown;
+        std::int16_t& printSize;
         ~GiveBack() {
             CPListHeaderItems& items = header.GetItems();
             for (std::uint32_t n = 1; n <= shown.GetCount() && n <= items.GetCount(); ++n) {
@@ -647,14 +728,25 @@ void QLRUserFacturesView::WithPageColumns(const Rect& page, Draw draw) {
                 shown.GetItem(n, item);
                 items.SetItem(n, item);
             }
+            printSize = 0;
         }
-    } giveBack{header, shown};
-    header.FitColumns(static_cast<std::int16_t>(page.right - page.left));
+    } giveBack{header, shown, mPrintSize};
+    CPListHeaderItems& items = header.GetItems();
+    for (std::uint32_t n = 1; n <= items.GetCount() && n <= mPageColumns->wanted.size(); ++n) {
+        if (mPageColumns->wanted[n - 1] == 0)
+            continue;
+        CPListHeaderItem item;
+        items.GetItem(n, item);
+        item.wantedWidth = mPageColumns->wanted[n - 1];
+        items.SetItem(n, item);
+    }
+    header.FitColumns(width);
+    mPrintSize = mPageColumns->size;
     draw();
 }
 
 void QLRUserFacturesView::DrawHeader(CPGraphicEnv& env, const Rect& band) {
-    WithPageColumns(band, [&] {
+    WithPageColumns(env, band, [&] {
         CPListHeaderPrintView title(GetHeader(), this, band);
         title.DrawPrintedBand(nullptr, &env, band);
     });
@@ -667,7 +759,7 @@ void QLRUserFacturesView::DrawRows(CPGraphicEnv& env, const Rect& body, std::uin
     page.lastRow = static_cast<std::uint16_t>(last);
     page.rowHeight = static_cast<std::uint16_t>(rowHeight);
     SetPrintPage(page);
-    WithPageColumns(body, [&] {
+    WithPageColumns(env, body, [&] {
         BeginPrint(nullptr, &env);
         CPListView::PrintPage(&env, body, 1);
         EndPrint();

@@ -11,6 +11,7 @@
 #include "framework/lists/CPListWithHeaderView.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class CPMenu;
@@ -91,6 +92,7 @@ public:
     void DrawHeader(CPGraphicEnv& env, const Rect& band) override;
     void DrawRows(CPGraphicEnv& env, const Rect& body, std::uint32_t first, std::uint32_t last,
                   std::int16_t rowHeight) override;
+    void PagesCut() override { mPageColumns.reset(); }
 
 private:
     // The text of a column for a document's header.
@@ -100,10 +102,21 @@ private:
     // The prepared row's colour, with or without relief.
     RGBColor GetPreparedRowColor(bool relief);
 
-    // The columns fitted to a page's width while `draw` runs, then given back as they were: the
-    // table on screen never sees them change.
+    // The printed columns: each column of texts as wide as its title and the widest of its cells
+    // need, within its limits, at the list's size or, where the page is too narrow for them all,
+    // the largest smaller size that lets them fit; the label column takes what is left. Worked
+    // out with the page's environment once the pages are cut.
+    struct PageColumns {
+        std::int16_t pageWidth = 0;
+        std::int16_t size = 0;
+        // By header index from 1: the width wanted on the page; 0 keeps the column's own.
+        std::vector<std::uint16_t> wanted;
+    };
+    PageColumns FitPageColumns(CPGraphicEnv& env, std::int16_t pageWidth);
+    // The columns fitted to a page's width while `draw` runs, at the printed size, then given
+    // back as they were: the table on screen never sees them change.
     template <typename Draw>
-    void WithPageColumns(const Rect& page, Draw draw);
+    void WithPageColumns(CPGraphicEnv& env, const Rect& page, Draw draw);
 
     QLRUserFactures& mModule;
     QLRUserPreferences& mGroup;
@@ -112,6 +125,9 @@ private:
     bool mDropLock = false;
     bool mModuleGone = false;
     FacturesPageInfos mPrintPage;
+    std::optional<PageColumns> mPageColumns;
+    // While the page's columns are drawn, their text size; 0 the list's.
+    std::int16_t mPrintSize = 0;
     // The row being drawn; line 0: none.
     struct PreparedRow {
         std::int32_t line = 0;

@@ -653,10 +653,29 @@ private:
     std::unique_ptr<GraphicsContext> mFirst;
 };
 
+ShortenedTextListener& Listener() {
+    static ShortenedTextListener listener;
+    return listener;
+}
+
+// A widget's context: the texts its drawing shortens are told with the widget.
+class WidgetPaintContext final : public PainterContext {
+public:
+    WidgetPaintContext(QPainter& painter, QWidget* widget) : PainterContext(painter), mWidget(widget) {}
+
+    void TextShortened(const std::string& utf8, bool marked) override {
+        if (Listener() && mWidget != nullptr)
+            Listener()(mWidget, utf8, marked);
+    }
+
+private:
+    QWidget* mWidget;
+};
+
 }  // namespace
 
 std::unique_ptr<GraphicsContext> MakeWidgetPaintContext(QPainter& painter, QWidget* widget) {
-    auto context = std::make_unique<PainterContext>(painter);
+    auto context = std::make_unique<WidgetPaintContext>(painter, widget);
     if (Tap()) {
         if (GraphicsContext* tapped = Tap()(widget))
             return std::make_unique<TappedContext>(std::move(context), *tapped);
@@ -666,6 +685,11 @@ std::unique_ptr<GraphicsContext> MakeWidgetPaintContext(QPainter& painter, QWidg
 
 void SetPaintTap(PaintTap tap) {
     Tap() = std::move(tap);
+}
+
+ShortenedTextListener ListenToShortenedTexts(ShortenedTextListener listener) {
+    std::swap(Listener(), listener);
+    return listener;
 }
 
 void NullGraphicsContext::ShowTextAtPoint(const std::string& utf8, const TextStyle& style, double x, double y) {

@@ -130,4 +130,9 @@ std::unique_ptr<GraphicsContext> MakeWidgetPaintContext(QPainter& painter, QWidg
 using PaintTap = std::function<GraphicsContext*(QWidget* widget)>;
 void SetPaintTap(PaintTap tap);
 
+// Who hears of the texts a widget's drawing shortened to fit (GraphicsContext::TextShortened),
+// with the widget; nobody unless set. Setting one gives back the one there was.
+using ShortenedTextListener = std::function<void(QWidget* widget, const std::string& utf8, bool marked)>;
+ShortenedTextListener ListenToShortenedTexts(ShortenedTextListener listener);
+
 }  // namespace platform

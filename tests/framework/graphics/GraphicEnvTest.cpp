@@ -113,8 +113,11 @@ TEST_F(GraphicEnvTest, TruncationKeepsWhatFits) {
     env.TruncateTextEllipsis(ellipsis, 20, 0, true);
     EXPECT_EQ(Text(ellipsis), "Re\xC9");
     CPPString start = CPPString::FromCString("Relev\x8E");
-    env.TruncateTextStart(start, 20);
+    env.TruncateTextStart(start, 20, false);
     EXPECT_EQ(Text(start), "ev\x8E");
+    CPPString marked = CPPString::FromCString("Relev\x8E");
+    env.TruncateTextStart(marked, 20, true);
+    EXPECT_EQ(Text(marked), "\xC9v\x8E");
     // Nothing is drawn while measuring.
     EXPECT_TRUE(context.Named("ShowText").empty());
 }

@@ -232,9 +232,10 @@ TEST_F(ListHeaderViewTest, TitleRoomAndShortForms) {
     // Titles are drawn at size 9: 4.5 points a character.
     const Case cases[] = {
         {"ABCDEFGHIJ", 18, true, 0, {}},
-        {"ABCDEFGHIJ", 40, true, 0, {"ABCD"}},
-        {"ABCDEFGHIJ", 40, false, 0, {"ABCDEFG"}},
-        {"ABCDEFGHIJ", 40, false, 1 << 2, {"DEFGHIJ"}},
+        // A shortened title says so: its ellipsis takes the room of a letter.
+        {"ABCDEFGHIJ", 40, true, 0, {"ABC\xE2\x80\xA6"}},
+        {"ABCDEFGHIJ", 40, false, 0, {"ABCDEF\xE2\x80\xA6"}},
+        {"ABCDEFGHIJ", 40, false, 1 << 2, {"\xE2\x80\xA6" "EFGHIJ"}},
         {"Montant (EUR)", 200, false, 0, {"Montant"}},
         {"Pointé [coche]", 200, false, 0, {"coche"}},
         {"Vide [", 200, false, 0, {}},

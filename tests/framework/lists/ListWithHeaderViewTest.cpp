@@ -131,13 +131,14 @@ TEST_F(ListWithHeaderViewTest, CellsCutAndPlaceTheirText) {
     };
     // Size 12: 6 points a character.
     const Case cases[] = {
-        {"12 wide: all 12 points", 10, 22, 0, "ABCDEFGH", {"AB"}, 10 + 4},
-        {"13 wide: 5 points", 10, 23, 0, "ABCDEFGH", {}, 0},
+        // A shortened text ends in an ellipsis (begins with it when cut at the start).
+        {"12 wide: all 12 points", 10, 22, 0, "ABCDEFGH", {"A\xE2\x80\xA6"}, 10 + 4},
+        {"13 wide: 5 points, too few for the ellipsis", 10, 23, 0, "ABCDEFGH", {}, 0},
         {"left aligned", 10, 110, 0, "Abc", {"Abc"}, 10 + 4},
         {"right aligned", 10, 110, 1, "Abc", {"Abc"}, 110 - 4 - 18},
         {"centred", 10, 110, 2, "Abc", {"Abc"}, (10 + 110 - 18) / 2},
         {"no alignment", 10, 110, 3, "Abc", {}, 0},
-        {"cut at the start", 10, 40, 1 << 2, "ABCDEFGH", {"FGH"}, 14},
+        {"cut at the start", 10, 40, 1 << 2, "ABCDEFGH", {"\xE2\x80\xA6" "GH"}, 14},
         {"cut with an ellipsis", 10, 40, 3 << 2, "ABCDEFGH", {"AB\xE2\x80\xA6"}, 14},
     };
     for (const Case& c : cases) {

@@ -148,6 +148,20 @@ TEST_F(TextControlsTest, TextsReadAtMost254CharactersAndTheOptionsSetTheMaximumL
     EXPECT_EQ(TextOf(*Make<CPTextField>(P("D\x8E" "j\x88"), 1)), "D\x8E" "j\x88");
 }
 
+// A field limited to what its record holds takes no more, typed or pasted.
+TEST_F(TextControlsTest, ALimitedFieldTakesNoMoreThanItsLength) {
+    auto field = Make<CPTextField>(P("Cabinet"), 0);
+    field->LimitLength(10);
+    EXPECT_EQ(field->GetMaxLength(), 10);
+    auto* widget = static_cast<QLineEdit*>(field->GetNSView()->GetWidget());
+    widget->end(false);
+    QTest::keyClicks(widget, " Lune et associes");
+    EXPECT_EQ(TextOf(*field), "Cabinet Lu");
+    widget->selectAll();
+    widget->insert(QStringLiteral("Fiduciaire du Val"));
+    EXPECT_EQ(TextOf(*field), "Fiduciaire");
+}
+
 TEST_F(TextControlsTest, TheCommandGoesOnReturnOrOnEveryChange) {
     auto field = Make<CPTextField>();
     QWidget* widget = field->GetNSView()->GetWidget();

@@ -3,6 +3,7 @@
 
 #include "platform/views/TextFit.h"
 
+#include "platform/graphics/qt/PainterContext.h"
 #include "platform/time/Timer.h"
 #include "platform/views/qt/PopUpFace.h"
 
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -45,6 +47,25 @@ QTreeView* TreeWithRow(QWidget* parent, const QString& row, int width) {
     tree->setGeometry(0, 0, width, 100);
     return tree;
 }
+
+// A widget that draws as the framework does, through its paint context, one text shortened to
+// fit, marked or not.
+class ShortenedTextView : public QWidget {
+public:
+    ShortenedTextView(const std::string& shown, bool marked) : mShown(shown), mMarked(marked) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const std::unique_ptr<platform::GraphicsContext> context = platform::MakeWidgetPaintContext(painter, this);
+        context->TextShortened(mShown, mMarked);
+        context->ShowTextAtPoint(mShown, platform::TextStyle{}, 2, 14);
+    }
+
+private:
+    std::string mShown;
+    bool mMarked;
+};
 
 template <typename Widget>
 Widget* Placed(Widget* widget, QWidget* parent, const QRect& frame) {
@@ -87,6 +108,10 @@ TEST(TextFitTest, EachKindOfWidgetReportsTheTextsItCannotShowWhole) {
         {"a hidden widget shows nothing", [](QWidget* p) {
              Placed(new QLabel(QStringLiteral("Destinations de virements")), p, {0, 0, 60, 20})->hide();
          }, false},
+        // What the framework draws itself: a text it shortened reads as such only with its mark.
+        {"a drawn text shortened without a mark", [](QWidget* p) { Placed(new ShortenedTextView("Septembr", false), p, {0, 0, 60, 20}); }, true},
+        {"a drawn text shortened with an ellipsis", [](QWidget* p) { Placed(new ShortenedTextView("Septe\xE2\x80\xA6", true), p, {0, 0, 60, 20}); }, false},
+        {"a hidden drawn text", [](QWidget* p) { Placed(new ShortenedTextView("Septembr", false), p, {0, 0, 60, 20})->hide(); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -97,6 +122,21 @@ TEST(TextFitTest, EachKindOfWidgetReportsTheTextsItCannotShowWhole) {
         const std::vector<std::string> cuts = platform::CutTexts(host.get());
         EXPECT_EQ(!cuts.empty(), c.cut) << (cuts.empty() ? std::string("none") : cuts.front());
     }
+}
+
+TEST(TextFitTest, ADrawnTextShortenedWithoutItsMarkIsToldWithItsWidget) {
+    platform::EnsureApplication();
+    QWidget host;
+    host.resize(300, 100);
+    Placed(new ShortenedTextView("Caisse d'allocations familial", false), &host, {0, 0, 200, 20});
+    host.show();
+    EXPECT_EQ(platform::CutTexts(&host),
+              std::vector<std::string>{"QWidget 'Caisse d'allocations familial' shortened without an ellipsis"});
+    // Another window's drawing is not this one's.
+    QWidget other;
+    other.resize(300, 100);
+    other.show();
+    EXPECT_EQ(platform::CutTexts(&other), std::vector<std::string>{});
 }
 
 TEST(TextFitTest, ACutIsToldWithItsWidgetTextAndWidths) {

@@ -71,6 +71,10 @@ public:
         mCabinet = new CPAssistantFormEditText(this, 14, 5, 250, 19, 0, 22, infos.cabinet, true);
         new CPAssistantFormStaticText(this, 8, 20, 130, 10, 12, 20, AssistantText(16));
         mComptable = new CPAssistantFormEditText(this, 14, 5, 250, 19, 0, 22, infos.comptable, false);
+        // The record keeps 31 and 63 characters: the fields take no more, so that what is typed
+        // is what the file prints.
+        mCabinet->LimitLength(static_cast<std::int16_t>(sizeof infos.cabinet - 1));
+        mComptable->LimitLength(static_cast<std::int16_t>(sizeof infos.comptable - 1));
     }
 
 protected:

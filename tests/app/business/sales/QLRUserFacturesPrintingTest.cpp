@@ -9,6 +9,7 @@
 #include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/PdfDocument.h"
+#include "platform/graphics/PrintPanels.h"
 #include "tests/app/business/sales/SalesListTesting.h"
 #include "tests/testing/PdfReadBack.h"
 #include "tests/testing/RecordingContext.h"
@@ -21,6 +22,7 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -119,6 +121,48 @@ TEST_F(FacturesPrintingTest, ThePrintedListShowsTheColumnsOfTheScreen) {
             EXPECT_NE(text.find(Squeezed(Cell(row, column))), std::string::npos) << "row " << row << " column " << column;
     EXPECT_EQ(Columns(), shown) << "the screen keeps its columns";
     EXPECT_FALSE(testing_views::RenderPdfToPngs(pdf, "invoice-list-printed").empty());
+}
+
+// On a wide screen the list shows every column it has, more than a page's width holds at their
+// screen widths: the page gives each column what its texts need, the label the rest, so that the
+// dates and the labels read whole as on the screen; a page too narrow even for that prints
+// smaller rather than cut.
+TEST_F(FacturesPrintingTest, ThePrintedListReadsItsDatesAndLabelsWholeAsTheScreenDoes) {
+    QLRUserFacturesHeader::SetScreenWidthForTesting(1280);
+    AddDozen();
+    OpenWindow();
+    const auto shown = Columns();
+    ASSERT_TRUE(std::any_of(shown.begin(), shown.end(), [](const auto& column) { return column.first == fcol::kReference; }))
+        << "every column of a wide screen";
+    const std::vector<std::uint8_t> format = platform::GetPageFormat();
+    const struct {
+        const char* what;
+        double pageWidth;
+    } cases[] = {{"an A4 page", 595}, {"a narrower page", 480}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_print::ScriptedPrintPanels panels;
+        const std::string pdf = temp / (std::string("colonnes-") + std::to_string(static_cast<int>(c.pageWidth)) + ".pdf");
+        panels.ExpectPrint(pdf);
+        platform::PageLayoutSpec layout;
+        layout.width = c.pageWidth;
+        layout.height = 842;
+        layout.left = layout.right = layout.top = layout.bottom = 10;
+        ASSERT_TRUE(platform::SetPageLayout(layout));
+        module->GetPrintHandler().Print(true);
+
+        const std::vector<testing_print::PdfPageReadBack> pages = testing_print::ReadBackPdf(pdf);
+        ASSERT_EQ(pages.size(), 1u);
+        const std::string& text = pages[0].text;
+        EXPECT_EQ(text.find("\xE2\x80\xA6"), std::string::npos) << "nothing shortened: " << text;
+        for (std::int32_t row = 1; row <= static_cast<std::int32_t>(module->CountRows()); ++row)
+            for (const std::int16_t column : {fcol::kDate, fcol::kLibelle, fcol::kClient, fcol::kTotalTTC})
+                EXPECT_NE(text.find(Squeezed(Cell(row, column))), std::string::npos)
+                    << "row " << row << " column " << column << ": " << Cell(row, column) << " in " << text;
+        EXPECT_EQ(Columns(), shown) << "the screen keeps its columns";
+    }
+    EXPECT_TRUE(platform::SetPageFormat(format));
+    EXPECT_FALSE(testing_views::RenderPdfToPngs(temp / "colonnes-595.pdf", "invoice-list-printed-wide").empty());
 }
 
 TEST_F(FacturesPrintingTest, APageDrawsItsOwnRowsTwoPointsLowerAtItsRowHeight) {

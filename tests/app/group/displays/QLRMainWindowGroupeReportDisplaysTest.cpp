@@ -24,6 +24,9 @@
 #include "tests/testing/ScriptedPrintPanels.h"
 #include "tests/testing/ScriptedPrompts.h"
 
+#include <QLineEdit>
+#include <QTest>
+
 namespace {
 
 using namespace testing_group_settings;
@@ -429,6 +432,59 @@ TEST_F(ReportDisplaysTest, TheFeesPaidAndTheAccountingFileShowTheirPagesAfterThe
     QLRDossierComptableInfos dossier;
     group.GetDossierComptableInfos(dossier);
     EXPECT_EQ(dossier.finExercice, MakeCPDate(31, 12, 2030));
+}
+
+// The accountant's firm is kept in 31 characters: its field takes no more as it is typed, so that
+// the printed file shows the firm as the field does, whole. The accountant's name likewise in 63.
+TEST_F(ReportDisplaysTest, TheAccountingFileShowsTheFirmAsItsFieldHoldsIt) {
+    QLRUserPreferences& group = OpenJoinery();
+    const std::string firm = "Cabinet d'expertise comptable Lune et associes";
+    const std::string accountant = "Mme Lune, expert-comptable inscrite au tableau de l'Ordre des experts-comptables";
+    Window().ShowDisplay(kDossierComptableDisplay, false);
+    auto* display = Current();
+    ASSERT_NE(display, nullptr);
+    std::vector<std::string> held;
+    for (int steps = 0; RunningAssistant() != nullptr && steps < 6; ++steps) {
+        CPAssistantForm& assistant = *RunningAssistant();
+        if (assistant.GetCurrentStep() == 3) {
+            // Typed key by key into the step's two fields, as a person does.
+            CPAssistantFormPanel* panel = assistant.GetCurrentPanel();
+            std::vector<QLineEdit*> fields;
+            for (std::uint32_t i = 1; panel != nullptr && i <= panel->CountItems(); ++i)
+                if (auto* field = dynamic_cast<CPFormViewTextField*>(panel->GetItemAt(i)))
+                    fields.push_back(qobject_cast<QLineEdit*>(field->GetNSTextField()->GetWidget()));
+            ASSERT_EQ(fields.size(), 2u);
+            const std::string typed[] = {firm, accountant};
+            for (std::size_t n = 0; n < fields.size(); ++n) {
+                ASSERT_NE(fields[n], nullptr);
+                fields[n]->selectAll();
+                QTest::keyClicks(fields[n], QString::fromStdString(typed[n]));
+                held.push_back(fields[n]->text().toStdString());
+            }
+        }
+        assistant.GetNextButton()->Clicked();
+    }
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(QString::fromStdString(held[0]).size(), 31) << held[0];
+    EXPECT_EQ(held[0], QString::fromStdString(firm).left(31).toStdString());
+    EXPECT_EQ(QString::fromStdString(held[1]).size(), 63) << held[1];
+    QLRDossierComptableInfos stored;
+    group.GetDossierComptableInfos(stored);
+    EXPECT_EQ(Utf8(stored.cabinet), held[0]);
+    EXPECT_EQ(Utf8(stored.comptable), held[1]);
+
+    ASSERT_GT(Pages(*display), 0);
+    testing_print::ScriptedPrintPanels panels;
+    const std::string pdf = (temp.Path() / "dossier.pdf").string();
+    panels.ExpectPrint(pdf);
+    EXPECT_TRUE(Window().ObeyCommand(9));
+    std::string all;
+    for (const std::string& page : testing_print::PdfPageTexts(pdf))
+        all += page;
+    for (std::string text : held) {
+        std::erase(text, ' ');
+        EXPECT_NE(all.find(text), std::string::npos) << text << " in " << all;
+    }
 }
 
 }  // namespace
