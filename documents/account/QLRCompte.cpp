@@ -228,9 +228,18 @@ bool QLRCompte::ImportDefaultList(std::int16_t kind, ConstStringPtr name, CPReso
 
 // ---- Settings -------------------------------------------------------------------------------
 
+std::uint8_t QLRCompte::TypeOfInfos(const QLR3CompteInfos& infos) {
+    return infos.typeOfCompte != 0 ? infos.typeOfCompte : kDefaultType;
+}
+
+OSType QLRCompte::DeviseOfInfos(const QLR3CompteInfos& infos, QLRUserPreferences* group) {
+    if (infos.devise != 0 || group == nullptr)
+        return infos.devise;
+    return group->GetMainDevise();
+}
+
 std::uint8_t QLRCompte::GetType() {
-    const std::uint8_t type = Infos().typeOfCompte;
-    return type != 0 ? type : kDefaultType;
+    return TypeOfInfos(Infos());
 }
 
 void QLRCompte::SetType(std::uint8_t type) {
@@ -240,10 +249,7 @@ void QLRCompte::SetType(std::uint8_t type) {
 }
 
 OSType QLRCompte::GetDevise() {
-    const OSType devise = Infos().devise;
-    if (devise != 0 || mGroupe == nullptr)
-        return devise;
-    return mGroupe->GetMainDevise();
+    return DeviseOfInfos(Infos(), mGroupe);
 }
 
 void QLRCompte::SetDevise(OSType code) {

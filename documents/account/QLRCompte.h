@@ -361,6 +361,10 @@ public:
     virtual void SetType(std::uint8_t type);
     // The block's currency, or the group's main currency when it is 0.
     virtual OSType GetDevise();
+    // The type and the currency an information block gives, as GetType and GetDevise say: the
+    // open account's block, or a file's read without opening it.
+    static std::uint8_t TypeOfInfos(const QLR3CompteInfos& infos);
+    static OSType DeviseOfInfos(const QLR3CompteInfos& infos, QLRUserPreferences* group);
     // Writes the block and has the group record the currency; 'CPTE' 1.
     virtual void SetDevise(OSType code);
     // Whether the currency is the euro or the ecu.

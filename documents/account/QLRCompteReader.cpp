@@ -30,6 +30,15 @@ void EmptyAll(std::initializer_list<StringPtr> names) {
             name[0] = 0;
 }
 
+// The block at the start of the data part; false when the part is shorter.
+bool ReadInfosBlock(CPFileStream& stream, QLR3CompteInfos& infos) {
+    stream.SetPosition(0, CPStream::kFromStart);
+    if (stream.ReadData(&infos, sizeof infos) != sizeof infos)
+        return false;
+    QLR3CompteInfos::ConvertFromStorage(infos, CPDataEncoding::BigEndian());
+    return true;
+}
+
 }  // namespace
 
 // ---- QLRCompteReader -------------------------------------------------------------------------
@@ -144,10 +153,24 @@ QLR3CompteReader::~QLR3CompteReader() {
 }
 
 void QLR3CompteReader::ReadInfos(QLR3CompteInfos& infos) {
-    mStream.SetPosition(0, CPStream::kFromStart);
-    if (mStream.ReadData(&infos, sizeof infos) != sizeof infos)
+    if (!ReadInfosBlock(mStream, infos))
         throw CPException::FromStringList(kReaderDocumentErrors, kReaderDamaged);
-    QLR3CompteInfos::ConvertFromStorage(infos, CPDataEncoding::BigEndian());
+}
+
+bool ReadCompteFileInfos(const CPFileSpec& file, QLR3CompteInfos& infos) {
+    if (!FileSpecIsFile(file) || GetFileSpecType(file) != FourCC("CPT3"))
+        return false;
+    try {
+        CMacFileStream stream(file);
+        stream.Open(CPFileStream::kRead);
+        // As the account's opening takes it: a whole block, of the version it reads.
+        const bool read = stream.GetSize() >= QLR3Compte::kBlockSize && ReadInfosBlock(stream, infos) &&
+                          infos.header.marker == RecordDataHeader::kMarker && infos.fileVersion == 0;
+        stream.Close();
+        return read;
+    } catch (...) {
+        return false;
+    }
 }
 
 OSType QLR3CompteReader::GetDevise() {

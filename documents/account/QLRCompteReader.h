@@ -63,6 +63,11 @@ private:
                            StringPtr affaire);
 };
 
+// The information block of a version-3 account file (its balances, dates, type and currency),
+// read from its data part alone without opening it as a document; false, `infos` unspecified,
+// when the file is not an account's or its block does not read whole.
+bool ReadCompteFileInfos(const CPFileSpec& file, QLR3CompteInfos& infos);
+
 // A version-3 account file, opened read-only for the reader's life.
 class QLR3CompteReader : public QLRCompteReader {
 public:

@@ -2,7 +2,9 @@
 // module flags and currencies, and the lists they share with the group.
 
 #include "documents/account/QLRCompte.h"
+#include "documents/account/QLRCompteChanges.h"
 #include "documents/account/QLRCompteMessages.h"
+#include "documents/account/QLRCompteReader.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/dialogs/CPChooseItemDialog.h"
 #include "framework/foundation/core/CPPrompts.h"
@@ -12,9 +14,11 @@
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/storage/sets/CPSubResourceSet.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/WriteSteps.h"
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -613,8 +617,8 @@ void QLRUserPreferences::DetachCompte(QLRCompte* compte) {
         return;
     UpdateCompteEntry(compte, position);
     compte->RemoveListener(this);
-    mAttachedComptes.erase(std::remove(mAttachedComptes.begin(), mAttachedComptes.end(), compte),
-                           mAttachedComptes.end());
+    std::erase(mAttachedComptes, compte);
+    std::erase(mOwedCompteEntries, compte);
     BroadcastMessage(qlr_user_message::kKind, qlr_user_message::kCompteDetached, compte);
 }
 
@@ -705,6 +709,56 @@ void QLRUserPreferences::UpdateCompteEntry(QLRCompte* compte, std::int32_t posit
     }
 }
 
+void QLRUserPreferences::OweCompteEntry(QLRCompte* compte) {
+    // Once in the list, the step's commit owes it already: thousands of operations ask once.
+    if (mClosed != 0 ||
+        std::find(mOwedCompteEntries.begin(), mOwedCompteEntries.end(), compte) != mOwedCompteEntries.end())
+        return;
+    if (platform::BeforeStepCommits(this, [this] { UpdateOwedCompteEntries(); }))
+        mOwedCompteEntries.push_back(compte);
+}
+
+void QLRUserPreferences::UpdateOwedCompteEntries() {
+    const std::vector<QLRCompte*> owed = std::exchange(mOwedCompteEntries, {});
+    for (QLRCompte* compte : owed) {
+        std::int32_t position = 0;
+        if (mClosed == 0 && GetCompteIndexOf(compte, position))
+            UpdateCompteEntry(compte, position);
+    }
+}
+
+void QLRUserPreferences::RefreshCompteEntries() {
+    const std::int32_t count = CountComptes();
+    for (std::int32_t position = 1; position <= count; ++position) {
+        try {
+            QLRCompte* open = nullptr;
+            CPFileSpec file;
+            QLR3CompteInfos infos;
+            UserCompte entry;
+            if (FindOpenCompte(position, open, false) || !GetCompteFileSpec(position, file, 0) ||
+                !ReadCompteFileInfos(file, infos) || !GetUserCompteAt(position, entry))
+                continue;
+            // What UpdateCompteEntry takes of these from the open account, its block gives; the
+            // same bytes again are no change.
+            bool changed = false;
+            const auto take = [&changed](auto& field, const auto& value) {
+                changed = changed || std::memcmp(&field, &value, sizeof field) != 0;
+                field = value;
+            };
+            take(entry.reports, infos.report);
+            take(entry.sums, infos.total);
+            take(entry.historique, infos.historiqueDate);
+            take(entry.devise, static_cast<std::uint16_t>(GetDeviseId(QLRCompte::DeviseOfInfos(infos, this))));
+            take(entry.type, QLRCompte::TypeOfInfos(infos));
+            take(entry.lockDate, infos.lockDate);
+            if (changed)
+                PutUserCompteAt(position, entry);
+        } catch (...) {
+            // The entry keeps what it showed: the group opens all the same.
+        }
+    }
+}
+
 namespace {
 
 template <typename Record>
@@ -788,7 +842,19 @@ void QLRUserPreferences::ListenToMessage(CPBroadcaster& broadcaster, OSType kind
     if (attached == mAttachedComptes.end())
         return;
     QLRCompte* compte = *attached;
+    // What the entry keeps of the account: its figures, settings and schedule.
+    if (IsCompteLineChange(number, parameter)) {
+        OweCompteEntry(compte);
+        return;
+    }
     switch (number) {
+    case qlr_compte_message::kDeviseSet:
+    case qlr_compte_message::kReportsChanged:
+    case qlr_compte_message::kTitresSoldes:
+    case qlr_compte_message::kEcheancierPrefsSet:
+    case qlr_compte_message::kDateVerrouillageSet:
+        OweCompteEntry(compte);
+        break;
     case qlr_compte_message::kCategorieAdded:
     case qlr_compte_message::kAffectationAdded:
     case qlr_compte_message::kModeAdded:

@@ -1,5 +1,6 @@
 // The common part of a group's opening: the currencies repaired around the euro, its lists cleaned
-// and merged with the open accounts', a few default records, then the backup and the scale update.
+// and merged with the open accounts', the entries of its closed accounts brought to their files'
+// figures, a few default records, then the backup and the scale update.
 
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/text/CPPString.h"
@@ -47,6 +48,9 @@ void QLRUserPreferences::Open(bool isNew, bool isCopy, bool checkCurrencies, boo
                                GetTiersSet(), GetAffairesSet()})
         RemoveUnnamedRecords(set);
     MergeAllCompteLists();
+    // A copy's entries come with the original's, whose accounts it may not hold yet.
+    if (!isCopy)
+        RefreshCompteEntries();
     mUserTotaux.Attach();
     if (!isCopy) {
         AddDefaultAddressBook();

@@ -11,6 +11,7 @@
 #include "framework/foundation/core/SystemHelpers.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/records/Facture.h"
+#include "platform/files/WriteSteps.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,6 +56,7 @@ QLRUserPreferences::~QLRUserPreferences() {
     } catch (...) {
         // Going away: nobody is left to tell.
     }
+    platform::DropStepWork(this);
     if (GetCurrentUserPreferences() == static_cast<QLRUserServices*>(this))
         SetCurrentUserPreferences(nullptr);
 }
@@ -71,6 +73,9 @@ void GroupAmountText(QLRUserPreferences* group, double amount, StringPtr text) {
 void QLRUserPreferences::Close() {
     if (mClosed != 0)
         return;
+    // The entries the step owes go now, while the group's sets are there to take them.
+    UpdateOwedCompteEntries();
+    platform::DropStepWork(this);
     // Marked first, so that a listener that closes the group again changes nothing.
     mClosed = 1;
     DeleteAll();

@@ -717,6 +717,13 @@ public:
     // The entry takes the account's figures and settings while the account is open; a failure
     // leaves the entry with what was written before.
     virtual void UpdateCompteEntry(QLRCompte* compte, std::int32_t position);
+    // Each entry whose account is not open takes again, where they differ, the figures its file's
+    // information block holds (initial balances and totals, history and lock dates, type,
+    // currency), so that the group shows them from its opening on without opening the account: a
+    // kill between the account's writes and its entry's, or a file an older version changed.
+    // An entry that agrees is not written; one whose file is not found without asking, or does
+    // not read, is left alone.
+    void RefreshCompteEntries();
     // The named records of the account's six shared lists that the group lacks (by name) join
     // the group's lists; the account's unnamed records go.
     virtual void MergeCompteLists(QLRCompte* compte);
@@ -1110,6 +1117,10 @@ protected:
 private:
     // 'USER' 9 for the entry at `position`.
     void BroadcastModuleFlag(std::int32_t position, std::int16_t kind, std::uint8_t value);
+    // An attached account changed what its entry keeps inside a step: the entry takes it when the
+    // step commits, with the account's changes (outside a step, at the account's closing).
+    void OweCompteEntry(QLRCompte* compte);
+    void UpdateOwedCompteEntries();
     // The "GROUPE" block itself, faults as they come.
     bool ReadXmdGroupe(CPStream& stream, std::int16_t charset);
     bool ChooseDetailRecord(OSType from, std::int16_t titleList, std::int16_t titleIndex, std::int16_t& id);
@@ -1190,6 +1201,8 @@ private:
     CPArray_T<QLRUserComptesFileSpec> mFileSpecCache{5};
     // The open accounts the group follows.
     std::vector<QLRCompte*> mAttachedComptes;
+    // Those whose entry the commit of this thread's step owes their figures.
+    std::vector<QLRCompte*> mOwedCompteEntries;
     std::uint32_t mOpenedComptesHolds = 0;
     friend class QLROpenedComptesHold;
     Str255 mAcceptedPassword = {0};

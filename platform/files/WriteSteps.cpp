@@ -456,6 +456,8 @@ struct Journal {
 
 struct StepState {
     int depth = 0;
+    // What the owners owe before the commit, in the order they gave it.
+    std::vector<std::pair<const void*, std::function<void()>>> works;
     std::vector<StepFile*> files;
     std::vector<std::unique_ptr<StepFile>> kept;
     std::vector<std::unique_ptr<Journal>> journals;
@@ -682,8 +684,26 @@ std::int16_t CommitJournal(Journal& journal) {
     return file_error::kNone;
 }
 
+// The owners' works, while the step still lives: what they change joins it, and what they owe in
+// turn is done too.
+void RunWorks(StepState& state) {
+    while (!state.works.empty()) {
+        std::vector<std::pair<const void*, std::function<void()>>> works = std::move(state.works);
+        state.works.clear();
+        for (auto& owed : works) {
+            try {
+                owed.second();
+            } catch (...) {
+                // The work is its owner's: the commit goes on without it.
+                WriteTrace("Un travail dû avant l'enregistrement a échoué");
+            }
+        }
+    }
+}
+
 // Every file of the step committed, journal by journal; the step is left empty.
 std::int16_t Commit(StepState& state) {
+    RunWorks(state);
     for (StepFile* file : state.files)
         JournalFor(state, file->StepPath()).files.push_back(file);
     std::int16_t first = file_error::kNone;
@@ -880,7 +900,13 @@ std::int16_t WriteStep::End() {
     if (std::exchange(mEnded, true))
         return file_error::kNone;
     StepState* state = tStep;
-    if (state == nullptr || --state->depth > 0)
+    if (state == nullptr)
+        return file_error::kNone;
+    // The outermost step's works are done while it still counts as open: a step they make inside
+    // theirs is part of it.
+    if (state->depth == 1)
+        RunWorks(*state);
+    if (--state->depth > 0)
         return file_error::kNone;
     const std::int16_t error = Commit(*state);
     tStep = nullptr;
@@ -924,6 +950,22 @@ std::int16_t CommitAlone(StepFile& file) {
 
 std::int16_t CommitWriteStepSoFar() {
     return tStep != nullptr ? Commit(*tStep) : file_error::kNone;
+}
+
+bool BeforeStepCommits(const void* owner, std::function<void()> work) {
+    StepState* state = tStep;
+    if (state == nullptr)
+        return false;
+    const bool given = std::any_of(state->works.begin(), state->works.end(),
+                                   [owner](const auto& owed) { return owed.first == owner; });
+    if (!given)
+        state->works.emplace_back(owner, std::move(work));
+    return true;
+}
+
+void DropStepWork(const void* owner) {
+    if (StepState* state = tStep)
+        std::erase_if(state->works, [owner](const auto& owed) { return owed.first == owner; });
 }
 
 std::int16_t SettleWriteStepUnder(const std::string& path) {

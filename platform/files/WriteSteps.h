@@ -18,6 +18,7 @@
 // waits is committed at once (WaitingForThePerson).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -106,6 +107,16 @@ void LeaveWriteStep(StepFile& file);
 std::int16_t CommitAlone(StepFile& file);
 // Commits now what this thread's step holds; the step goes on. 0 outside any step.
 std::int16_t CommitWriteStepSoFar();
+
+// What one document's changes owe to another file, kept up to date in memory as they come would
+// cost too much (a group's entry of an account: its balances after each of thousands of
+// operations): done once, when this thread's step commits (its end, a commit of what it holds so
+// far, a wait for the person), before any file is written, so that what it changes goes with the
+// rest. `owner` names the work: given again before the commit, it is done once. False outside any
+// step, where nothing is kept.
+bool BeforeStepCommits(const void* owner, std::function<void()> work);
+// The owner goes away: its work that waits for a commit is dropped.
+void DropStepWork(const void* owner);
 // Commits what this thread's step holds when one of its files lies at or under `path`: for a
 // copy, a move or a look at the locks of a file that the step may hold changed.
 std::int16_t SettleWriteStepUnder(const std::string& path);

@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -418,6 +419,63 @@ std::string GroupDigest(QLRUserPreferences& group) {
     return text;
 }
 
+std::string Amounts(const MontantSet& set) {
+    return Amount(set.prevu) + "/" + Amount(set.engage) + "/" + Amount(set.pointe);
+}
+
+// What the group keeps of an account for the time it is closed: the figures its accounts list
+// and balances show.
+std::string Figures(const MontantSet& reports, const MontantSet& sums, const MontantSet& plusValues, double encours,
+                    double soldeInternet, int devise, CPDate historique, int type, CPDate lockDate) {
+    return "reports " + Amounts(reports) + ", sommes " + Amounts(sums) + ", plus-values " + Amounts(plusValues) +
+           ", encours " + Amount(encours) + ", solde internet " + Amount(soldeInternet) + ", devise " +
+           std::to_string(devise) + ", historique " + std::to_string(historique) + ", type " + std::to_string(type) +
+           ", verrouillage " + std::to_string(lockDate);
+}
+
+std::string EntryFigures(const UserCompte& entry) {
+    return Figures(entry.reports, entry.sums, entry.plusValues, entry.encours, entry.soldeInternet, entry.devise,
+                   entry.historique, entry.type, entry.lockDate);
+}
+
+// The same figures as the open account gives them.
+std::string CompteFigures(QLRUserPreferences& group, QLRCompte& compte) {
+    MontantSet reports;
+    MontantSet sums;
+    MontantSet plusValues;
+    compte.GetReport(reports);
+    compte.GetTotal(sums);
+    compte.GetTitresSoldes(plusValues);
+    QLRCompteInternetPrefs internet;
+    compte.GetInternetStatementPrefs(internet);
+    return Figures(reports, sums, plusValues, compte.GetEncours(), internet.solde, group.GetDeviseId(compte.GetDevise()),
+                   compte.GetHistoriqueDate(), compte.GetType(), compte.GetDateVerrouillage());
+}
+
+// The group's entries as its opening found them, before any account opens.
+std::map<std::int32_t, UserCompte> ShownEntries(QLRUserPreferences& group) {
+    std::map<std::int32_t, UserCompte> shown;
+    for (std::int32_t position = 1; position <= group.CountComptes(); ++position) {
+        UserCompte entry;
+        if (group.GetUserCompteAt(position, entry))
+            shown[position] = entry;
+    }
+    return shown;
+}
+
+// A line for an entry that shows other figures than its open account gives.
+void CompareFigures(QLRUserPreferences& group, const std::map<std::int32_t, UserCompte>& shown, QLRCompte& compte,
+                    const std::string& name) {
+    std::int32_t position = 0;
+    if (!group.GetCompteIndexOf(&compte, position) || shown.count(position) == 0)
+        return;
+    const std::string entry = EntryFigures(shown.at(position));
+    const std::string file = CompteFigures(group, compte);
+    if (entry != file)
+        std::printf("figures %s: the group shows %s; the account's file holds %s\n", name.c_str(), entry.c_str(),
+                    file.c_str());
+}
+
 std::string Relative(const fs::path& work, const CPFileSpec& file) {
     return fs::path(FileSpecToPath(file)).lexically_relative(Docs(work)).string();
 }
@@ -434,6 +492,7 @@ bool IsDocument(const fs::path& path) {
 void CheckFolder(Program& program, NotingPrompts& prompts, const fs::path& work, const fs::path& folder,
                  bool throughGroup) {
     std::set<std::string> seen;
+    std::map<std::int32_t, UserCompte> shown;
     // The documents found now, and those found once the groups' openings have finished or undone
     // what a crash cut short.
     const auto documents = [&folder](const char* extension) {
@@ -454,6 +513,7 @@ void CheckFolder(Program& program, NotingPrompts& prompts, const fs::path& work,
         }
         QLRUserPreferences& group = *program.app.Group();
         std::printf("file %s %s\n", name.c_str(), GroupDigest(group).c_str());
+        shown = ShownEntries(group);
         if (!throughGroup)
             break;
         for (std::int32_t position = 1; position <= group.CountComptes(); ++position) {
@@ -468,6 +528,7 @@ void CheckFolder(Program& program, NotingPrompts& prompts, const fs::path& work,
             const std::string compteName = Relative(work, spec);
             if (seen.insert(compteName).second)
                 std::printf("file %s %s\n", compteName.c_str(), CompteDigest(*compte).c_str());
+            CompareFigures(group, shown, *compte, compteName);
             delete program.app.FindOpenCompte(spec);
         }
     }
@@ -482,6 +543,7 @@ void CheckFolder(Program& program, NotingPrompts& prompts, const fs::path& work,
             continue;
         }
         std::printf("file %s %s\n", name.c_str(), CompteDigest(*opened->GetCompteDocument()).c_str());
+        CompareFigures(*program.app.Group(), shown, *opened->GetCompteDocument(), name);
         delete opened;
     }
     program.app.CloseGroup();

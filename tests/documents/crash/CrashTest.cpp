@@ -2,7 +2,8 @@
 // drawn from a fixed seed: inside chosen writes to the group's files (a part of the bytes written)
 // and at chosen times. After each kill a fresh process opens the group again, and every file
 // must read as it did before the action or as it does after it: neither damaged nor half
-// changed, no question at the opening, and no hidden file left behind once it is over.
+// changed, no question at the opening, and no hidden file left behind once it is over. The group's
+// entry of each account shows, from its opening on, what the account's file holds.
 
 #include "tests/documents/crash/ChildProcess.h"
 #include "tests/documents/crash/KillPoint.h"
@@ -74,12 +75,15 @@ struct Opened {
     std::vector<std::string> asked;
     // The group's entries whose account would not open.
     std::vector<std::string> unreadable;
+    // The group's entries whose figures (balances, totals) differ from what their account's file
+    // holds, as the group showed them before the account opened.
+    std::vector<std::string> disagreeing;
     // Files that are neither documents nor their resource parts, as temporaries left behind.
     std::vector<std::string> others;
 };
 
-// The check's lines: "file <path> <contents>", "entry <group> <n> …", "asked <question>",
-// "other <path> <size>".
+// The check's lines: "file <path> <contents>", "entry <group> <n> …", "figures <path>: …",
+// "asked <question>", "other <path> <size>".
 Opened Parse(const std::string& output) {
     Opened opened;
     std::istringstream lines(output);
@@ -93,6 +97,8 @@ Opened Parse(const std::string& output) {
             opened.asked.push_back(after(6));
         } else if (line.rfind("entry ", 0) == 0) {
             opened.unreadable.push_back(after(6));
+        } else if (line.rfind("figures ", 0) == 0) {
+            opened.disagreeing.push_back(after(8));
         } else if (line.rfind("other ", 0) == 0) {
             opened.others.push_back(after(6));
         }
@@ -216,6 +222,8 @@ KillResult Judge(const Opened& before, const Opened& after, const Opened& found)
         result.problems.push_back("asked at the opening: " + question);
     for (const std::string& entry : found.unreadable)
         result.problems.push_back("the group's account " + entry);
+    for (const std::string& figures : found.disagreeing)
+        result.problems.push_back("the group's entry of " + figures);
     for (const std::string& other : found.others)
         result.problems.push_back("left behind after the opening: " + other);
     result.others = found.others.size();
@@ -357,6 +365,7 @@ protected:
             const Opened opened = slot.Check();
             ASSERT_FALSE(opened.files.empty()) << Tail(slot.Log("check"));
             ASSERT_TRUE(opened.asked.empty()) << opened.asked.front();
+            ASSERT_TRUE(opened.disagreeing.empty()) << opened.disagreeing.front();
             if (before == nullptr)
                 before = new Opened(opened);
             ASSERT_EQ(opened.files, before->files) << "the slots' groups differ";
@@ -401,6 +410,7 @@ TEST_P(CrashTest, EveryFileReadsAsBeforeOrAfterTheActionWhereverTheChildIsKilled
     ASSERT_GT(counted.writes, 0u) << action.name << " wrote nothing to the group's files";
     const Opened after = first.Check();
     ASSERT_TRUE(after.asked.empty()) << after.asked.front();
+    ASSERT_TRUE(after.disagreeing.empty()) << action.name << ", the group's entry of " << after.disagreeing.front();
     ASSERT_NE(after.files, before->files) << action.name << " changed nothing that an opening reads";
 
     const std::vector<Kill> kills = DrawKills(action, seed, counted.writes, run.actionSeconds);

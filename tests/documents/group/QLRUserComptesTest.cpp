@@ -1,12 +1,17 @@
-// The accounts of a company group: their entries and files, module flags, removal, and the
-// common part of the group's opening.
+// The accounts of a company group: their entries and files, module flags, removal, the figures
+// their entries keep, and the common part of the group's opening.
 
+#include "framework/foundation/io/CPWriteStep.h"
+#include "platform/files/StepCommits.h"
 #include "tests/documents/group/GroupComptesTesting.h"
 #include "tests/documents/group/GroupFileTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -205,6 +210,114 @@ TEST_F(ComptesTest, RemovingAnAccountCanUnlinkItsInvoicesAndLeavesItsFile) {
     ASSERT_FALSE(messages.messages.empty());
     EXPECT_EQ(messages.messages.back().number, qlr_user_message::kCompteEntryRemoved);
 }
+
+double Balance(const MontantSet& set) {
+    return set.prevu + set.engage + set.pointe;
+}
+
+using EntryFiguresTest = testing_group_comptes::GroupComptesTest<>;
+
+// The figures the group keeps of an open account follow each action on it, in the action's own
+// commit: a kill after it finds the account and its entry agreeing, not the entry waiting for the
+// account's closing. Hundreds of operations take it once.
+TEST_F(EntryFiguresTest, AnActionsChangesReachTheAccountsEntryInTheSameCommit) {
+    QLRUserPreferences& group = NewGroup();
+    QLRCompte* compte = group.OpenCompte(1, false);
+    ASSERT_NE(compte, nullptr);
+    const std::uint64_t commits = platform::CountOfStepCommits();
+    {
+        CPWriteStep step;
+        for (int i = 0; i < 200; ++i) {
+            Operation operation = testing_account::MakeOperation("Carte " + std::to_string(i), -2.5);
+            std::uint32_t position = 0;
+            compte->AddOperation(operation, position, false);
+        }
+        step.End();
+    }
+    EXPECT_EQ(platform::CountOfStepCommits() - commits, 1u) << "the account's and the group's changes in one";
+    UserCompte entry;
+    ASSERT_TRUE(group.GetUserCompteAt(1, entry));
+    EXPECT_DOUBLE_EQ(Balance(entry.sums), -500.0);
+    Close(compte);
+}
+
+// What became of the account's file, the group closed, before it opens again.
+struct AccountFileCase {
+    const char* name;
+    void (*spoil)(const std::string& path);
+    bool refreshed;
+};
+
+void PrintTo(const AccountFileCase& spoiled, std::ostream* out) {
+    *out << spoiled.name;
+}
+
+const AccountFileCase kAccountFileCases[] = {
+    {"Intact", [](const std::string&) {}, true},
+    {"Gone",
+     [](const std::string& path) {
+         std::remove(path.c_str());
+         std::remove((path + ".rsrc").c_str());
+     },
+     false},
+    {"BlockOverwritten", [](const std::string& path) {
+         std::string bytes = testing_files::ReadFileText(path);
+         std::fill_n(bytes.begin(), 512, '\xEE');
+         testing_files::WriteFileText(path, bytes);
+     },
+     false},
+    {"CutInsideItsBlock", [](const std::string& path) {
+         testing_files::WriteFileText(path, testing_files::ReadFileText(path).substr(0, 100));
+     },
+     false},
+};
+
+class EntryRefreshTest : public EntryFiguresTest, public ::testing::WithParamInterface<AccountFileCase> {};
+
+// An entry that shows other figures than its account's file (the group's writes cut off by a
+// kill, or an older version's) shows the file's from the group's next opening on, without the
+// account being opened; what the block does not hold stays. A file that is gone or does not read
+// leaves the entry as it was, and the group opens without a question.
+TEST_P(EntryRefreshTest, AnEntryTakesItsAccountFilesFiguresAtTheGroupsOpening) {
+    QLRUserPreferences& group = NewGroup();
+    QLRCompte* compte = group.OpenCompte(1, false);
+    ASSERT_NE(compte, nullptr);
+    MontantSet report;
+    report.Set(120.0, 0.0, 0.0);
+    compte->SetReport(report);
+    AddOperation(*compte, &Operation::categorie, 0);
+    Close(compte);
+    UserCompte entry;
+    ASSERT_TRUE(group.GetUserCompteAt(1, entry));
+    ASSERT_DOUBLE_EQ(Balance(entry.sums), -500.0);
+    // The other one's entry takes its figures at its closing, and agrees from then on.
+    QLRCompte* livret = group.OpenCompte(2, false);
+    ASSERT_NE(livret, nullptr);
+    Close(livret);
+    UserCompte other;
+    ASSERT_TRUE(group.GetUserCompteAt(2, other));
+    // As a kill after the account's writes and before the group's leaves it.
+    entry.sums.Set(0.0, -14980539.0, 0.0);
+    entry.reports.Set(0.0, 0.0, 0.0);
+    entry.budget = 0;
+    ASSERT_TRUE(group.PutUserCompteAt(1, entry));
+    app.CloseGroup();
+    GetParam().spoil(temp / "Courant.cpt");
+
+    ASSERT_TRUE(app.OpenGroup(Spec("Societe.soc"), false));
+    QLRUserPreferences& reopened = *app.GetUserPreferences()->GetGroupDocument();
+    UserCompte shown;
+    ASSERT_TRUE(reopened.GetUserCompteAt(1, shown));
+    EXPECT_DOUBLE_EQ(Balance(shown.sums), GetParam().refreshed ? -500.0 : -14980539.0);
+    EXPECT_DOUBLE_EQ(Balance(shown.reports), GetParam().refreshed ? 120.0 : 0.0);
+    EXPECT_EQ(shown.budget, 0) << "a flag of the group's own";
+    UserCompte kept;
+    ASSERT_TRUE(reopened.GetUserCompteAt(2, kept));
+    EXPECT_EQ(std::memcmp(&kept, &other, sizeof kept), 0) << "an entry that agrees";
+}
+
+INSTANTIATE_TEST_SUITE_P(AccountFiles, EntryRefreshTest, ::testing::ValuesIn(kAccountFileCases),
+                         [](const ::testing::TestParamInfo<AccountFileCase>& info) { return std::string(info.param.name); });
 
 using OpenComptesTest = testing_group_comptes::GroupComptesTest<testing_group_comptes::KeepingClosed>;
 

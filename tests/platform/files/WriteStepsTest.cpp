@@ -1,7 +1,7 @@
 // A step over a resource file and a data file: a writer killed inside any of its writes leaves
 // both as before the step or as after it; a journal cut short at any byte is dropped and a whole
 // one made again; a stepped data file reads its step's changes; a wait for the person commits;
-// a step that changes nothing writes nothing.
+// work owed before a commit goes with it; a step that changes nothing writes nothing.
 
 #include "platform/files/FileSystem.h"
 #include "platform/files/StepCommits.h"
@@ -385,6 +385,62 @@ TEST(WriteSteps, AWaitForThePersonCommitsTheStepSoFarAndWhatIsChangedMeanwhile) 
         ASSERT_EQ(step.End(), 0);
     }
     EXPECT_EQ(ReadAll(path), Bytes({1, 2, 3, 0, 0, 0, 0, 0}));
+    platform::CloseFile(descriptor);
+}
+
+// Work owed before a commit (a figure another file keeps of the step's changes): done once however
+// often it was given, before the files are written, its changes in the same commit, a step it makes
+// of its own included; at a wait for the person too; dropped by its owner, or never kept outside a
+// step.
+TEST(WriteSteps, AWorkOwedBeforeTheCommitIsDoneOnceAndItsChangesGoWithTheStep) {
+    TempFolder folder;
+    const std::string path = folder / "Compte.cpt";
+    WriteAll(path, Bytes(8, 0));
+    std::int32_t descriptor = -1;
+    ASSERT_EQ(platform::OpenFile(path, platform::kReadWritePermission, descriptor), 0);
+    ASSERT_EQ(platform::JoinWriteSteps(descriptor), 0);
+    const auto put = [&](std::int64_t at, std::uint8_t value) {
+        std::uint32_t length = 1;
+        platform::SetFilePosition(descriptor, at, 1);
+        platform::WriteFile(descriptor, &value, length);
+    };
+    int done = 0;
+    const auto owe = [&](const void* owner, std::int64_t at, std::uint8_t value) {
+        return platform::BeforeStepCommits(owner, [&done, &put, at, value] {
+            ++done;
+            platform::WriteStep inner;
+            put(at, value);
+            ASSERT_EQ(inner.End(), 0);
+        });
+    };
+    const int group = 0;
+    const int other = 0;
+    const std::uint64_t commits = platform::CountOfStepCommits();
+    {
+        platform::WriteStep step;
+        put(0, 1);
+        EXPECT_TRUE(owe(&group, 1, 2));
+        EXPECT_TRUE(owe(&group, 1, 9));
+        EXPECT_TRUE(owe(&other, 2, 3));
+        platform::DropStepWork(&other);
+        EXPECT_EQ(ReadAll(path), Bytes(8, 0));
+        ASSERT_EQ(step.End(), 0);
+    }
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(ReadAll(path), Bytes({1, 2, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(platform::CountOfStepCommits() - commits, 1u) << "the work's change in the step's commit";
+
+    EXPECT_FALSE(owe(&group, 3, 4)) << "outside any step";
+    {
+        platform::WriteStep step;
+        EXPECT_TRUE(owe(&group, 4, 5));
+        {
+            const platform::WaitingForThePerson waiting;
+            EXPECT_EQ(ReadAll(path), Bytes({1, 2, 0, 0, 5, 0, 0, 0})) << "done before the wait";
+        }
+        ASSERT_EQ(step.End(), 0);
+    }
+    EXPECT_EQ(done, 2);
     platform::CloseFile(descriptor);
 }
 
