@@ -304,6 +304,8 @@ protected:
                                  const fs::path& screens = QLR_SCREENS_DIR,
                                  const std::map<std::string, std::string>& settings = {}) {
         const fs::path report = temp.Path() / ("report-" + road + ".txt");
+        // The report of this run alone, the road run before or not.
+        fs::remove(report);
         // An earlier run's pictures are replaced number by number as the driver takes them: the
         // test programs ctest runs side by side write into the same folder.
         fs::create_directories(screens);
@@ -847,5 +849,6 @@ TEST_F(ReachabilityTest, EveryDisplayOfTheFactoryIsReachedFromTheMainWindow) {
 
 #include "tests/e2e/ScaleTest.inc"
 #include "tests/e2e/HouseholdMonthTest.inc"
+#include "tests/e2e/SameSessionTest.inc"
 
 }  // namespace

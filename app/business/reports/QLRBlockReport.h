@@ -29,6 +29,9 @@ struct QLRReportTotals {
 // whether it opens a page.
 struct QLRReportPart {
     QLRCompte* compte = nullptr;
+    // The account's place among those the report reads, in the group's order: lines alike in
+    // every key but their account come in that order, the same at every printing.
+    std::int32_t compteRank = 0;
     // Positions of the operation and of the split line (0 for the operation's own part) in the
     // account's storage.
     std::uint32_t operation = 0;
@@ -61,7 +64,10 @@ public:
     // Collects, sorts and counts: down is the page count (0 without items).
     void GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) override {
         mItems.RemoveAll();
-        QLRReportComptes(mGroup, mInfos.whichComptes).ForEachOpen([this](QLRCompte& compte) { Collect(compte); });
+        QLRReportComptes(mGroup, mInfos.whichComptes).ForEachOpenRanked([this](QLRCompte& compte, std::int32_t rank) {
+            mCompteRank = rank;
+            Collect(compte);
+        });
         mItems.Sort(this, &CompareThunk);
         const QLRLedgerRunHeights heights{36, 15, 21, true, PageMargin()};
         down = CountLedgerPages(
@@ -110,7 +116,8 @@ protected:
     virtual std::int16_t OuterHeaderHeight() { return 21; }
     virtual std::int16_t InnerHeaderHeight() { return 15; }
 
-    void Append(const Item& item) {
+    void Append(Item item) {
+        item.compteRank = mCompteRank;
         if (qlr_report::Counts(item.montantHT) || qlr_report::Counts(item.montantTVA) ||
             qlr_report::Counts(item.montantTTC))
             mItems.AddItem(item);
@@ -131,6 +138,9 @@ protected:
     std::int16_t mFont;
 
 private:
+    // The place of the account being collected.
+    std::int32_t mCompteRank = 0;
+
     static int CompareThunk(const Item& a, const Item& b, std::uint32_t, void* context) {
         return static_cast<QLRBlockReport_T*>(context)->Compare(a, b);
     }

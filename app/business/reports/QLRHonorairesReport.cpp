@@ -8,7 +8,6 @@
 #include "model/records/CompanyRecords.h"
 #include "model/records/OperationRecords.h"
 
-#include <functional>
 
 namespace {
 
@@ -84,6 +83,7 @@ void QLRHonorairesReport::Add(QLRCompte& compte, std::uint32_t operation, std::u
         return;
     QLRHonorairesReportItem item;
     item.compte = &compte;
+    item.compteRank = mCompteRank;
     item.operation = operation;
     item.sousOperation = sousOperation;
     item.tiers = supplier;
@@ -121,8 +121,8 @@ int QLRHonorairesReport::Compare(const QLRHonorairesReportItem& a, const QLRHono
     }
     if (a.date != b.date)
         return FeesCompare(a.date, b.date);
-    if (a.compte != b.compte)
-        return std::less<const QLRCompte*>()(a.compte, b.compte) ? -1 : 1;
+    if (a.compteRank != b.compteRank)
+        return a.compteRank < b.compteRank ? -1 : 1;
     if (a.operation != b.operation)
         return FeesCompare(a.operation, b.operation);
     return FeesCompare(a.sousOperation, b.sousOperation);
@@ -168,7 +168,10 @@ std::uint16_t QLRHonorairesReport::CountPages(const Rect& pageRect) {
 void QLRHonorairesReport::GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down,
                                        bool& acrossFirst) {
     mItems.RemoveAll();
-    QLRReportComptes(mGroup, mInfos.whichComptes).ForEachOpen([this](QLRCompte& compte) { Collect(compte); });
+    QLRReportComptes(mGroup, mInfos.whichComptes).ForEachOpenRanked([this](QLRCompte& compte, std::int32_t rank) {
+        mCompteRank = rank;
+        Collect(compte);
+    });
     mItems.Sort(this, [](const QLRHonorairesReportItem& a, const QLRHonorairesReportItem& b, std::uint32_t,
                          void* context) { return static_cast<QLRHonorairesReport*>(context)->Compare(a, b); });
     down = CountPages(pageRect);

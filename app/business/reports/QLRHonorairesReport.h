@@ -16,6 +16,9 @@ struct Operation;
 
 struct QLRHonorairesReportItem {
     QLRCompte* compte = nullptr;
+    // The account's place among those the report reads, in the group's order: payments alike in
+    // supplier and date come in that order, the same at every printing.
+    std::int32_t compteRank = 0;
     // Positions of the operation and of the split line (0 for the operation's own part).
     std::uint32_t operation = 0;
     std::uint32_t sousOperation = 0;
@@ -58,6 +61,8 @@ private:
     QLRUserPreferences* mGroup;
     QLRHonorairesReportInfos mInfos;
     CPArray_T<QLRHonorairesReportItem> mItems;
+    // The place of the account being collected.
+    std::int32_t mCompteRank = 0;
     std::uint16_t mCurrentTiers = 0;
     std::uint32_t mCurrentItem = 1;
     double mTotal = 0;

@@ -9,7 +9,6 @@
 #include "model/records/CompanyRecords.h"
 #include "model/records/OperationRecords.h"
 
-#include <functional>
 
 namespace {
 
@@ -132,8 +131,8 @@ int QLRTVAReport::Compare(const QLRTVAReportItem& a, const QLRTVAReportItem& b) 
     for (std::size_t i = 0; i < std::size(keysA); ++i)
         if (keysA[i] != keysB[i])
             return CompareKey(keysA[i], keysB[i]);
-    if (a.compte != b.compte)
-        return std::less<const QLRCompte*>()(a.compte, b.compte) ? -1 : 1;
+    if (a.compteRank != b.compteRank)
+        return a.compteRank < b.compteRank ? -1 : 1;
     if (a.operation != b.operation)
         return CompareKey(a.operation, b.operation);
     return CompareKey(a.sousOperation, b.sousOperation);

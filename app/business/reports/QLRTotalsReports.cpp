@@ -7,7 +7,6 @@
 #include "model/records/GroupListRecords.h"
 #include "model/records/OperationRecords.h"
 
-#include <functional>
 
 namespace {
 
@@ -310,8 +309,8 @@ int QLRTotalsReport_T<Traits>::Compare(const Item& a, const Item& b) {
         return keys;
     if (a.date != b.date)
         return CompareValues(a.date, b.date);
-    if (a.compte != b.compte)
-        return std::less<const QLRCompte*>()(a.compte, b.compte) ? -1 : 1;
+    if (a.compteRank != b.compteRank)
+        return a.compteRank < b.compteRank ? -1 : 1;
     if (a.operation != b.operation)
         return CompareValues(a.operation, b.operation);
     return CompareValues(a.sousOperation, b.sousOperation);

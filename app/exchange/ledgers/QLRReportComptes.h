@@ -23,10 +23,15 @@ public:
     // Each chosen account that is open, in the group's order.
     template <typename Visit>
     void ForEachOpen(Visit&& visit) {
+        ForEachOpenRanked([&visit](QLRCompte& compte, std::int32_t) { visit(compte); });
+    }
+    // The same, each with its place among the chosen accounts (1-based).
+    template <typename Visit>
+    void ForEachOpenRanked(Visit&& visit) {
         const std::int32_t count = Count();
         for (std::int32_t index = 1; index <= count; ++index)
             if (QLRCompte* compte = Get(index))
-                visit(*compte);
+                visit(*compte, index);
     }
 
 private:

@@ -1353,36 +1353,47 @@ RoadStep ShowAccount(const QString& prefix, const WalkEntry& account, bool walk)
     return step;
 }
 
+// The group of that file opened through the menu and the file chooser, its pictures named from
+// `prefix`: the last step is done once the main window shows the group.
+std::vector<RoadStep> OpenGroupFile(const QString& file, const QString& prefix) {
+    const QString group = QFileInfo(file).completeBaseName();
+    return {{prefix + QStringLiteral("-menu-fichier"),
+             OpenMenu(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…")),
+             MenuShown(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…"))},
+            {prefix + QStringLiteral("-choix-du-groupe"),
+             ChooseMenuItem(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…")),
+             FileChooserShown()},
+            {prefix,
+             [file] {
+                 TypeText(file);
+                 PressKeys(QStringLiteral("Return"));
+             },
+             AnsweringAlert(QStringLiteral("chiffres d'activité"), QStringLiteral("OK"), [group] {
+                 return Title().contains(group) ? QString()
+                                                : QStringLiteral("fenêtre principale : « %1 »").arg(Title());
+             })}};
+}
+
+// The accounts of the group shown, as the documents' tree lists them.
+std::vector<WalkEntry> SidebarAccounts() {
+    std::vector<WalkEntry> found;
+    for (const WalkEntry& entry : SelectableEntries(SidebarTree(0)))
+        if (!entry.parent.isEmpty())
+            found.push_back(entry);
+    return found;
+}
+
 // A sample group opened through the menu and the file chooser, every display of the group and of
 // its accounts, then a new operation in its first account, left.
 std::vector<RoadStep> WalkGroup(const QString& file) {
     const QString group = QFileInfo(file).completeBaseName();
     const QString prefix = QStringLiteral("tour-") + PictureName(group);
-    std::vector<RoadStep> road;
-    road.push_back({prefix + QStringLiteral("-menu-fichier"),
-                    OpenMenu(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…")),
-                    MenuShown(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…"))});
-    road.push_back({prefix + QStringLiteral("-choix-du-groupe"),
-                    ChooseMenuItem(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…")),
-                    FileChooserShown()});
-    RoadStep opened{prefix, [file] {
-                        TypeText(file);
-                        PressKeys(QStringLiteral("Return"));
-                    },
-                    AnsweringAlert(QStringLiteral("chiffres d'activité"), QStringLiteral("OK"), [group] {
-                        return Title().contains(group) ? QString()
-                                                       : QStringLiteral("fenêtre principale : « %1 »").arg(Title());
-                    })};
+    std::vector<RoadStep> road = OpenGroupFile(file, prefix);
+    RoadStep& opened = road.back();
     // The group's displays, then each account's, then the first account again for a new operation.
     opened.then = [prefix, group] {
         std::vector<RoadStep> steps = EveryDisplay(prefix);
-        const std::vector<WalkEntry> accounts = [] {
-            std::vector<WalkEntry> found;
-            for (const WalkEntry& entry : SelectableEntries(SidebarTree(0)))
-                if (!entry.parent.isEmpty())
-                    found.push_back(entry);
-            return found;
-        }();
+        const std::vector<WalkEntry> accounts = SidebarAccounts();
         // An operation of the group's detail shown in its account's list.
         steps.push_back(ShowEntry(prefix + QStringLiteral("-retour"), 1, {QStringLiteral("COMPTES"), QStringLiteral("Détail")}));
         const auto shownInList = [group] {
@@ -1437,7 +1448,6 @@ std::vector<RoadStep> WalkGroup(const QString& file) {
                          }});
         return steps;
     };
-    road.push_back(std::move(opened));
     return road;
 }
 
@@ -1464,6 +1474,26 @@ std::vector<RoadStep> DisplaysWalk() {
     for (const QString& file : groups)
         for (RoadStep& step : WalkGroup(file))
             road.push_back(std::move(step));
+    road.push_back(Quit());
+    return road;
+}
+
+// A session that changes nothing a person typed: each sample group opened through the menu and
+// the file chooser, each of its accounts shown from the sidebar, then the program quit.
+std::vector<RoadStep> SameSession() {
+    std::vector<RoadStep> road;
+    road.push_back(Start());
+    for (const QString& file : SampleGroupFiles()) {
+        const QString prefix = QStringLiteral("seance-") + PictureName(QFileInfo(file).completeBaseName());
+        for (RoadStep& step : OpenGroupFile(file, prefix))
+            road.push_back(std::move(step));
+        road.back().then = [prefix] {
+            std::vector<RoadStep> steps;
+            for (const WalkEntry& account : SidebarAccounts())
+                steps.push_back(ShowAccount(prefix, account, false));
+            return steps;
+        };
+    }
     road.push_back(Quit());
     return road;
 }
@@ -1504,6 +1534,8 @@ std::vector<RoadStep> MakeRoad(const QString& name) {
         return Scale();
     if (name == QStringLiteral("mois-du-foyer"))
         return HouseholdMonth();
+    if (name == QStringLiteral("meme-seance"))
+        return SameSession();
     if (name == QStringLiteral("mois-du-foyer-suite"))
         return HouseholdMonthAgain();
     Report(QStringLiteral("échec : pas de route « %1 »").arg(name));

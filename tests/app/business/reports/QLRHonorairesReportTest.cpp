@@ -82,6 +82,25 @@ TEST_F(HonorairesReportTest, OnlyReconciledPaymentsToTickedSuppliersCount) {
     EXPECT_TRUE(Has(pages[0], "-400,00")) << "the supplier's total";
 }
 
+// Payments alike but for their account come in the group's order of the accounts, whatever it
+// is.
+TEST_F(HonorairesReportTest, PaymentsAlikeButForTheirAccountFollowTheGroupsOrder) {
+    Pay("Conseil du pro", -300, Supplier("Avocat", true), Day(10, 3), Day(12, 3));
+    UserTiers avocat{};
+    avocat.type = 2;
+    avocat.honoraires = 1;
+    Operation payment = Op("Conseil du courant", -300, 0, Day(10, 3), 2, Day(12, 3));
+    payment.tiers = static_cast<std::uint16_t>(AddNamed<UserTiers>(courant->GetTiersSet(), "Avocat", avocat));
+    Add(courant, payment);
+    for (const bool proFirst : {false, true}) {
+        OrderComptes(proFirst);
+        QLRHonorairesReport report(group, Year(), nullptr);
+        DrawAll(report, Rect{0, 0, 800, 560});
+        EXPECT_EQ(Labels(report), (proFirst ? std::vector<std::string>{"Conseil du pro", "Conseil du courant"}
+                                   : std::vector<std::string>{"Conseil du courant", "Conseil du pro"}));
+    }
+}
+
 TEST_F(HonorairesReportTest, TheHeaderNamesTheSupplierAsItsAddressAllows) {
     struct Case {
         std::string societe, prenom, nom, shown;

@@ -79,6 +79,21 @@ TEST_F(TVAReportTest, ThePeriodAppliesToTheVatDateOfReconciledParts) {
     EXPECT_TRUE(Has(byOperation[0], "Total Mars 2024"));
 }
 
+// Parts alike but for their account come in the group's order of the accounts, whatever it is.
+TEST_F(TVAReportTest, PartsAlikeButForTheirAccountFollowTheGroupsOrder) {
+    AddVat("Vente du pro", 120, 20, ventes, Day(5, 5), Day(6, 5));
+    Operation sale = Op("Vente du courant", 120, 20, Day(5, 5), 2, Day(6, 5));
+    sale.tva = AddRate(courant, "Ventes 20", 1, 1, 20);
+    Add(courant, sale);
+    for (const bool proFirst : {false, true}) {
+        OrderComptes(proFirst);
+        QLRTVAReport report(group, Period(), nullptr);
+        DrawAll(report, Rect{0, 0, 800, 560});
+        EXPECT_EQ(Labels(report), (proFirst ? std::vector<std::string>{"Vente du pro", "Vente du courant"}
+                                   : std::vector<std::string>{"Vente du courant", "Vente du pro"}));
+    }
+}
+
 TEST_F(TVAReportTest, EachVatGroupOpensAPageUnderItsLabel) {
     AddVat("Achat", -120, -20, achats, Day(5, 4), Day(6, 4));
     AddVat("Regularisation", -20, -20, achats, Day(7, 4), Day(8, 4));

@@ -271,6 +271,25 @@ TEST_F(TotalsReportsTest, TheReportByThirdPartyGoesByTypeWithTheOthersLast) {
     SavePages(report, Rect{0, 0, 842, 595}, "report-tiers", 1);
 }
 
+// Lines alike but for their account come in the group's order of the accounts, whatever it is.
+TEST_F(TotalsReportsTest, LinesAlikeButForTheirAccountFollowTheGroupsOrder) {
+    for (const auto& [compte, label] : {std::pair{courant, "Loyer du courant"}, std::pair{pro, "Loyer du pro"}}) {
+        Operation operation = Op(label, -500, -100, Day(5, 2));
+        operation.categorie = loyer;
+        Add(compte, operation);
+    }
+    for (const bool proFirst : {false, true}) {
+        OrderComptes(proFirst);
+        QLRCategoriesReport report(group, CategoriesPeriod(Day(1, 1), Day(31, 12)), nullptr);
+        DrawAll(report, Rect{0, 0, 800, 560});
+        std::vector<std::string> labels;
+        for (const auto& item : ItemsOf(report.GetItems()))
+            labels.push_back(Bytes(ReportLineLabel(*item.compte, item.operation, item.sousOperation)));
+        EXPECT_EQ(labels, (proFirst ? std::vector<std::string>{"Loyer du pro", "Loyer du courant"}
+                                   : std::vector<std::string>{"Loyer du courant", "Loyer du pro"}));
+    }
+}
+
 TEST_F(TotalsReportsTest, AReportRunAgainGivesTheSameTotals) {
     Operation operation = Op("Loyer", -500, -100, Day(5, 2));
     operation.categorie = loyer;

@@ -277,6 +277,18 @@ protected:
     }
     ~ReportsTest() override { platform::SetClockOverride(0); }
 
+    // The group's order of its two accounts, "Pro.cpt" first when `proFirst`. Each account stays
+    // where it lies in memory: their order there is the group's in one case and not in the other.
+    void OrderComptes(bool proFirst) {
+        std::int32_t position = 0;
+        ASSERT_TRUE(group->GetCompteIndexOf(pro, position));
+        const std::int16_t wanted = proFirst ? 1 : 2;
+        if (position != wanted)
+            group->GetComptesSet()->MoveInIndex(static_cast<std::int16_t>(position), wanted);
+        ASSERT_TRUE(group->GetCompteIndexOf(pro, position));
+        ASSERT_EQ(position, wanted);
+    }
+
     QLRCompte* AddCompte(const std::string& name) {
         QLRContainerCompte* made = nullptr;
         EXPECT_TRUE(app.NewCompte(Spec(name), made, 0));
