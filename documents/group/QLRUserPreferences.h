@@ -943,10 +943,12 @@ public:
     // files left alone.
     virtual bool CreateComptesFromQifFiles(const CPArray_T<CPFileSpec>& files);
     // The account of the QIF file, which it imports with the flag 1, then the cash file (null:
-    // none) with the flag 0.
+    // none) with the flag 0. A file that the import refuses whole (cut short or damaged) makes
+    // no account: false, the refusal told once, no file written.
     virtual bool CreateCompteFromQif(const CPFileSpec& qif, const CPFileSpec* cash);
     // Asks first; the account is named after the text file, its last four characters dropped
-    // when its name holds ".txt" (case ignored), and imports it with the flag 0.
+    // when its name holds ".txt" (case ignored), and imports it with the flag 0. A text that the
+    // import refuses as cut short makes no account, as above.
     virtual bool CreateCompteFromText(const CPFileSpec& text);
     // The name with ".cpt" added unless it ends so already (case ignored).
     static CPPString CompteFileNameOf(ConstStringPtr name);
@@ -1137,8 +1139,9 @@ private:
     // The account file's name for a backup, with ".cpt".
     static CPPString CompteFileName(const CPFileSpec& file);
     // A new account file of the name made by the container, listed by the group and shown; null
-    // (the user told) when it cannot be made, or when it has no operation list to import into.
-    QLRCompte* NewStatementCompte(ConstStringPtr name);
+    // (the user told) when it cannot be made, when the import refuses the statement or its cash
+    // file (null: none), nothing then made, or when it has no operation list to import into.
+    QLRCompte* NewStatementCompte(ConstStringPtr name, const CPFileSpec& statement, const CPFileSpec* cash);
     // The group's entry of an account made by an import, updated with its totals within the import.
     void ShowTotalsOf(QLRCompte* compte);
     void DeviseFunctionName(std::int16_t deviseID, StringPtr name);

@@ -70,12 +70,18 @@ bool QLRUserPreferences::GetNewCompteFileSpec(ConstStringPtr name, CPFileSpec& f
     return true;
 }
 
-QLRCompte* QLRUserPreferences::NewStatementCompte(ConstStringPtr name) {
+QLRCompte* QLRUserPreferences::NewStatementCompte(ConstStringPtr name, const CPFileSpec& statement,
+                                                  const CPFileSpec* cash) {
     CPFileSpec file;
+    if (!GetNewCompteFileSpec(name, file))
+        return nullptr;
+    // A statement that its import refuses makes no account: nothing is written for it.
+    QLRStatementImportServices& import = GetStatementImportServices();
+    if (import.RefusesStatementFile(statement) || (cash != nullptr && import.RefusesStatementFile(*cash)))
+        return nullptr;
     QLRContainerServices* container = GetApplication();
     QLRContainerCompte* made = nullptr;
-    if (!GetNewCompteFileSpec(name, file) || container == nullptr || !container->NewCompte(file, made, 0) ||
-        made == nullptr)
+    if (container == nullptr || !container->NewCompte(file, made, 0) || made == nullptr)
         return nullptr;
     QLRCompte* compte = made->GetCompteDocument();
     AddCompte(file, 0);
@@ -87,7 +93,7 @@ bool QLRUserPreferences::CreateCompteFromQif(const CPFileSpec& qif, const CPFile
     // The account is made, joins the group and is filled in one step: a crash leaves it whole in
     // the group, or leaves neither it nor its files.
     CPWriteStep step;
-    QLRCompte* compte = NewStatementCompte(GetFileSpecName(qif, true));
+    QLRCompte* compte = NewStatementCompte(GetFileSpecName(qif, true), qif, cash);
     if (compte == nullptr)
         return false;
     QLRCompteModuleLink& list = *compte->GetCompteList();
@@ -114,7 +120,7 @@ bool QLRUserPreferences::CreateCompteFromText(const CPFileSpec& text) {
     if (FindPString(name, CPPString::FromCString(kTextExtension), false) != 0)
         name.SetLength(static_cast<unsigned char>(name.Length() - 4));
     CPWriteStep step;
-    QLRCompte* compte = NewStatementCompte(name);
+    QLRCompte* compte = NewStatementCompte(name, text, nullptr);
     if (compte == nullptr)
         return false;
     GetStatementImportServices().ImportStatementFile(*compte->GetCompteList(), text, kOtherFileFlag);

@@ -7,6 +7,10 @@ QLRStatementImportServices* gStatementImportServices = nullptr;
 
 void QLRStatementImportServices::ImportStatementFile(QLRCompteModuleLink&, const CPFileSpec&, std::int16_t) {}
 
+bool QLRStatementImportServices::RefusesStatementFile(const CPFileSpec&) {
+    return false;
+}
+
 QLRStatementImportServices& GetStatementImportServices() {
     return gStatementImportServices != nullptr ? *gStatementImportServices : gNoStatementImportServices;
 }

@@ -16,6 +16,10 @@ public:
     // `list` is the account's operation list; `flag` goes to the reader as it is (1 for a main
     // QIF file, 0 for its cash file or a text file).
     virtual void ImportStatementFile(QLRCompteModuleLink& list, const CPFileSpec& file, std::int16_t flag);
+    // Whether the import would refuse the file whole (cut short or damaged), told to the user:
+    // asked before an account is made for it, so that a refused file makes none. Reads the file
+    // and changes nothing.
+    virtual bool RefusesStatementFile(const CPFileSpec& file);
 };
 
 // The services in use: the installed ones, else those that import nothing.

@@ -43,7 +43,8 @@ void CopyImportField(StringPtr destination, ConstStringPtr source, int maximum) 
 
 // The import's own messages, in the words of the list of its failures.
 constexpr char kUnrecognisedStatement[] =
-    "Le format du fichier internet n'est pas reconnu : aucune \x8E" "criture bancaire n'a \x8Et\x8E import\x8E" "e !";
+    "Le format du fichier internet \xC7\xCA^1\xCA\xC8 n'est pas reconnu : aucune \x8E" "criture bancaire n'a "
+    "\x8Et\x8E import\x8E" "e !";
 constexpr char kSkippedLines[] =
     "^1 \x8E" "criture(s) bancaire(s) ignor\x8E" "e(s) lors de l'importation du fichier internet : date ou "
     "montant absent ou illisible !";
@@ -91,6 +92,13 @@ void SelectFirstLineWithAnyMatch(QLRCompteTel& module) {
             return;
         }
     }
+}
+
+// One of the import's messages that name the statement, with its extension.
+CPPString NamingStatement(const char* message, const CPFileSpec& statement) {
+    CPPString text = CPPString::FromCString(message);
+    ReplaceParam(text.GetPtr(), 1, GetFileSpecName(statement, true).GetPtr());
+    return text;
 }
 
 }  // namespace
@@ -145,9 +153,7 @@ void RefuseDamagedStatement() {
 }
 
 CPPString DamagedStatementMessage(const CPFileSpec& statement) {
-    CPPString text = CPPString::FromCString(kDamagedStatement);
-    ReplaceParam(text.GetPtr(), 1, GetFileSpecName(statement, true).GetPtr());
-    return text;
+    return NamingStatement(kDamagedStatement, statement);
 }
 
 bool HasFileExtension(const CPFileSpec& file, ConstStringPtr extension) {
@@ -205,7 +211,7 @@ bool ImportBankFile(QLRCompteTel& module, const CPFileSpec& store, const CPFileS
                 else
                     source.unrecognised = true;
                 if (source.unrecognised)
-                    ShowWarningAlert(CPPString::FromCString(kUnrecognisedStatement).GetPtr());
+                    ShowWarningAlert(NamingStatement(kUnrecognisedStatement, statement).GetPtr());
             }
             result = detected;
             storeStream.Close();

@@ -5,7 +5,9 @@
 #include "app/account/actions/QLRCompteClipboardActions.h"
 #include "app/exchange/bankimport/QLRBankImport.h"
 #include "app/exchange/bankimport/formats/QifStatement.h"
+#include "app/exchange/bankimport/formats/StatementFields.h"
 #include "framework/dialogs/CPImportDialog.h"
+#include "framework/foundation/core/CPExceptionReport.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/io/CPFileStream.h"
 #include "framework/foundation/io/CPFormattedStream.h"
@@ -44,47 +46,21 @@ std::int16_t RecordNamed(CPResourceSet* set, ConstStringPtr name) {
     return set != nullptr && name[0] != 0 && set->ExistsNamed(name) ? set->GetIDByName(name) : 0;
 }
 
-}  // namespace
-
-void InitAccountCopyOptions(AccountCopyOptions& options) {
-    for (std::uint8_t& flag : options.copy)
-        flag = 1;
-    options.balanceAsReport = 0;
-}
-
-struct QLRStatementImportAction::Transaction {
+struct QifImportTransaction {
     QifTransactionRecord record;
     std::vector<QifSplitRecord> splits;
 };
 
-QLRStatementImportAction::QLRStatementImportAction(QLRCompte& compte, const CPFileSpec& file, std::int16_t flag)
-    : QLRCompteAction(qlr_action_texts::kListTexts, kUndoImport, qlr_action_texts::kListTexts, kRedoImport, compte),
-      mFile(file), mFlag(flag) {}
+// What a QIF file gives the list: its transactions, and its account record with the opening
+// balance.
+struct QifImportStatement {
+    std::vector<QifImportTransaction> transactions;
+    QifAccountRecord account;
+};
 
-bool QLRStatementImportAction::Do() {
-    // Read a window at a time: the readers below take the file a field, often a byte, at a time.
-    CPFileReadStream input(mFile, kReadWindow);
-    input.Open(CPFileStream::kRead);
-    static const unsigned char kQifExtension[] = "\x03qif";
-    {
-        CPTabCrStream lines(input, true);
-        if (IsQifFile(lines, nullptr, nullptr, nullptr, nullptr, nullptr) || HasFileExtension(mFile, kQifExtension)) {
-            try {
-                ImportQif(lines);
-            } catch (const QLRDamagedStatement&) {
-                // Refused before anything went in.
-                ShowWarningAlert(DamagedStatementMessage(mFile).GetPtr());
-            }
-            return !ChangedNothing();
-        }
-    }
-    input.SetPosition(0, CPStream::kFromStart);
-    CPQuotedTabCrStream text(input);
-    ImportText(text);
-    return !ChangedNothing();
-}
-
-void QLRStatementImportAction::ImportQif(CPFormattedStream& stream) {
+// The stream's QIF records, read whole: a file cut inside a record is refused
+// (QLRDamagedStatement), a field that does not read throws its reader's error.
+QifImportStatement ReadQifImportStatement(CPFormattedStream& stream) {
     RefuseUnclosedQifRecord(stream);
     // A file without a header reads as a bank list.
     std::uint8_t listType = 1, variant = 1, encoding = 1, usDates = 0, investment = 0;
@@ -93,8 +69,7 @@ void QLRStatementImportAction::ImportQif(CPFormattedStream& stream) {
     InitQifReader(reader, stream, variant, encoding, usDates);
     stream.SetPosition(0, CPStream::kFromStart);
 
-    std::vector<Transaction> transactions;
-    QifAccountRecord account;
+    QifImportStatement statement;
     int type = listType;
     std::int16_t kind = 0;
     while (PeekQifLineKind(reader, kind)) {
@@ -104,7 +79,7 @@ void QLRStatementImportAction::ImportQif(CPFormattedStream& stream) {
             if (header == kQifTypeHeader)
                 type = GetQifListType(word);
             else if (header == kQifAccountHeader)
-                ReadQifAccountRecord(reader, account);
+                ReadQifAccountRecord(reader, statement.account);
             continue;
         }
         if (kind == kQifOptionLine) {
@@ -112,7 +87,7 @@ void QLRStatementImportAction::ImportQif(CPFormattedStream& stream) {
             SkipQifLine(reader, scratch);
             continue;
         }
-        Transaction transaction;
+        QifImportTransaction transaction;
         bool splitsFollow = false;
         bool opening = false;
         const bool read = ReadQifTransaction(reader, type, transaction.record, splitsFollow, opening);
@@ -125,21 +100,92 @@ void QLRStatementImportAction::ImportQif(CPFormattedStream& stream) {
         if (!read)
             continue;
         if (opening) {
-            account.openingFound = 1;
-            account.openingBalance = transaction.record.amount;
+            statement.account.openingFound = 1;
+            statement.account.openingBalance = transaction.record.amount;
             continue;
         }
-        transactions.push_back(std::move(transaction));
+        statement.transactions.push_back(std::move(transaction));
     }
+    return statement;
+}
 
+// A text that the file ends inside: a quoted field it ends inside (ReadStatementField refuses
+// it), or a last line it ends inside, no line end after it, before the line holds as many fields
+// as the first (the import dialog takes a text whose lines all hold as many). Refused
+// (RefuseDamagedStatement); a last line whole but for its line end is not. The text is left at
+// its start.
+void RefuseCutText(CPFormattedStream& text) {
+    text.SetPosition(0, CPStream::kFromStart);
+    std::int32_t firstLineFields = 0;
+    std::int32_t fields = 0;
+    StatementField field;
+    while (ReadStatementField(text, field)) {
+        ++fields;
+        if (!field.endOfRecord)
+            continue;
+        if (firstLineFields == 0)
+            firstLineFields = fields;
+        else if (field.lineUnended && fields < firstLineFields)
+            RefuseDamagedStatement();
+        fields = 0;
+    }
+    text.SetPosition(0, CPStream::kFromStart);
+}
+
+// The file as the list's import reads it: QIF, by its first line or by its name, through `qif`;
+// any other as tab-separated text through `text`.
+template <typename Qif, typename Text>
+void ReadStatementFile(const CPFileSpec& file, Qif&& qif, Text&& text) {
+    // Read a window at a time: the readers take the file a field, often a byte, at a time.
+    CPFileReadStream input(file, kReadWindow);
+    input.Open(CPFileStream::kRead);
+    static const unsigned char kQifExtension[] = "\x03qif";
+    {
+        CPTabCrStream lines(input, true);
+        if (IsQifFile(lines, nullptr, nullptr, nullptr, nullptr, nullptr) || HasFileExtension(file, kQifExtension)) {
+            qif(lines);
+            return;
+        }
+    }
+    input.SetPosition(0, CPStream::kFromStart);
+    CPQuotedTabCrStream separated(input);
+    text(separated);
+}
+
+}  // namespace
+
+void InitAccountCopyOptions(AccountCopyOptions& options) {
+    for (std::uint8_t& flag : options.copy)
+        flag = 1;
+    options.balanceAsReport = 0;
+}
+
+QLRStatementImportAction::QLRStatementImportAction(QLRCompte& compte, const CPFileSpec& file, std::int16_t flag)
+    : QLRCompteAction(qlr_action_texts::kListTexts, kUndoImport, qlr_action_texts::kListTexts, kRedoImport, compte),
+      mFile(file), mFlag(flag) {}
+
+bool QLRStatementImportAction::Do() {
+    try {
+        ReadStatementFile(
+            mFile, [this](CPFormattedStream& lines) { ImportQif(lines); },
+            [this](CPFormattedStream& text) { ImportText(text); });
+    } catch (const QLRDamagedStatement&) {
+        // Refused before anything went in.
+        ShowWarningAlert(DamagedStatementMessage(mFile).GetPtr());
+    }
+    return !ChangedNothing();
+}
+
+void QLRStatementImportAction::ImportQif(CPFormattedStream& stream) {
+    const QifImportStatement statement = ReadQifImportStatement(stream);
     QLRCompte& compte = GetCompte();
     QLRCompte::ChangesGuard batch(compte);
-    for (const Transaction& transaction : transactions)
+    for (const QifImportTransaction& transaction : statement.transactions)
         AddTransaction(transaction.record, transaction.splits);
-    if (mFlag == kMainFileFlag && account.openingFound != 0) {
+    if (mFlag == kMainFileFlag && statement.account.openingFound != 0) {
         compte.GetReport(mFormerReport);
         mNewReport = mFormerReport;
-        mNewReport.pointe = account.openingBalance;
+        mNewReport.pointe = statement.account.openingBalance;
         compte.SetReport(mNewReport);
         mReportChanged = true;
     }
@@ -194,6 +240,7 @@ void QLRStatementImportAction::AddTransaction(const QifTransactionRecord& record
 }
 
 void QLRStatementImportAction::ImportText(CPFormattedStream& text) {
+    RefuseCutText(text);
     CPImportDialog dialog;
     std::vector<std::int16_t> fields;
     bool namesLine = false;
@@ -221,6 +268,21 @@ void QLRStatementImport::ImportStatementFile(QLRCompteModuleLink& list, const CP
     if (operations == nullptr)
         return;
     operations->PostAction(new QLRStatementImportAction(operations->GetCompte(), file, flag));
+}
+
+bool QLRStatementImport::RefusesStatementFile(const CPFileSpec& file) {
+    try {
+        ReadStatementFile(
+            file, [](CPFormattedStream& lines) { ReadQifImportStatement(lines); },
+            [](CPFormattedStream& text) { RefuseCutText(text); });
+        return false;
+    } catch (const QLRDamagedStatement&) {
+        ShowWarningAlert(DamagedStatementMessage(file).GetPtr());
+    } catch (...) {
+        // In the words the import's own action would have used.
+        ReportCurrentActionException();
+    }
+    return true;
 }
 
 void InstallStatementImport() {

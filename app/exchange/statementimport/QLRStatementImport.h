@@ -34,7 +34,8 @@ public:
 
     // Reads the file whole before changing anything, so that a damaged file throws its message
     // and leaves the account as it was. A file that is neither QIF by its first line nor by its
-    // name goes through the import dialog.
+    // name goes through the import dialog. A file cut short is refused whole, told in words that
+    // name it.
     bool Do() override;
     bool Undo() override;
     bool Redo() override;
@@ -44,11 +45,12 @@ public:
     // The QIF records of the stream added to the account; the stream is read whole first. A file
     // cut inside a record is refused (QLRDamagedStatement) before anything goes in.
     void ImportQif(CPFormattedStream& stream);
-    // The text's lines through the import dialog; nothing when it is cancelled.
+    // The text's lines through the import dialog; nothing when it is cancelled. A text the file
+    // ends inside (a quoted field, or a last line short of the first line's fields) is refused
+    // (QLRDamagedStatement) before the dialog.
     void ImportText(CPFormattedStream& text);
 
 private:
-    struct Transaction;
     void AddTransaction(const QifTransactionRecord& record, const std::vector<QifSplitRecord>& splits);
     std::int16_t CategoryNamed(ConstStringPtr name);
 
@@ -64,6 +66,9 @@ public:
     // Posts the import on the account's operation list; a module that is no operation list takes
     // nothing.
     void ImportStatementFile(QLRCompteModuleLink& list, const CPFileSpec& file, std::int16_t flag) override;
+    // The file read as its import reads it before anything goes in: a QIF file whole, a text as
+    // far as its cuts show.
+    bool RefusesStatementFile(const CPFileSpec& file) override;
 };
 
 // Installs one for the whole process.

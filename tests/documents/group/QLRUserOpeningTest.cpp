@@ -292,15 +292,6 @@ ByteVector CutAt(const ByteVector& bytes, std::size_t size) {
     return ByteVector(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
 }
 
-// Every file of the folder, hidden ones too, with its bytes.
-std::map<std::string, ByteVector> FolderBytes(const fs::path& folder) {
-    std::map<std::string, ByteVector> files;
-    for (const fs::directory_entry& item : fs::recursive_directory_iterator(folder))
-        if (item.is_regular_file())
-            files[item.path().lexically_relative(folder).string()] = ReadBytes(item.path().string());
-    return files;
-}
-
 // A group made as a person makes one: categories in their order, third parties, two invoices of
 // two lines, then closed; its two files' bytes kept.
 class DamagedGroupTest : public GroupFileTest {
@@ -349,14 +340,15 @@ protected:
 
 TEST_F(DamagedGroupTest, AWholeGroupOpensWithoutAQuestionAndKeepsItsBytes) {
     const std::string file = Place("entier", soc, rsrc);
-    const auto before = FolderBytes(Path("entier"));
+    const auto before = testing_files::FolderFiles(Path("entier"));
     for (int round = 1; round <= 2; ++round) {
         ASSERT_TRUE(app.OpenGroup(Spec(file), false)) << round;
         QLRUserPreferences& group = *app.GetUserPreferences()->GetGroupDocument();
         EXPECT_EQ(group.CountFactures(), 2u) << round;
         EXPECT_EQ(group.GetCategoriesSet()->GetIDAt(1, true), group.GetCategoriesSet()->GetIDByName(P("Loisirs")));
         app.CloseGroup();
-        EXPECT_EQ(FolderBytes(Path("entier")), before) << "round " << round << ": nothing changed, nothing written";
+        EXPECT_EQ(testing_files::FolderFiles(Path("entier")), before)
+            << "round " << round << ": nothing changed, nothing written";
     }
 }
 
@@ -409,13 +401,13 @@ TEST_F(DamagedGroupTest, AGroupFileThatDoesNotReadWholeIsRefusedAndKeepsItsBytes
         SCOPED_TRACE(d.what);
         const std::string folder = "cas-" + std::to_string(++n);
         const std::string file = Place(folder, d.data, d.side);
-        const auto before = FolderBytes(Path(folder));
+        const auto before = testing_files::FolderFiles(Path(folder));
         prompts.ExpectAlert(d.message, d.button);
         EXPECT_FALSE(app.OpenGroup(Spec(file), false));
         EXPECT_EQ(app.GetUserPreferences(), nullptr);
         EXPECT_EQ(GetCurrentUserPreferences(), nullptr);
         EXPECT_EQ(LastGroup(), last);
-        EXPECT_EQ(FolderBytes(Path(folder)), before);
+        EXPECT_EQ(testing_files::FolderFiles(Path(folder)), before);
     }
 }
 
@@ -435,10 +427,10 @@ TEST_F(DamagedGroupTest, ARepairIsAskedFirstAndAnnulerKeepsEveryByte) {
         SCOPED_TRACE(c.what);
         const std::string folder = c.what;
         const std::string file = Place(folder, c.data, rsrc);
-        const auto before = FolderBytes(Path(folder));
+        const auto before = testing_files::FolderFiles(Path(folder));
         prompts.ExpectAlert(kRepairGroup, 2);
         EXPECT_FALSE(app.OpenGroup(Spec(file), false));
-        EXPECT_EQ(FolderBytes(Path(folder)), before);
+        EXPECT_EQ(testing_files::FolderFiles(Path(folder)), before);
 
         prompts.ExpectAlert(kRepairGroup, 1);
         ASSERT_TRUE(app.OpenGroup(Spec(file), false));

@@ -155,8 +155,8 @@ TEST_F(BankImportDispatchTest, AnArchiveOverTheBoundIsNotUnpacked) {
     }
     Zip("dl/gros.zip", files);
     // The archive itself is then the statement, which no layout reads.
-    prompts.ExpectAlert("Le format du fichier internet n'est pas reconnu : aucune \xC3\xA9" "criture bancaire n'a "
-                        "\xC3\xA9t\xC3\xA9 import\xC3\xA9" "e !");
+    prompts.ExpectAlert("Le format du fichier internet \u00ab\u00a0gros.zip\u00a0\u00bb n'est pas reconnu : aucune "
+                        "\u00e9criture bancaire n'a \u00e9t\u00e9 import\u00e9e !");
     EXPECT_FALSE(Import(Spec("dl/gros.zip")));
     EXPECT_EQ(Held(), "");
     EXPECT_EQ(Folder("dl"), std::vector<std::string>{"gros.zip"});

@@ -626,27 +626,17 @@ public:
 
 class ZDVCrashTest : public testing_group_comptes::GroupComptesTest<WatchingApplication> {};
 
-// Every file of the folder with its bytes.
-std::map<std::string, std::string> FolderBytes(const std::filesystem::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.is_regular_file())
-            files[entry.path().filename().string()] = testing_files::ReadFileText(entry.path().string());
-    }
-    return files;
-}
-
 TEST_F(ZDVCrashTest, TheGroupsFilesKeepTheirFormerBytesUntilTheImportEndsThenHoldItAll) {
     std::filesystem::create_directories(temp / "Groupe");
     ASSERT_TRUE(app.OpenGroup(Spec("Groupe/Societe.soc"), true));
     QLRUserPreferences& group = *app.GetUserPreferences()->GetGroupDocument();
-    const std::map<std::string, std::string> before = FolderBytes(temp / "Groupe");
+    const std::map<std::string, std::string> before = testing_files::FolderFiles(temp / "Groupe");
     ASSERT_FALSE(before.empty());
     const std::int32_t comptes = group.CountComptes();
     bool looked = false;
     app.halfway = [&] {
         looked = true;
-        const std::map<std::string, std::string> now = FolderBytes(temp / "Groupe");
+        const std::map<std::string, std::string> now = testing_files::FolderFiles(temp / "Groupe");
         for (const auto& [name, bytes] : before) {
             ASSERT_TRUE(now.count(name)) << name;
             EXPECT_EQ(now.at(name), bytes) << name << " changed before the import ended";

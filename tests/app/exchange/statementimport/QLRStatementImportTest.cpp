@@ -1,13 +1,16 @@
 // The operation list's import of QIF and text files into accounts made from them: what each QIF
 // record becomes, the opening balance of a main file and of a cash file, the one action that
-// undoes and redoes an import, the text file through the import dialog and a damaged file.
+// undoes and redoes an import, the text file through the import dialog, a damaged file, and files
+// cut short, which make no account and change no account.
 
 #include "app/account/QLRCompteList.h"
 #include "app/exchange/statementimport/QLRStatementImport.h"
+#include "app/group/analyses/QLRUserComptes.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/text/DateText.h"
 #include "model/records/GroupListRecords.h"
 #include "model/records/SecurityRecords.h"
+#include "platform/time/Timer.h"
 #include "tests/app/account/ModuleTesting.h"
 #include "tests/app/exchange/statementimport/StatementImportTesting.h"
 #include "tests/documents/group/GroupComptesTesting.h"
@@ -17,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -278,6 +282,131 @@ TEST_F(StatementImportTest, ADamagedFileIsToldAndLeavesTheAccountAsItWas) {
     }
     Undo();
     EXPECT_TRUE(Lines(*compte).empty());
+}
+
+// The import's refusal of a file cut short or damaged, naming it (UTF-8).
+std::string Refused(const std::string& name) {
+    return "Le fichier \u00ab\u00a0" + name + "\u00a0\u00bb est incomplet ou endommag\u00e9 : aucune \u00e9criture n'a "
+           "\u00e9t\u00e9 import\u00e9e !";
+}
+
+// The accounts list's "Importer…" of a statement that its import refuses: the refusal is told
+// once, and nothing is made (no account, no entry in the group, not a byte written in the group's
+// folder or the statements' one). A file whole but for its last line end makes its account.
+TEST_F(StatementImportTest, AStatementCutOrDamagedMakesNoAccountFromTheAccountsList) {
+    // The list's module opens a window of its own; the group deletes its modules.
+    platform::EnsureApplication();
+    auto* accounts = new QLRUserComptes(*group);
+    accounts->OpenModule(nullptr);
+    const std::string tail = "^\r\n";
+    const std::string text = "Date\tLibell\x8E\tMontant\r02/06/24\tBoulangerie\t-4,5\r";
+    const struct {
+        const char* what;
+        // The statements' folder; the first one is chosen, its cash file imported with it.
+        std::vector<std::pair<std::string, std::string>> files;
+        // Empty: the account is made.
+        std::string alert;
+    } cases[] = {
+        {"a QIF cut inside its header", {{"Banque.qif", "!Type:Ba"}}, Refused("Banque.qif")},
+        {"a QIF cut inside its opening balance", {{"Banque.qif", "!Type:Bank\r\nD01/06/2024\r\nT1 00"}},
+         Refused("Banque.qif")},
+        {"a QIF cut inside a payee", {{"Banque.qif", kMainQif.substr(0, kMainQif.find("PEDF") + 3)}},
+         Refused("Banque.qif")},
+        {"a QIF whose last record lacks its end",
+         {{"Banque.qif", kMainQif.substr(0, kMainQif.size() - tail.size())}}, Refused("Banque.qif")},
+        {"a whole QIF with a cut cash file",
+         {{"Banque.qif", kMainQif}, {"Banque (caisse).qif", kCashQif.substr(0, kCashQif.find("PCaf") + 3)}},
+         Refused("Banque (caisse).qif")},
+        {"a QIF with a date that does not read",
+         {{"Banque.qif", "!Type:Bank\r\nD05/06/2024\r\nT-10\r\n^\r\nDdemain\r\nT-5\r\n^\r\n"}},
+         "Erreur : 1, Date incorrecte\u00a0!"},
+        {"a text cut inside its last line", {{"Releve.txt", text + "03/06/24\tLoy"}}, Refused("Releve.txt")},
+        {"a text whose quoted field never closes", {{"Releve.txt", text + "03/06/24\tLoyer\t\"-500"}},
+         Refused("Releve.txt")},
+        {"a QIF whole but for its last line end", {{"Entier.qif", kMainQif.substr(0, kMainQif.size() - 2)}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(temp / "Releves");
+        for (const auto& [name, bytes] : c.files)
+            Write(name, bytes);
+        const std::string& chosen = c.files.front().first;
+        const bool qif = chosen.ends_with(".qif");
+        const std::map<std::string, std::string> before = testing_files::FolderFiles(temp.Path());
+        const std::int32_t entries = group->CountComptes();
+        prompts.ExpectOpenFile(temp / ("Releves/" + chosen))
+            .ExpectAlert(std::string("Cr\u00e9er un nouveau compte et importer le fichier ") + (qif ? "QIF" : "TEXT") +
+                             " ?",
+                         1);
+        if (c.files.size() > 1)
+            prompts.ExpectAlert("Le dossier contient d'autres fichiers QIF, les importer aussi dans de nouveaux comptes ?",
+                                1);
+        if (!c.alert.empty())
+            prompts.ExpectAlert(c.alert);
+        accounts->ProcessCommand(qlr_comptes_command::kImport);
+        if (c.alert.empty()) {
+            QLRCompte* made = Made(chosen);
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(Lines(*made), kMainLines);
+            EXPECT_EQ(group->CountComptes(), entries + 1);
+            continue;
+        }
+        EXPECT_EQ(group->CountComptes(), entries);
+        EXPECT_EQ(app.FindOpenCompte(Spec(chosen + ".cpt")), nullptr);
+        EXPECT_EQ(testing_files::FolderFiles(temp.Path()), before);
+    }
+}
+
+// A tab-separated text imported into an account through its import dialog, cut short: refused
+// whole before the dialog, the account and its files as they were, its former import still the
+// one to undo. A text whose last line lacks only its line end imports.
+TEST_F(StatementImportTest, ATextCutShortIsRefusedWholeAndLeavesTheAccountAndItsFiles) {
+    QLRCompte* compte = NewCompte();
+    ASSERT_NE(compte, nullptr);
+    Import("Banque.qif", kMainQif, 1);
+    ASSERT_EQ(Lines(*compte), kMainLines);
+    const std::string head = "Date\tLibell\x8E\tMontant\r02/06/24\tBoulangerie\t-4,5\r";
+    const std::string crlf = "Date\tLibell\x8E\tMontant\r\n02/06/24\tBoulangerie\t-4,5\r\n";
+    const struct {
+        const char* what;
+        std::string text;
+        bool whole;
+    } cases[] = {
+        {"cut inside the last line's first cell", head + "03/0", false},
+        {"cut inside the last line's label", head + "03/06/24\tLoy", false},
+        {"cut right after a separator", head + "03/06/24\tLoyer\t", false},
+        {"a quoted last cell never closed", head + "03/06/24\tLoyer\t\"-500", false},
+        {"a quoted cell that a line end does not close", head + "03/06/24\t\"Loyer\r", false},
+        {"a quoted cell never closed since an earlier line",
+         "Date\tLibell\x8E\tMontant\r02/06/24\t\"Boulangerie\t-4,5\r03/06/24\tLoyer\t-500\r", false},
+        {"a CR LF text cut inside its last line", crlf + "03/06/24\tLoy", false},
+        {"a CR LF text whole without its last line end", crlf + "03/06/24\tLoyer\t-500", true},
+        {"the last line whole without its line end", head + "03/06/24\tLoyer\t-500", true},
+        {"a quoted last cell closed, no line end after it", head + "03/06/24\tLoyer\t\"-500\"", true},
+    };
+    std::vector<std::string> imported = kMainLines;
+    imported.insert(imported.end(), {"Boulangerie -4.50", "Loyer -500.00"});
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "Releve" + std::to_string(++n) + ".txt";
+        const CPFileSpec file = Write(name, c.text);
+        const std::map<std::string, std::string> before = testing_files::FolderFiles(temp.Path());
+        if (!c.whole) {
+            prompts.ExpectAlert(Refused(name));
+            list->ImportFile(file, 0);
+            EXPECT_EQ(Lines(*compte), kMainLines);
+            EXPECT_EQ(testing_files::FolderFiles(temp.Path()), before);
+            // The main file's import is still the one to undo.
+            EXPECT_EQ(testing_modules::UndoTitle(*list, menu), "Annuler Importer");
+            continue;
+        }
+        prompts.ExpectDialog(961).Click(1);
+        list->ImportFile(file, 0);
+        EXPECT_EQ(Lines(*compte), imported);
+        Undo();
+        EXPECT_EQ(Lines(*compte), kMainLines);
+    }
 }
 
 // The size of the account's data file each time an operation goes in.
