@@ -14,6 +14,7 @@
 #include "framework/storage/store/CPResourceStorage.h"
 #include "model/context/QLRCompteModuleLink.h"
 #include "model/descriptors/ListDescriptors.h"
+#include "model/records/CompanyRecords.h"
 #include "model/records/GroupListRecords.h"
 #include "model/records/RecordText.h"
 
@@ -119,6 +120,29 @@ std::int16_t DefaultModesEntry(std::uint8_t type) {
     }
 }
 
+// The kinds of rate a new account of a VAT-registered group enters by default: purchases of goods
+// for its debits, sales of goods at the normal rate for its credits.
+constexpr std::uint8_t kPurchasesKind = 9;
+constexpr std::uint8_t kSalesKind = 1;
+
+// The rate of that kind with the highest percentage (France's normal one), the first of them in
+// the list's order; 0 when the list holds none of that kind.
+std::uint16_t HighestRateOfKind(CPResourceSet& rates, std::uint8_t kind) {
+    std::int16_t found = 0;
+    double highest = 0.0;
+    for (std::int32_t position = 1; position <= rates.CountResources(); ++position) {
+        const std::int16_t id = rates.GetIDAt(position, true);
+        TauxTVA rate;
+        if (!rates.SafeGet(id, &rate, sizeof rate) || rate.GetKindCode() != kind)
+            continue;
+        if (found == 0 || rate.taux > highest) {
+            found = id;
+            highest = rate.taux;
+        }
+    }
+    return static_cast<std::uint16_t>(found);
+}
+
 }  // namespace
 
 void QLRCompte::AttachToGroup(bool isNew) {
@@ -172,6 +196,8 @@ void QLRCompte::AttachToGroup(bool isNew) {
     for (CPResourceSet* set : {GetTauxTVASet(), GetCategoriesSet(), GetTiersSet(), modes})
         if (set != nullptr)
             set->SortIndex();
+    if (isNew)
+        TakeDefaultTauxTVA();
 
     QLRUserAddress address;
     mGroupe->GetUserAddress(address);
@@ -349,6 +375,21 @@ bool QLRCompte::HasNonTitreOperation() {
             return true;
     }
     return false;
+}
+
+void QLRCompte::TakeDefaultTauxTVA() {
+    CPResourceSet* rates = GetTauxTVASet();
+    if (rates == nullptr || !HasTVA())
+        return;
+    const std::uint16_t purchase = HighestRateOfKind(*rates, kPurchasesKind);
+    const std::uint16_t sale = HighestRateOfKind(*rates, kSalesKind);
+    if (purchase == 0 && sale == 0)
+        return;
+    QLRCompteDefaultValues values;
+    GetDefaultValues(values);
+    values.tvaDep = purchase;
+    values.tvaRec = sale;
+    SetDefaultValues(values);
 }
 
 void QLRCompte::GetDefaultValues(QLRCompteDefaultValues& values) {

@@ -177,8 +177,13 @@ public:
     // categories and third parties whose names the account lacks join its own; a new account
     // also gets the default payment modes of its type (with a cheque book "ChÃ©quier" for a
     // cheque account, given to its first cheque mode); the four lists are sorted, and the
-    // group's postal address becomes the account's ('CPTE' 3).
+    // group's postal address becomes the account's ('CPTE' 3). In a group that charges VAT a new
+    // account enters its debits at a purchase rate and its credits at a sale rate (TakeDefaultTauxTVA).
     virtual void AttachToGroup(bool isNew);
+    // Where the group's VAT applies, the account's defaults for new operations take the purchase
+    // rate and the sale rate of goods with the highest percentage of its list ('CPTE' 4); nothing
+    // when the list has neither.
+    void TakeDefaultTauxTVA();
     // The first call deletes the dependants, marks the account closed and has the container
     // forget it ('CONT' 7); later calls do nothing.
     virtual void Close();

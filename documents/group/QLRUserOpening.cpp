@@ -25,7 +25,9 @@ constexpr std::uint8_t kSystemAddressBook = 1;
 constexpr std::int16_t kDefaultListNames = 422;
 constexpr std::int16_t kProCategoriesName = 2;
 constexpr std::int16_t kPersonalCategoriesName = 3;
+constexpr std::int16_t kStandardModesName = 6;
 constexpr std::int16_t kCategoriesDataKind = 2;
+constexpr std::int16_t kModesDataKind = 5;
 constexpr std::int16_t kTauxTVADataKind = 15;
 const unsigned char kFranceTauxTVAName[] = "\x12" "Taux de TVA France";
 
@@ -70,6 +72,12 @@ void QLRUserPreferences::AddDefaultLists(bool personal) {
                           CPPString::FromStringList(kDefaultListNames,
                                                     personal ? kPersonalCategoriesName : kProCategoriesName),
                           *categories, descriptor);
+    }
+    // Until an account brings its own, the group's documents and lists offer the usual modes.
+    if (CPResourceSet* modes = GetModesSet()) {
+        QLRUserModeDataStructure descriptor(modes);
+        ImportDefaultList(kModesDataKind, CPPString::FromStringList(kDefaultListNames, kStandardModesName), *modes,
+                          descriptor);
     }
     CPResourceSet* taux = GetTauxTVASet();
     if (personal || taux == nullptr)

@@ -54,13 +54,52 @@ inline void ExpectFigures(const std::string& text, const std::string& title, con
         EXPECT_NEAR(read[i], wanted[i], 0.005) << "« " << title << " », chiffre " << i + 1;
 }
 
+// The lines of the VAT group that starts at the line of that title (spaces before it left out),
+// up to its total ("Total <title>") included; none when no line starts the group.
+inline std::string GroupLines(const std::string& text, const std::string& title) {
+    std::istringstream lines(text);
+    std::string group;
+    bool in = false;
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t start = line.find_first_not_of(' ');
+        const std::string shown =
+            start == std::string::npos ? std::string() : line.substr(start, line.find_last_not_of(' ') - start + 1);
+        if (!in && shown == title)
+            in = true;
+        if (!in)
+            continue;
+        group += shown + "\n";
+        if (shown.rfind("Total " + title + " ", 0) == 0)
+            break;
+    }
+    return group;
+}
+
 // July's justification once the sale of 1200,00 at 20 % (VAT 200,00) has its split line of
-// 330,00 at 10 % (VAT 30,00): the normal rate holds the sale's rest, 870,00 with VAT 170,00 (HT
-// 700,00), and the purchase of -600,00 (-500,00 and -100,00); the reduced rates the line (300,00
-// and 30,00) and the sale of 550,00 at 10 % (500,00 and 50,00). Rate, HT, VAT.
+// 330,00 at 10 % (VAT 30,00), counted by hand. Rate, HT, VAT:
+//   sales at the normal rate: the sale's rest, 870,00 with VAT 170,00: HT 700,00, 24,29 %;
+//   sales at the reduced rates: the line, HT 300,00 and VAT 30,00, and the sale of 550,00 at
+//   10 %, HT 500,00 and VAT 50,00: HT 800,00, VAT 80,00, 10,00 %;
+//   deductible VAT: the purchase of -600,00 at 20 %, HT -500,00 and VAT -100,00, 20,00 %, alone in
+//   its block, on its line, in July's total and in the block's;
+//   all: HT 700,00 + 800,00 - 500,00 = 1000,00, VAT 170,00 + 80,00 - 100,00 = 150,00, 15,00 %.
 inline void ExpectJustification(const std::string& text) {
-    ExpectFigures(text, "Total Ventes, prestations de service - TVA taux normal France", {35.00, 200.00, 70.00});
+    ExpectFigures(text, "Total Ventes, prestations de service - TVA taux normal France", {24.29, 700.00, 170.00});
     ExpectFigures(text, "Total Ventes, prestations de service - TVA taux r\xC3\xA9" "duit France", {10.00, 800.00, 80.00});
+    const std::string deductible = GroupLines(text, "TVA d\xC3\xA9" "ductible");
+    ASSERT_FALSE(deductible.empty()) << "pas de bloc « TVA déductible »";
+    EXPECT_NE(deductible.find("Plateaux massifs"), std::string::npos) << deductible;
+    EXPECT_EQ(deductible.find("Escalier Morel"), std::string::npos) << "a sale in the block: " << deductible;
+    ExpectFigures(deductible, "Total Juillet 2026", {20.00, -500.00, -100.00});
+    ExpectFigures(deductible, "Total TVA d\xC3\xA9" "ductible", {20.00, -500.00, -100.00});
+    std::istringstream lines(deductible);
+    int purchases = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("Plateaux massifs") != std::string::npos) {
+            ++purchases;
+            ExpectFigures(line.substr(line.find("Plateaux massifs")), "Plateaux massifs", {20.00, -500.00, -100.00});
+        }
+    EXPECT_EQ(purchases, 1) << deductible;
     ExpectFigures(text, "Total g\xC3\xA9n\xC3\xA9ral", {15.00, 1000.00, 150.00});
 }
 
@@ -137,9 +176,11 @@ inline double FecAmount(std::string field) {
 
 // The header as the legal layout names its eighteen columns; each line's columns; debits equal
 // credits; the accounts' movements: sales 1700,00 HT (the split sale's rest 700,00 and line
-// 300,00, then 500,00 and 200,00), purchases 700,00 HT, the VAT collected 261,00 and deductible
-// 115,50 on one account, the customers' 1961,00 and the suppliers' 815,50. Each operation makes a
-// line for its third party, its VAT and its category; the split sale makes them for its line too.
+// 300,00, then 500,00 and 200,00), purchases 700,00 HT (500,00 + 100,00 + 100,00), the VAT
+// collected 200,00 + 50,00 + 11,00 = 261,00 on the sale rates' account and the deductible VAT
+// 100,00 + 10,00 + 5,50 = 115,50 on the purchase rates', the customers' 1961,00 and the suppliers'
+// 815,50. Each operation makes a line for its third party, its VAT and its category; the split
+// sale makes them for its line too.
 inline void ExpectFec(const std::string& text) {
     ASSERT_FALSE(text.empty()) << "le fichier FEC est vide";
     std::vector<std::string> lines;
@@ -180,8 +221,8 @@ inline void ExpectFec(const std::string& text) {
     // The header, three lines for each of the six operations and three for the split line.
     EXPECT_EQ(lines.size(), 1u + 3u * 7u);
     const std::map<std::string, FecAccount> wanted = {
-        {"706000", {0.00, 1700.00}}, {"601000", {700.00, 0.00}},  {"445700", {115.50, 261.00}},
-        {"411000", {1961.00, 0.00}}, {"401000", {0.00, 815.50}},
+        {"706000", {0.00, 1700.00}}, {"601000", {700.00, 0.00}},  {"445700", {0.00, 261.00}},
+        {"445660", {115.50, 0.00}},  {"411000", {1961.00, 0.00}}, {"401000", {0.00, 815.50}},
     };
     EXPECT_EQ(accounts.size(), wanted.size());
     for (const auto& [number, movement] : wanted) {

@@ -177,8 +177,12 @@ TEST_F(SampleGroupsTest, EachGroupHasItsAccountsOfTheRightTypesAndLists) {
             CPResourceSet& set = *group->GetTauxTVASet();
             for (std::int32_t i = 1; i <= set.CountResources(); ++i)
                 rates.insert(NameIn(&set, static_cast<std::uint16_t>(set.GetIDAt(i, false))));
-            const std::set<std::string> france = {"Taux normal 20 %", "Taux interm\xC3\xA9" "diaire 10 %",
-                                                  "Taux r\xC3\xA9" "duit 5,5 %", "Taux particulier 2,1 %"};
+            const std::set<std::string> france = {
+                "Taux normal 20 %", "Taux interm\xC3\xA9" "diaire 10 %", "Taux r\xC3\xA9" "duit 5,5 %",
+                "Taux particulier 2,1 %", "Achats 20 %", "Achats 10 %", "Achats 5,5 %", "Achats 2,1 %",
+                "Achats prestations 20 %", "Achats prestations 10 %", "Achats prestations 5,5 %",
+                "Achats prestations 2,1 %", "Achats immobilis\xC3\xA9s 20 %",
+                "Achats prest. immo. 20 %"};
             EXPECT_EQ(rates, c.group == kFamille ? std::set<std::string>{} : france) << c.group;
         }
         ASSERT_TRUE(comptes.count(c.compte)) << c.compte;

@@ -14,6 +14,10 @@
 #include "platform/text/TextServices.h"
 #include "tests/testing/PStringTesting.h"
 
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -51,6 +55,25 @@ inline std::string ItemText(platform::DialogPort& panel, int index) {
 
 inline void SetItemText(platform::DialogPort& panel, int index, const std::string& utf8) {
     panel.GetDialogItemAtIndex(static_cast<std::int16_t>(index))->SetStringValue(MacRoman(utf8));
+}
+
+// A typed field scrolls rather than cuts its text: the width its text needs, and the room the
+// field gives it; both 0 when the item has no line to type in.
+struct TextRoom {
+    double needs = 0.0;
+    double room = 0.0;
+};
+
+inline TextRoom FieldRoom(platform::DialogPort& panel, int index) {
+    platform::CocoaDialogItem* item = panel.GetDialogItemAtIndex(static_cast<std::int16_t>(index));
+    QWidget* widget = item != nullptr ? item->GetView()->GetWidget() : nullptr;
+    auto* field = qobject_cast<QLineEdit*>(widget);
+    if (field == nullptr && widget != nullptr)
+        field = widget->findChild<QLineEdit*>();
+    if (field == nullptr)
+        return {};
+    return {QFontMetricsF(field->font()).horizontalAdvance(field->text()),
+            field->contentsRect().width() - field->textMargins().left() - field->textMargins().right() - 4.0};
 }
 
 inline bool IsShown(platform::DialogPort& panel, int index) {

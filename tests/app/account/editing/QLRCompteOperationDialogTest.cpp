@@ -19,7 +19,10 @@
 #include <QTest>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +203,42 @@ TEST_F(OperationDialogTest, ARateThatBearsNoVATShowsAZeroThatCannotBeTyped) {
     EXPECT_FALSE(typed);
     EXPECT_TRUE(shown);
     EXPECT_EQ(zero, "0,00");
+}
+
+// France's rates as shipped: each one's name (Mac Roman, before the first tab of its line).
+std::vector<std::string> ShippedFranceRateNames() {
+    std::ifstream file(std::filesystem::path(QLR_APP_DATA_DIR) / "Mod\xC3\xA8les/Taux de TVA/Taux de TVA France.txt",
+                       std::ios::binary);
+    std::vector<std::string> names;
+    for (std::string line; std::getline(file, line, '\r');)
+        names.push_back(line.substr(0, line.find('\t')));
+    return names;
+}
+
+// A person tells sales from purchases, goods from services and fixed assets by the rate's name in
+// the operation's VAT field: none is cut.
+TEST_F(OperationDialogTest, EachOfFrancesRatesReadsWholeInTheVATField) {
+    const std::vector<std::string> names = ShippedFranceRateNames();
+    ASSERT_FALSE(names.empty());
+    auto dialog = MakeDialog();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        TauxTVA rate;
+        Operation operation = NewOperation();
+        operation.tva = static_cast<std::uint16_t>(Add(compte->GetTauxTVASet(), name, rate));
+        std::string shown;
+        TextRoom room;
+        prompts
+            .Look([&](platform::DialogPort& panel) {
+                shown = ItemText(panel, kTVA);
+                room = FieldRoom(panel, kTVA);
+            })
+            .PressEscape();
+        Run(*dialog, operation);
+        EXPECT_EQ(shown, Utf8(P(name)));
+        ASSERT_GT(room.room, 0.0) << "no line to type the rate in";
+        EXPECT_LE(room.needs, room.room);
+    }
 }
 
 TEST_F(OperationDialogTest, AnAmountInDollarsKeepsItsOriginalAmount) {

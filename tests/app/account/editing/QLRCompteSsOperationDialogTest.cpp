@@ -8,8 +8,6 @@
 #include "platform/views/TextFit.h"
 #include "tests/testing/ViewTesting.h"
 
-#include <QFontMetricsF>
-#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -148,20 +146,13 @@ TEST_F(SplitDialogTest, ALongRateAndThePredefinedPopUpReadWhole) {
     std::string rate;
     std::string predefined;
     std::vector<std::string> cut{"(not read)"};
-    double rateNeeds = 0.0;
-    double rateRoom = 0.0;
+    TextRoom rateRoom;
     prompts
         .Look([&](platform::DialogPort& panel) {
             testing_views::ProcessEvents();
             rate = ItemText(panel, kSplitTVA);
             // A typed field scrolls rather than cuts: its room is measured here.
-            QWidget* widget = panel.GetDialogItemAtIndex(kSplitTVA)->GetView()->GetWidget();
-            auto* field = qobject_cast<QLineEdit*>(widget);
-            if (field == nullptr)
-                field = widget->findChild<QLineEdit*>();
-            ASSERT_NE(field, nullptr);
-            rateNeeds = QFontMetricsF(field->font()).horizontalAdvance(field->text());
-            rateRoom = field->contentsRect().width() - field->textMargins().left() - field->textMargins().right() - 4;
+            rateRoom = FieldRoom(panel, kSplitTVA);
             predefined = ItemText(panel, kSplitPredefinedPopUp);
             cut = platform::CutTexts(panel.DialogPanel()->GetWidget());
         })
@@ -170,7 +161,8 @@ TEST_F(SplitDialogTest, ALongRateAndThePredefinedPopUpReadWhole) {
     EXPECT_EQ(rate, "Taux interm\xC3\xA9" "diaire 10\xC2\xA0%");
     EXPECT_EQ(predefined, "Sous-op\xC3\xA9rations pr\xC3\xA9" "d\xC3\xA9" "finies") << "the set's name, not its menu's";
     EXPECT_EQ(cut, std::vector<std::string>{});
-    EXPECT_LE(rateNeeds, rateRoom) << "the rate's name whole in its field";
+    ASSERT_GT(rateRoom.room, 0.0) << "no line to type the rate in";
+    EXPECT_LE(rateRoom.needs, rateRoom.room) << "the rate's name whole in its field";
 }
 
 TEST_F(SplitDialogTest, AnAmountAskedForAndNotGivenBeeps) {
