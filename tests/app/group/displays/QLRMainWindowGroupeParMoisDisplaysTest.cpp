@@ -20,8 +20,15 @@
 #include "framework/lists/CPTableDisplayInfos.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/lists/CPTableSelection.h"
+#include "platform/views/PlatformWindow.h"
 #include "platform/views/ViewAnimation.h"
+#include "platform/views/qt/MenuItems.h"
 
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QTimer>
 
 // Its own namespace: the test program compiles its files together, and their local names meet.
@@ -424,6 +431,78 @@ TEST_F(SavingsWindowTest, ItsWindowShowsTheTableOverItsWholeContent) {
     table->GetFrame(wider);
     EXPECT_EQ(wider.right - wider.left, bounds.right - bounds.left);
     EXPECT_EQ(wider.right - wider.left, frame.right - frame.left + 100);
+}
+
+// The menus of a window's bar as a person opens them: each title with its items, in order.
+std::vector<std::pair<std::string, Strings>> OpenedMenus(QWidget* window) {
+    std::vector<std::pair<std::string, Strings>> menus;
+    auto* main = static_cast<QMainWindow*>(window);
+    for (QAction* title : main->menuBar()->actions()) {
+        if (title->menu() == nullptr)
+            continue;
+        emit title->menu()->aboutToShow();
+        Strings items;
+        for (QAction* item : title->menu()->actions())
+            if (!item->isSeparator())
+                items.push_back(platform::TitleOfMenuText(item->text()).toStdString());
+        emit title->menu()->aboutToHide();
+        menus.emplace_back(platform::TitleOfMenuText(title->text()).toStdString(), items);
+    }
+    return menus;
+}
+
+QAction* MenuItem(QWidget* window, const std::string& menu, const std::string& item) {
+    for (QAction* title : static_cast<QMainWindow*>(window)->menuBar()->actions())
+        if (title->menu() != nullptr && platform::TitleOfMenuText(title->text()).toStdString() == menu) {
+            emit title->menu()->aboutToShow();
+            for (QAction* action : title->menu()->actions())
+                if (platform::TitleOfMenuText(action->text()).toStdString() == item)
+                    return action;
+        }
+    return nullptr;
+}
+
+// While its window is in front, the savings follow-up offers its own "Suivi" and "Édition": its
+// period, months, modes and statuses change from there, and no menu of the display behind it (a
+// cross table's, whose texts only the table gives) stays; the main window in front again, its
+// display's menus come back and the savings' go.
+TEST_F(SavingsWindowTest, InFrontItsWindowOffersItsOwnMenusAndTheDisplaysComeBackAfter) {
+    QLRUserPreferences& group = OpenHousehold();
+    QLRUserBilan& savings = OpenSavings(group);
+    // The allocations by third party, whose menu's list items only the table names.
+    ShowTable(3075);
+    QWidget* own = savings.GetWindow()->GetNSWindow()->GetWidget();
+    QWidget* main = Window().GetMainWindow()->GetNSWindow()->GetWidget();
+    own->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(own));
+
+    const auto menus = OpenedMenus(own);
+    const auto suivi = std::find_if(menus.begin(), menus.end(), [](const auto& menu) { return menu.first == "Suivi"; });
+    ASSERT_NE(suivi, menus.end()) << "its own menu";
+    EXPECT_EQ(std::count_if(menus.begin(), menus.end(), [](const auto& menu) { return menu.first == "Suivi"; }), 1);
+    for (const char* item : {"Début de période…", "Nombre de mois…", "Montants", "Prévu", "Tout"})
+        EXPECT_TRUE(Has(suivi->second, item)) << item;
+    for (const auto& [title, items] : menus) {
+        EXPECT_NE(title, "Groupe") << "the display's menus stay behind";
+        for (const std::string& item : items)
+            EXPECT_EQ(item.find("esources"), std::string::npos) << title << " › " << item;
+    }
+    // The months, through its own menu.
+    QAction* months = MenuItem(own, "Suivi", "Nombre de mois…");
+    ASSERT_NE(months, nullptr);
+    ASSERT_TRUE(months->isEnabled());
+    testing_analyses::AnswerMonthCount(prompts, "7");
+    months->trigger();
+    EXPECT_EQ(savings.GetPeriod().CountMonths(), 7);
+
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    const auto back = OpenedMenus(main);
+    EXPECT_TRUE(std::any_of(back.begin(), back.end(), [](const auto& menu) { return menu.first == "Groupe"; }));
+    const auto cross = std::find_if(back.begin(), back.end(), [](const auto& menu) { return menu.first == "Suivi"; });
+    ASSERT_NE(cross, back.end());
+    EXPECT_FALSE(Has(cross->second, "Afficher les objectifs")) << "the cross table's, not the savings'";
+    EXPECT_EQ(std::count_if(back.begin(), back.end(), [](const auto& menu) { return menu.first == "Suivi"; }), 1);
 }
 
 TEST_F(SavingsWindowTest, ItsCloseCommandClosesItAndNotTheMainWindowsDisplay) {
