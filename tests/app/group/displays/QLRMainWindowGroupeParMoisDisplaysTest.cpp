@@ -267,8 +267,18 @@ TEST_F(GroupeParMoisDisplaysTest, FromTheSidebarTheAccountsTheyCountAreOfferedTo
     QLRUserPreferences& group = OpenHousehold();
     ASSERT_FALSE(group.AreModuleComptesOpen(QLRUserBilan::kModuleNumber)) << "the sample opens its accounts closed";
     const std::string question = "Souhaitez-vous ouvrir tous les comptes cochés pour les Suivis globaux ?";
-    // Refused, the result shows what the open accounts give: nothing.
-    prompts.ExpectAlert(question, 2);
+    // Asked over the display shown, still whole: no strip of the result's family, nothing of the
+    // result made yet. Refused, the result shows what the open accounts give: nothing.
+    QLRMainWindowDisplay* shown = Window().GetCurrentDisplay();
+    ASSERT_NE(shown, nullptr);
+    prompts.ExpectAlertWhile(
+        question,
+        [&] {
+            EXPECT_EQ(Window().GetCurrentDisplay(), shown);
+            EXPECT_EQ(Window().GetSegmentTopView(), nullptr);
+            EXPECT_EQ(shown->GetContainer()->GetParent()->CountPanes(), 1u);
+        },
+        2);
     ParMois& refused = ShowTable(3100);
     auto figures = [](ParMois& display) {
         const std::vector<double> values = testing_analyses::Values(dynamic_cast<QLRUserBilan&>(display.GetTableModule()));
