@@ -200,6 +200,10 @@ bool QLRCocoaContainer::ProcessCommand(std::int32_t value) {
         return true;
     }
     if (value == command::kQuit) {
+        // A display keeping what the person has not kept yet keeps the program too.
+        for (QLRMainWindow* window : std::vector<QLRMainWindow*>(mMainWindows))
+            if (!window->MayLeaveShownDisplay())
+                return true;
         Quit();
         return true;
     }

@@ -180,6 +180,7 @@ struct CocoaWindowController_::Impl {
     }
 
     void WillClose() {
+        NoLongerMain();
         WindowClient* window = client;
         if (window == nullptr)
             return;
@@ -187,16 +188,35 @@ struct CocoaWindowController_::Impl {
         Guarded("fermeture de la fenêtre", [&] { window->WindowWillClose(); });
     }
 
+    // The document window last made active: the main one, whose owner's menus are in the bar. A
+    // panel, an alert or another program taking the keyboard leaves it main; another document
+    // window made active takes its place, and it resigns first.
+    static Impl*& MainDocument() {
+        static Impl* main = nullptr;
+        return main;
+    }
+
     void ActivationChanged(bool active) {
         std::weak_ptr<Impl*> weak = token;
-        if (kind == window_kind::kDocument && client != nullptr) {
-            WindowClient* window = client;
-            if (active)
-                Guarded("fenêtre principale", [&] { window->WindowBecameMain(); });
-            else
-                Guarded("fenêtre principale", [&] { window->WindowResignedMain(); });
+        if (kind == window_kind::kDocument && client != nullptr && active) {
+            if (Impl* former = MainDocument(); former != nullptr && former != this) {
+                MainDocument() = nullptr;
+                if (WindowClient* resigned = former->client)
+                    Guarded("fenêtre principale", [&] { resigned->WindowResignedMain(); });
+            }
+            WhileAlive(weak, [](Impl& impl) {
+                MainDocument() = &impl;
+                if (WindowClient* window = impl.client)
+                    Guarded("fenêtre principale", [&] { window->WindowBecameMain(); });
+            });
         }
         WhileAlive(weak, [](Impl& impl) { impl.PostValidation(); });
+    }
+
+    // A window going is main no more.
+    void NoLongerMain() {
+        if (MainDocument() == this)
+            MainDocument() = nullptr;
     }
 
     // Calls that may delete the controller go through this: false once it is gone.
@@ -688,6 +708,7 @@ CocoaWindowController_::CocoaWindowController_(WindowClient* window, std::int16_
 
 CocoaWindowController_::~CocoaWindowController_() {
     Impl& impl = *mImpl;
+    impl.NoLongerMain();
     impl.client = nullptr;
     impl.token.reset();
     if (impl.modalLoop != nullptr)

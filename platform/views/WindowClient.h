@@ -14,7 +14,9 @@ public:
     virtual bool WindowShouldClose() = 0;
     // The window is closing.
     virtual void WindowWillClose() = 0;
-    // The window became, or stopped being, the main window.
+    // The document window became, or stopped being, the main window: it becomes main each time
+    // it is made active, and stops being main when another document window is made active (a
+    // panel, an alert or another program in front leaves it main).
     virtual void WindowBecameMain() = 0;
     virtual void WindowResignedMain() = 0;
     // The content view's new size.

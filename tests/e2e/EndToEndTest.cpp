@@ -769,7 +769,9 @@ TEST_F(EndToEndTest, EveryDisplayOfTheSampleGroupsShows) {
 }
 
 // The walk of the main window (its sidebar, its family tabs, its menus from a display of the group
-// and from one of an account) leads to every display the factory builds. The business sample
+// and from one of an account) leads to every display the factory builds; no menu as it opens, no
+// title and no question shows a name of the program's tables or a parameter left unreplaced, and
+// every window of its own an input opens brings its own commands to the menu bar. The business sample
 // group is copied where the program's first start puts it, with VAT applicable, a BNC activity
 // and URSSAF as its body, so that its sidebar holds every entry a group can have but the online
 // shop's. Runs apart from the roads (its own ctest entry), its pictures in screens/accessibles.
@@ -845,6 +847,18 @@ TEST_F(ReachabilityTest, EveryDisplayOfTheFactoryIsReachedFromTheMainWindow) {
             missing += " " + (first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last));
     }
     EXPECT_TRUE(missing.empty()) << "Affichages qu'aucun chemin n'atteint :" << missing;
+
+    // What a person reads is the program's French, and a window of its own brings its commands.
+    std::string substitutes;
+    std::string withoutCommands;
+    for (const std::string& text : report) {
+        if (text.rfind("substitut ", 0) == 0)
+            substitutes += "\n  " + text;
+        if (text.rfind("sans commandes propres ", 0) == 0)
+            withoutCommands += "\n  " + text;
+    }
+    EXPECT_TRUE(substitutes.empty()) << "Textes de substitution montrés :" << substitutes;
+    EXPECT_TRUE(withoutCommands.empty()) << "Fenêtres ouvertes sans leurs commandes :" << withoutCommands;
 }
 
 #include "tests/e2e/ScaleTest.inc"

@@ -305,8 +305,8 @@ ScriptedPrompts& ScriptedPrompts::ExpectAlert(std::optional<std::string> message
 }
 
 ScriptedPrompts& ScriptedPrompts::ExpectAlertWhile(std::optional<std::string> message,
-                                                   std::function<void()> whileShown) {
-    Expected expected{PromptKind::Alert, std::move(message), 1, std::nullopt};
+                                                   std::function<void()> whileShown, int button) {
+    Expected expected{PromptKind::Alert, std::move(message), button, std::nullopt};
     expected.whileShown = std::move(whileShown);
     return Expect(std::move(expected));
 }

@@ -56,7 +56,8 @@ public:
     ScriptedPrompts& ExpectAlert(std::optional<std::string> message, int button = 1);
     // The same, running `whileShown` before the button is pressed, as an event the alert's loop
     // delivers would run.
-    ScriptedPrompts& ExpectAlertWhile(std::optional<std::string> message, std::function<void()> whileShown);
+    ScriptedPrompts& ExpectAlertWhile(std::optional<std::string> message, std::function<void()> whileShown,
+                                      int button = 1);
     // Accepts with `answer`, or cancels when there is none.
     // Cancelling (no answer) after editing the field to `edited`, when given.
     ScriptedPrompts& ExpectText(std::optional<std::string> prompt, std::optional<std::string> answer,

@@ -2,6 +2,7 @@
 
 #include "app/account/analyses/QLRAnalysisFrame.h"
 #include "app/account/detail/QLRCompteAnalysisDetailFilters.h"
+#include "app/shell/QLRTexts.h"
 #include "documents/account/QLRTotaux.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/storage/sets/CPResourceSet.h"
@@ -92,7 +93,19 @@ void QLRCompteBilanCroise::SetDisplayTTC(bool withVAT) {
 }
 
 bool QLRCompteBilanCroise::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {
-    if (command != qlr_croise_command::kSuivis)
+    using namespace qlr_croise_command;
+    // The menu's definition only holds the places of the two lists' items: they are named here.
+    static constexpr struct {
+        std::int32_t command;
+        const char* text;
+    } kListItems[] = {{kCategoriesPrefs, "Catégories…"},
+                      {kSortCategories, "Trier les catégories"},
+                      {kAffectationsPrefs, "Affectations…"},
+                      {kSortAffectations, "Trier les affectations"}};
+    for (const auto& item : kListItems)
+        if (item.command == command)
+            SetCommandText(command, MacRomanText(item.text).GetPtr());
+    if (command != kSuivis)
         return QLRCompteAnalysisModule::ValidateCommand(command, enabled, marked);
     enabled = true;
     marked = false;

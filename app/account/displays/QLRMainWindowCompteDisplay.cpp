@@ -111,9 +111,9 @@ bool QLRMainWindowCompteDisplay::ProcessCommand(std::int32_t command) {
             mOwner->ShowDisplay(target, false);
         return true;
     }
-    // The account opens its preferences further down the chain.
+    // The account opens its preferences: the chain's end, past the pane's content.
     if (command == kPreferencesCommand)
-        return false;
+        return mCompte->ProcessCommand(command);
     if (mOwner != nullptr && SelectGroupGotoTarget(*mOwner, command))
         return true;
     return QLRMainWindowDisplay::ProcessCommand(command);

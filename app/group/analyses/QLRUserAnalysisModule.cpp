@@ -3,11 +3,13 @@
 #include "app/account/analyses/QLRAnalysisFrame.h"
 #include "app/account/analyses/QLRTableView.h"
 #include "app/group/QLRUserResourceHandler.h"
+#include "app/shell/QLRContainer.h"
 #include "app/shell/QLRWindow.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/storage/sets/CPResourceSet.h"
+#include "framework/views/CPMenuBar.h"
 
 #include <memory>
 
@@ -17,6 +19,16 @@ constexpr std::int16_t kUserWindowTitles = 360;
 // Items of the categories' (354) and allocations' (355) string lists.
 constexpr std::int16_t kNewNamePrompt = 1;
 constexpr std::int16_t kJoinQuestion = 2;
+
+// Where a window of its own puts its menus, and the standard "Édition" it leaves.
+constexpr std::int32_t kOwnWindowEditMenu = 2;
+constexpr std::int32_t kOwnWindowMenuBefore = 3;
+constexpr std::int32_t kOwnWindowStandardEdit = 130;
+
+CPMenuBar* OwnWindowMenuBar() {
+    QLRContainer* container = GetGlobalContainer();
+    return container != nullptr ? container->GetMenuBar() : nullptr;
+}
 
 std::unique_ptr<QLRUserSharedListHandler> MakeHandler(QLRUserPreferences& group, CPResourceSet& set,
                                                       bool categories) {
@@ -33,11 +45,38 @@ QLRUserAnalysisModule::QLRUserAnalysisModule(QLRUserPreferences& group, std::uin
     : QLRAnalysisModule_T<QLRUserModule>(shape, modes, group, moduleNumber, moduleID) {}
 
 QLRUserAnalysisModule::~QLRUserAnalysisModule() {
+    DisableMenus();
     if (mOwnTable == nullptr)
         return;
     SetTableView(nullptr);
     mOwnTable->RemoveFromParent();
     delete mOwnTable;
+}
+
+void QLRUserAnalysisModule::SetOwnWindowMenus(std::int32_t menuDefinition, std::int32_t editDefinition) {
+    mOwnMenuDefinition = menuDefinition;
+    mOwnEditDefinition = editDefinition;
+}
+
+void QLRUserAnalysisModule::EnableMenus() {
+    CPMenuBar* bar = OwnWindowMenuBar();
+    if (bar == nullptr || mOwnMenuDefinition == 0)
+        return;
+    // A reference kept may name a menu another window's activation took out.
+    DisableMenus();
+    if (std::int32_t edit = 0; bar->GetMenuRef(kOwnWindowEditMenu, edit))
+        bar->ReloadMenuFromDefinition(edit, mOwnEditDefinition);
+    mOwnMenuRef = bar->InsertMenuFromDefinition(mOwnMenuDefinition, mOwnMenuDefinition, kOwnWindowMenuBefore);
+}
+
+void QLRUserAnalysisModule::DisableMenus() {
+    CPMenuBar* bar = OwnWindowMenuBar();
+    if (bar == nullptr || mOwnMenuRef == 0)
+        return;
+    if (std::int32_t edit = 0; bar->GetMenuRef(kOwnWindowEditMenu, edit))
+        bar->ReloadMenuFromDefinition(edit, kOwnWindowStandardEdit);
+    bar->RemoveMenu(mOwnMenuRef);
+    mOwnMenuRef = 0;
 }
 
 void QLRUserAnalysisModule::EditRecordsList(bool categories) {

@@ -19,7 +19,7 @@ public:
     // `moduleNumber` says which of the group's accounts take part.
     QLRUserAnalysisModule(QLRUserPreferences& group, std::uint8_t moduleNumber, std::int16_t moduleID,
                           const QLRAnalysisShape& shape, const QLRAnalysisModes& modes = QLRAnalysisModes::Standard());
-    // The table of its own window goes before the table it shows.
+    // Its own menus leave the bar; the table of its own window goes before the table it shows.
     ~QLRUserAnalysisModule() override;
 
     // The group's preferences on their categories (6) or allocations (7) page.
@@ -28,6 +28,13 @@ public:
     // merges reach the open accounts, whose operations then follow the kept record.
     void ActOnRecords(QLRRecordAction action, CPResourceSet& set, bool categories,
                       const CPArray_T<std::int16_t>& ids) override;
+
+    // The menus of its window of its own, in the bar while that window is the main one: "Édition"
+    // refilled from `editDefinition` and the menu of `menuDefinition` before menu 3. Given before
+    // the window opens; a module on a host window leaves the menus to its host.
+    void SetOwnWindowMenus(std::int32_t menuDefinition, std::int32_t editDefinition);
+    void EnableMenus() override;
+    void DisableMenus() override;
 
     QLRUserPreferences* GetFormatGroup() override { return &GetUserPreferences(); }
     // Counted in the group's main currency: shown as counted while the analysis has no currency.
@@ -58,6 +65,9 @@ protected:
 private:
     // The table view made in its own window, none in a host window.
     QLRTableView* mOwnTable = nullptr;
+    std::int32_t mOwnMenuDefinition = 0;
+    std::int32_t mOwnEditDefinition = 0;
+    std::int32_t mOwnMenuRef = 0;
 };
 
 // A group analysis whose settings are kept in one of the group's preferences records.

@@ -14,6 +14,9 @@ constexpr std::uint8_t kBilanBasis = 0;
 // Kinds 0 to 3: the window titles of string list 360 and the ids their positions are kept under.
 constexpr std::int16_t kBilanTitles[] = {18, 19, 20, 21};
 constexpr std::int16_t kBilanWindowIds[] = {2010, 2011, 2012, 2014};
+// In a window of its own: the "Suivi" and "Édition" of the balances by month.
+constexpr std::int32_t kBilanSuiviMenu = 5100;
+constexpr std::int32_t kBilanEditMenu = 5101;
 // Rounded to the group's decimals of results; a detail lists its line's amounts.
 constexpr QLRAnalysisShape kBilanShape{.layout = QLRAnalysisLayout::kMonthsWithObjectifs,
                                        .rounded = true,
@@ -44,6 +47,8 @@ QLRUserBilan::QLRUserBilan(QLRUserPreferences& group, std::uint8_t kind, CPResou
 
 void QLRUserBilan::OpenWindow(CPWindow* window) {
     const std::uint8_t kind = mKind <= 3 ? mKind : 0;
+    if (window == nullptr)
+        SetOwnWindowMenus(kBilanSuiviMenu, kBilanEditMenu);
     OpenOn(window, kBilanTitles[kind], kBilanWindowIds[kind]);
     ClassifyUntypedCategories();
     SetDisplayMode(GetDisplayMode());

@@ -31,7 +31,8 @@ public:
     // the group back, with its period, when it goes.
     QLRUserBilan(QLRUserPreferences& group, std::uint8_t kind, CPResourceSet& categories, bool registered);
 
-    // Opens on the host window, or on one of its own titled by kind; then types the untyped
+    // Opens on the host window, or on one of its own titled by kind, with the "Suivi" and
+    // "Édition" of the balances by month while it is the main window; then types the untyped
     // categories and shows the stored mode.
     virtual void OpenWindow(CPWindow* window);
     virtual void ClassifyUntypedCategories();

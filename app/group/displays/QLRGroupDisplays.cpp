@@ -140,19 +140,16 @@ void RegisterGroupDisplay(QLRDisplayRegistry& registry, std::int16_t first, std:
     // One registration a family's run of ids, so that each id goes under its own strip.
     for (std::int32_t id = first; id <= last; ++id) {
         const auto displayId = static_cast<std::int16_t>(id);
-        QLRDisplayBuilder built = builder;
+        QLRDisplayQuestions questions;
         if (const std::int32_t command = GetGroupDisplayOpeningCommand(displayId); command != 0)
             // The figures count only open accounts: however the display is reached (sidebar, tab,
             // menu), the group first offers to open those its command opens; with all of them open
             // it asks nothing, and after "Non" the display shows what the open accounts give.
-            built = [builder, command](QLRMainWindow& window, std::int16_t itemId, std::int16_t shownId,
-                                       CPContainerView& container,
-                                       const QLRDisplayDocument& document) -> QLRMainWindowDisplay* {
+            questions = [command](QLRMainWindow&, std::int16_t, const QLRDisplayDocument& document) {
                 if (document.group != nullptr)
                     document.group->ProcessCommand(command);
-                return builder(window, itemId, shownId, container, document);
             };
-        registry.Register(displayId, std::move(built), GetGroupDisplayFamily(displayId));
+        registry.Register(displayId, builder, GetGroupDisplayFamily(displayId), std::move(questions));
     }
 }
 

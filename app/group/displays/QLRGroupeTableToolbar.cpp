@@ -91,10 +91,15 @@ std::int32_t InstallTableMenus(QLRMainWindowGroupeDisplay& display, std::int32_t
                                std::int32_t editDefinition) {
     display.QLRMainWindowGroupeDisplay::Activate();
     display.RefillEditMenu(editDefinition);
-    return display.InsertDisplayMenu(menuDefinition);
+    const std::int32_t ref = display.InsertDisplayMenu(menuDefinition);
+    if (auto* table = dynamic_cast<QLRMainWindowGroupeTableWithSubViewDisplay*>(&display))
+        table->InstallLowerMenu();
+    return ref;
 }
 
 void RemoveTableMenus(QLRMainWindowGroupeDisplay& display, std::int32_t& menuRef) {
+    if (auto* table = dynamic_cast<QLRMainWindowGroupeTableWithSubViewDisplay*>(&display))
+        table->RemoveLowerMenu();
     display.RefillEditMenu(kTableStandardEdit);
     display.RemoveDisplayMenu(menuRef);
     display.QLRMainWindowGroupeDisplay::Deactivate();

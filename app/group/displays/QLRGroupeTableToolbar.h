@@ -48,10 +48,12 @@ void AddCurrencyAndFit(QLRMainWindowGroupeTableDisplay& display, CPViewToolbarVi
 // The line modes first, then the period and the currency.
 void BuildTableToolbar(QLRMainWindowGroupeTableDisplay& display, CPViewToolbarView& toolbar, QLRModule& module);
 
-// "Groupe", "Édition" refilled from the definition, then the display's menu; its reference.
+// "Groupe", "Édition" refilled from the definition, then the display's menu (its reference
+// answered), then the menu of what its lower pane shows.
 std::int32_t InstallTableMenus(QLRMainWindowGroupeDisplay& display, std::int32_t menuDefinition,
                                std::int32_t editDefinition);
-// "Édition" back to 130, the display's menu (its reference cleared) and "Groupe" out.
+// The lower pane's menu, "Édition" back to 130, the display's menu (its reference cleared) and
+// "Groupe" out.
 void RemoveTableMenus(QLRMainWindowGroupeDisplay& display, std::int32_t& menuRef);
 
 }  // namespace qlr_groupe_table

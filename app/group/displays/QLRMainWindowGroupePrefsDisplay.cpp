@@ -8,7 +8,6 @@
 #include "documents/group/prefs/QLRUserPrefsTabs.h"
 #include "framework/dialogs/CPFormViewContainers.h"
 #include "framework/views/CPScrollerView.h"
-#include "framework/foundation/core/SystemHelpers.h"
 #include "framework/views/CPView.h"
 
 namespace {
@@ -38,16 +37,12 @@ QLRMainWindowGroupePrefsDisplay::QLRMainWindowGroupePrefsDisplay(QLRMainWindow* 
 }
 
 QLRMainWindowGroupePrefsDisplay::~QLRMainWindowGroupePrefsDisplay() {
-    // However the display is left, a change is not dropped without a word.
-    if (mForm != nullptr) {
-        try {
-            mForm->AskToSaveChanges();
-        } catch (...) {
-            Beep();
-        }
-    }
     DeletePane(mForm);
     DeletePane(mScroller);
+}
+
+bool QLRMainWindowGroupePrefsDisplay::MayLeave() {
+    return mForm == nullptr || mForm->AskToSaveChanges();
 }
 
 std::unique_ptr<QLRDisplayState> QLRMainWindowGroupePrefsDisplay::SaveDisplayState() {

@@ -3,7 +3,7 @@
 // a scroller, inside the main window. Its content is a plain window owner on the main window's
 // framework window, whose next handler is the group, so that the form's commands travel the usual
 // chain. The tab last used comes back with the display; the form is made anew each time, and a
-// change still in it when the display goes is saved or dropped as the user answers.
+// change still in it when the display is to go is saved or dropped as the user answers first.
 
 #include "app/group/displays/QLRMainWindowGroupeDisplay.h"
 #include "framework/views/CPWindow.h"
@@ -27,6 +27,9 @@ public:
     std::unique_ptr<QLRDisplayState> SaveDisplayState() override;
     // The tab kept, else the tab of the code; an unknown code leaves the form as it opened.
     void RestoreDisplayState(QLRDisplayState& state) override;
+    // A change in the form is saved or dropped as the user answers; a save the form refuses
+    // keeps the display, the change in it.
+    bool MayLeave() override;
 
     // The main window's close command is the main window's: the owner would delete this display.
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;

@@ -190,6 +190,28 @@ void QLRMainWindowGroupeTableWithSubViewDisplay::ShowGraph(QLRMainWindowTableVie
         SetSubDisplayMenu(bar->InsertMenuFromDefinition(kGraphMenu, kGraphMenu, kLowerMenuBefore));
 }
 
+void QLRMainWindowGroupeTableWithSubViewDisplay::InstallLowerMenu() {
+    // A reference kept may name a menu the display's activation took out with the others.
+    RemoveLowerMenu();
+    CPMenuBar* bar = GetMenuBar();
+    QLRMainWindowDisplay* lower = GetSubDisplay();
+    if (bar == nullptr || lower == nullptr || !IsSubViewShown())
+        return;
+    std::int32_t definition = 0;
+    if (dynamic_cast<QLRMainWindowDetailSubDisplay*>(lower) != nullptr)
+        definition = kDetailMenu;
+    else if (dynamic_cast<QLRMainWindowGraphSubDisplay*>(lower) != nullptr)
+        definition = kGraphMenu;
+    if (definition != 0)
+        SetSubDisplayMenu(bar->InsertMenuFromDefinition(definition, definition, kLowerMenuBefore));
+}
+
+void QLRMainWindowGroupeTableWithSubViewDisplay::RemoveLowerMenu() {
+    std::int32_t lower = GetSubDisplayMenu();
+    RemoveDisplayMenu(lower);
+    SetSubDisplayMenu(0);
+}
+
 void QLRMainWindowGroupeTableWithSubViewDisplay::ApplySplit() {
     analysis_pane::ApplySplitPrefs(GetGroup().GetModuleDisplayPrefsSet(), GetTableModule().GetModuleID(),
                                    GetSplitView(), kLeastDivider);

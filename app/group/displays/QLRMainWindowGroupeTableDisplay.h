@@ -130,6 +130,10 @@ public:
     void ShowDetail(QLRMainWindowTableView& view, QLRDetailFilter* filter) override;
     void ShowGraph(QLRMainWindowTableView& view, bool byColumns, std::uint8_t chartType,
                    ConstStringPtr title) override;
+    // The menu of what the lower pane shows (9000 for operations, 133 for a chart), put in the bar
+    // again after the display's own while the pane is open; and taken out with them.
+    void InstallLowerMenu();
+    void RemoveLowerMenu();
 
     // The split kept under the module id applied first.
     void RestoreLayout() override;

@@ -4,18 +4,19 @@
 
 #include <algorithm>
 
-void QLRDisplayRegistry::Register(std::int16_t displayId, QLRDisplayBuilder builder, std::int16_t familyId) {
-    RegisterRange(displayId, displayId, std::move(builder), familyId);
+void QLRDisplayRegistry::Register(std::int16_t displayId, QLRDisplayBuilder builder, std::int16_t familyId,
+                                  QLRDisplayQuestions questions) {
+    RegisterRange(displayId, displayId, std::move(builder), familyId, std::move(questions));
 }
 
 void QLRDisplayRegistry::RegisterRange(std::int16_t first, std::int16_t last, QLRDisplayBuilder builder,
-                                       std::int16_t familyId) {
+                                       std::int16_t familyId, QLRDisplayQuestions questions) {
     // One subsystem registers a display: a second registration of the very same ids leaves the
     // first one dead code, which a trace makes seen.
     if (std::any_of(mEntries.begin(), mEntries.end(),
                     [&](const Entry& entry) { return entry.first == first && entry.last == last && entry.builder; }))
         platform::WriteTraceFormat("Affichage %d enregistr\xC3\xA9 deux fois", first);
-    mEntries.push_back({first, last, std::move(builder), familyId});
+    mEntries.push_back({first, last, std::move(builder), familyId, std::move(questions)});
 }
 
 void QLRDisplayRegistry::RegisterFamily(std::int16_t familyId, std::vector<QLRDisplayTab> tabs) {
@@ -45,6 +46,12 @@ std::vector<QLRDisplayTab> QLRDisplayRegistry::GetFamilyTabs(std::int16_t family
         if (family.id == familyId)
             return family.tabs;
     return {};
+}
+
+void QLRDisplayRegistry::Prepare(QLRMainWindow& window, std::int16_t displayId,
+                                 const QLRDisplayDocument& document) const {
+    if (const Entry* entry = Find(displayId); entry != nullptr && entry->questions)
+        entry->questions(window, displayId, document);
 }
 
 QLRMainWindowDisplay* QLRDisplayRegistry::Build(QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,

@@ -34,6 +34,11 @@ using QLRDisplayBuilder = std::function<QLRMainWindowDisplay*(QLRMainWindow& win
                                                               std::int16_t displayId, CPContainerView& container,
                                                               const QLRDisplayDocument& document)>;
 
+// What a display asks before it is built (to open the accounts it counts), while the display
+// shown before is still whole; the display is built whatever the answers.
+using QLRDisplayQuestions = std::function<void(QLRMainWindow& window, std::int16_t displayId,
+                                               const QLRDisplayDocument& document)>;
+
 struct QLRDisplayTab {
     CPPString label;
     std::int16_t displayId = 0;
@@ -44,8 +49,11 @@ public:
     // The display ids from `first` to `last` (both included) are built by the builder; a family
     // id other than 0 puts its tab strip above them. A later registration of an id wins; the same
     // ids registered twice are traced.
-    void Register(std::int16_t displayId, QLRDisplayBuilder builder, std::int16_t familyId = 0);
-    void RegisterRange(std::int16_t first, std::int16_t last, QLRDisplayBuilder builder, std::int16_t familyId = 0);
+    // The questions, when given, are asked by Prepare.
+    void Register(std::int16_t displayId, QLRDisplayBuilder builder, std::int16_t familyId = 0,
+                  QLRDisplayQuestions questions = {});
+    void RegisterRange(std::int16_t first, std::int16_t last, QLRDisplayBuilder builder, std::int16_t familyId = 0,
+                       QLRDisplayQuestions questions = {});
     // The tabs of a family, in order.
     void RegisterFamily(std::int16_t familyId, std::vector<QLRDisplayTab> tabs);
 
@@ -54,6 +62,9 @@ public:
     std::int16_t GetFamilyId(std::int16_t displayId) const;
     // Empty for a family nobody registered.
     std::vector<QLRDisplayTab> GetFamilyTabs(std::int16_t familyId) const;
+    // The questions of the display of that id, before the window changes anything of what it
+    // shows; nothing for a display without any.
+    void Prepare(QLRMainWindow& window, std::int16_t displayId, const QLRDisplayDocument& document) const;
     // Null when no builder has the id, or the builder built nothing.
     QLRMainWindowDisplay* Build(QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,
                                 CPContainerView& container, const QLRDisplayDocument& document) const;
@@ -71,6 +82,7 @@ private:
         std::int16_t last;
         QLRDisplayBuilder builder;
         std::int16_t familyId;
+        QLRDisplayQuestions questions;
     };
     struct Family {
         std::int16_t id;

@@ -139,6 +139,8 @@ QLRMainWindow::QLRMainWindow(QLRContainer* container, CPCommandHandler* next,
 QLRMainWindow::~QLRMainWindow() {
     StopListening();
     mLaterTimer.reset();
+    // The window goes whatever the answer; the display is still whole while it asks.
+    AskBeforeLeaving();
     if (mCurrentDisplay != nullptr) {
         // The state is asked for and dropped: the window and its states go together.
         mCurrentDisplay->Deactivate();
@@ -435,6 +437,10 @@ void QLRMainWindow::SelectItem(std::int16_t itemId, bool force, bool show) {
     if (mSelectingItem || (itemId == mCurrentItemId && mCurrentItem != nullptr && !force))
         return;
     QLRScopedFlag selecting(mSelectingItem);
+    // Before anything of the next item is made: its account may open, its tree replaces this one.
+    if (!MayLeaveShownDisplay())
+        return;
+    const QLRScopedFlag granted(mLeaveGranted);
     std::unique_ptr<QLRMainWindowDocumentItem> item = MakeItem(itemId);
     if (item == nullptr) {
         // What cannot be shown leaves the sidebar on the item current before.

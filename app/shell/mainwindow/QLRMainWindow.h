@@ -103,8 +103,15 @@ public:
     // already and not forced, or while a display is being built. An id nobody builds leaves the
     // area empty and the display tree without selection.
     virtual void ShowDisplay(std::int16_t displayId, bool forced);
-    // On the next tick: the item selected, then the display shown.
+    // The item selected, then the display shown; the display shown before is asked once whether
+    // it may go.
+    void ShowItemDisplay(std::int16_t itemId, std::int16_t displayId, bool forced);
+    // On the next tick: ShowItemDisplay.
     void ShowDisplayLater(std::int16_t itemId, std::int16_t displayId, bool forced);
+    // The display shown asked whether it may go (QLRMainWindowDisplay::MayLeave), once for one
+    // change of what the window shows: the item, the display or the history. When it stays, the
+    // sidebar and the tab strip show it again and the answer is false. True without a display.
+    bool MayLeaveShownDisplay();
     // "Voir dans la Liste": the account's item selected, its operation list shown and the
     // operation selected there. The display asking goes on the way.
     void ShowOperationInList(QLRCompte& compte, std::uint32_t operation);
@@ -166,7 +173,11 @@ public:
     bool FindCommandStatus(std::int32_t command, bool& enabled, bool& marked) override;
     bool ObeyCommand(std::int32_t command) override;
     bool HandleKeyCommand(std::uint16_t character, std::uint16_t modifiers) override;
+    // The display's menus come with the window made main, and go when another window is.
     void EnableMenus() override;
+    void DisableMenus() override;
+    // The window stays open while the display shown stays.
+    bool WindowShouldClose() override;
 
     void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;
 
@@ -200,6 +211,11 @@ private:
     void RemoveTabStrip();
     void ExpandSectionOf(std::int16_t displayId);
     void SelectDisplayInTree(std::int16_t displayId);
+    // The display tree's entry and the strip's tab of the display shown.
+    void SelectShownDisplay();
+    // The display shown asks before it goes, when it cannot stay (the group closing, the window
+    // going).
+    void AskBeforeLeaving();
     void PushHistory();
     void GoTo(std::size_t index);
     void UpdateNavigation();
@@ -239,6 +255,9 @@ private:
     bool mSelectingItem = false;
     // While the current item's tree is being removed, no display is built.
     bool mRemovingItem = false;
+    // While the display shown asks whether it may go, and while a change it agreed to runs.
+    bool mAskingToLeave = false;
+    bool mLeaveGranted = false;
     std::vector<std::unique_ptr<QLRDisplayState>> mStates;
     std::vector<QLRMainWindowCompteInfos> mComptes;
     // The recent groups' files as the sidebar lists them.

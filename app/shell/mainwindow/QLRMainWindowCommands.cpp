@@ -77,6 +77,13 @@ void QLRMainWindow::EnableMenus() {
         mCurrentDisplay->Activate();
 }
 
+void QLRMainWindow::DisableMenus() {
+    // Another document window is main: its own menus take the bar, and the display's come back
+    // with this window.
+    if (mCurrentDisplay != nullptr)
+        mCurrentDisplay->Deactivate();
+}
+
 void QLRMainWindow::MenusRefilled() {
     if (mContainer != nullptr)
         mContainer->FillRecentGroupsMenu();
@@ -155,8 +162,10 @@ void QLRMainWindow::GroupOpened(QLRUserPreferences* group) {
 }
 
 void QLRMainWindow::GroupClosing() {
-    // Nothing shown may reach the group once it is gone.
+    // Nothing shown may reach the group once it is gone. The display asks what it has to while
+    // the group is still there, though it goes whatever the answer.
     if (mCurrentItemId != qlr_item::kHome) {
+        AskBeforeLeaving();
         LeaveCurrentDisplay(false);
         RemoveCurrentItem();
         mCurrentItemId = 0;

@@ -95,6 +95,7 @@ QLRMainWindowDisplay::QLRMainWindowDisplay(QLRMainWindow* owner, std::int16_t it
 QLRMainWindowDisplay::~QLRMainWindowDisplay() {
     if (mOwner != nullptr)
         mOwner->DisplayGoing(this);
+    RemoveSubDisplayMenu();
     DeleteSubDisplay();
     DeletePane(mSubContainer);
     DeletePane(mLowerContainer);
@@ -143,6 +144,10 @@ std::unique_ptr<QLRDisplayState> QLRMainWindowDisplay::SaveDisplayState() {
     return nullptr;
 }
 
+bool QLRMainWindowDisplay::MayLeave() {
+    return true;
+}
+
 void QLRMainWindowDisplay::SubViewWillCollapse() {}
 void QLRMainWindowDisplay::SubViewDidCollapse() {}
 void QLRMainWindowDisplay::SubViewWillExpand() {}
@@ -167,12 +172,16 @@ void QLRMainWindowDisplay::DeleteSubDisplay() {
     mSubHandler = nullptr;
 }
 
+void QLRMainWindowDisplay::RemoveSubDisplayMenu() {
+    if (mSubMenuRef == 0)
+        return;
+    if (CPMenuBar* bar = mOwner != nullptr ? mOwner->GetMenuBar() : nullptr)
+        bar->RemoveMenu(mSubMenuRef);
+    mSubMenuRef = 0;
+}
+
 void QLRMainWindowDisplay::RebuildSubDisplay(std::int16_t mode, bool animate) {
-    if (mSubMenuRef != 0) {
-        if (CPMenuBar* bar = mOwner != nullptr ? mOwner->GetMenuBar() : nullptr)
-            bar->RemoveMenu(mSubMenuRef);
-        mSubMenuRef = 0;
-    }
+    RemoveSubDisplayMenu();
     if (mLowerContainer == nullptr)
         return;
     auto* container = new CPContainerView(nullptr, mLowerContainer, kContentID, 0, 0, -1, -1, kFillsParent);

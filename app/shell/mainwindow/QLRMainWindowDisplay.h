@@ -7,7 +7,8 @@
 //
 // The protocol, in the order the main window calls it: SetNeedsUpdate, then RestoreDisplayState
 // with the state kept for the display's identity or else RestoreLayout, then Activate; when it is
-// left, Deactivate and SaveDisplayState. The lower pane's hooks come from its split view.
+// to be left, MayLeave, before anything else is built or shown in its place; when it is left,
+// Deactivate and SaveDisplayState. The lower pane's hooks come from its split view.
 
 #include "framework/foundation/core/CPCommandHandler.h"
 #include "framework/foundation/text/CPTypes.h"
@@ -57,8 +58,9 @@ public:
     // The first id is the sidebar item's the display belongs to, the second the display id.
     QLRMainWindowDisplay(QLRMainWindow* owner, std::int16_t itemId, std::int16_t displayId,
                          CPContainerView* container);
-    // Leaves the window's current-display slot when it holds this display; the sub-display, its
-    // container, the lower container and the split view go.
+    // Leaves the window's current-display slot when it holds this display; the menu inserted for
+    // the sub-display leaves the menu bar, and the sub-display, its container, the lower container
+    // and the split view go.
     ~QLRMainWindowDisplay() override;
     QLRMainWindowDisplay(const QLRMainWindowDisplay&) = delete;
     QLRMainWindowDisplay& operator=(const QLRMainWindowDisplay&) = delete;
@@ -82,6 +84,10 @@ public:
     virtual void RestoreDisplayState(QLRDisplayState& state);
     // A new state, or none (here).
     virtual std::unique_ptr<QLRDisplayState> SaveDisplayState();
+    // Asked while the display is still whole, before the window builds or shows anything in its
+    // place: a display holding what the person has not kept yet asks them about it now. False
+    // keeps the display shown as it is. True here.
+    virtual bool MayLeave();
     // Around the lower pane's collapse and expansion; nothing here.
     virtual void SubViewWillCollapse();
     virtual void SubViewDidCollapse();
@@ -131,6 +137,7 @@ protected:
 
 private:
     void DeleteSubDisplay();
+    void RemoveSubDisplayMenu();
 
     QLRMainWindowSplitView* mSplitView = nullptr;
     CPContainerView* mUpperContainer = nullptr;

@@ -21,14 +21,16 @@ struct QLRMainWindowCompteInfos {
     std::int16_t itemId = 0;
 };
 
-// A flag set for a scope, and cleared when it ends, also when an exception passes.
+// A flag set for a scope, and given back the value it had when the scope ends, also when an
+// exception passes: a scope inside another of the same flag leaves it set.
 class QLRScopedFlag {
 public:
-    explicit QLRScopedFlag(bool& flag) : mFlag(flag) { mFlag = true; }
-    ~QLRScopedFlag() { mFlag = false; }
+    explicit QLRScopedFlag(bool& flag) : mFlag(flag), mWas(flag) { mFlag = true; }
+    ~QLRScopedFlag() { mFlag = mWas; }
     QLRScopedFlag(const QLRScopedFlag&) = delete;
     QLRScopedFlag& operator=(const QLRScopedFlag&) = delete;
 
 private:
     bool& mFlag;
+    bool mWas;
 };

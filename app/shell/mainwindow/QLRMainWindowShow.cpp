@@ -44,12 +44,17 @@ void QLRMainWindow::ShowDisplay(std::int16_t displayId, bool forced) {
     if (displayId == mCurrentDisplayId && mCurrentDisplay != nullptr && !forced)
         return;
     QLRScopedFlag building(mBuildingDisplay);
+    // Every question comes over the display still whole: the display shown asks first whether it
+    // may go, then the next one asks what it needs before it is built.
+    if (!MayLeaveShownDisplay())
+        return;
 
     const QLRDisplayDocument document = CurrentDocument();
     const QLRDisplayRegistry& registry = GetDisplayRegistry();
     QLRMainWindowDisplay* made = nullptr;
     CPContainerView* container = nullptr;
     if (registry.HasDisplay(displayId)) {
+        registry.Prepare(*this, displayId, document);
         ExpandSectionOf(displayId);
         PlaceTabStrip(registry.GetFamilyId(displayId), displayId);
         container = new CPContainerView(nullptr, mDisplayHost, 1, 0, 0, -1, -1, kFills);
@@ -89,6 +94,12 @@ void QLRMainWindow::ShowDisplay(std::int16_t displayId, bool forced) {
         made->Activate();
     }
     UpdateTitle();
+    SelectShownDisplay();
+    PushHistory();
+}
+
+void QLRMainWindow::SelectShownDisplay() {
+    const std::int16_t displayId = mCurrentDisplayId;
     // The family's entry, else the display's, else none; the family's own id is its first tab.
     const std::int16_t family = mTabStrip != nullptr ? mTabStrip->GetFamilyId() : 0;
     if (family == 0 || mDisplayView == nullptr || !mDisplayView->SelectByID(family))
@@ -96,7 +107,49 @@ void QLRMainWindow::ShowDisplay(std::int16_t displayId, bool forced) {
     if (mTabStrip != nullptr)
         mTabStrip->SelectSegment(displayId == family && !mTabStrip->GetTabIds().empty() ? mTabStrip->GetTabIds().front()
                                                                                          : displayId);
-    PushHistory();
+}
+
+bool QLRMainWindow::MayLeaveShownDisplay() {
+    if (mCurrentDisplay == nullptr || mLeaveGranted)
+        return true;
+    // What is asked for while the person answers waits for no answer: the display stays.
+    if (mAskingToLeave)
+        return false;
+    bool may = true;
+    {
+        const QLRScopedFlag asking(mAskingToLeave);
+        try {
+            may = mCurrentDisplay->MayLeave();
+        } catch (...) {
+            // The question could not be put: the display goes, as it would have without one.
+            ::Beep();
+        }
+    }
+    if (!may) {
+        // The click that asked for the change moved the sidebar or the strip: both show the
+        // display that stays again.
+        if (mDocumentsView != nullptr && mCurrentItemId != 0)
+            mDocumentsView->SelectByID(mCurrentItemId);
+        SelectShownDisplay();
+    }
+    return may;
+}
+
+void QLRMainWindow::AskBeforeLeaving() {
+    if (mCurrentDisplay == nullptr || mLeaveGranted)
+        return;
+    const QLRScopedFlag asking(mAskingToLeave);
+    try {
+        mCurrentDisplay->MayLeave();
+    } catch (...) {
+        ::Beep();
+    }
+}
+
+bool QLRMainWindow::WindowShouldClose() {
+    if (!MayLeaveShownDisplay())
+        return false;
+    return CPWindowOwner::WindowShouldClose();
 }
 
 void QLRMainWindow::LeaveCurrentDisplay(bool keepState) {
@@ -265,8 +318,15 @@ void QLRMainWindow::RunDisplayLater() {
         ShowOperationInList(*later.compte, later.operation);
         return;
     }
-    SelectItem(later.itemId, false, false);
-    ShowDisplay(later.displayId, later.forced);
+    ShowItemDisplay(later.itemId, later.displayId, later.forced);
+}
+
+void QLRMainWindow::ShowItemDisplay(std::int16_t itemId, std::int16_t displayId, bool forced) {
+    if (!MayLeaveShownDisplay())
+        return;
+    const QLRScopedFlag granted(mLeaveGranted);
+    SelectItem(itemId, false, false);
+    ShowDisplay(displayId, forced);
 }
 
 void QLRMainWindow::ShowOperationInList(QLRCompte& compte, std::uint32_t operation) {
@@ -275,6 +335,9 @@ void QLRMainWindow::ShowOperationInList(QLRCompte& compte, std::uint32_t operati
     std::int16_t itemId = 0;
     if (group == nullptr || !group->GetCompteIdOf(&compte, compteId) || !GetCompteItemId(compteId, itemId))
         return;
+    if (!MayLeaveShownDisplay())
+        return;
+    const QLRScopedFlag granted(mLeaveGranted);
     // The display goes when the list comes: only locals from here on. The account's item shows
     // nothing of its own on the way: the display it would map this one to may ask its criteria.
     SelectItem(itemId, false, false);
@@ -328,6 +391,9 @@ void QLRMainWindow::GoForward() {
 }
 
 void QLRMainWindow::GoTo(std::size_t index) {
+    if (!MayLeaveShownDisplay())
+        return;
+    const QLRScopedFlag granted(mLeaveGranted);
     const QLRMainWindowHistoric step = mHistory[index];
     mHistoryIndex = index;
     mWalkingHistory = true;

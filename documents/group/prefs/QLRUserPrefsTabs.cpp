@@ -182,9 +182,16 @@ void QLRUserPrefsTabForWindowFormView::DoSave() {
     QLRUserPrefsTabFormView::DoSave();
 }
 
-void QLRUserPrefsTabForWindowFormView::AskToSaveChanges() {
-    if (IsModified() && AskYesNo(Text(kSaveChangesQuestion).GetPtr()))
-        DoSave();
+bool QLRUserPrefsTabForWindowFormView::AskToSaveChanges() {
+    if (!IsModified())
+        return true;
+    if (!AskYesNo(Text(kSaveChangesQuestion).GetPtr())) {
+        // Dropped: the form shows the group's values again, as it would on coming back.
+        DoRevert();
+        return true;
+    }
+    DoSave();
+    return !IsModified();
 }
 
 // ---- In a dialog --------------------------------------------------------------------------------

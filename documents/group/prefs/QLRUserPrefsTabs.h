@@ -66,8 +66,9 @@ public:
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     // The first check that fails is told and nothing is saved; else every changed page is.
     void DoSave() override;
-    // Leaving with a change: "Oui" saves it, "Non" drops it.
-    void AskToSaveChanges();
+    // Leaving with a change: "Oui" saves it, "Non" drops it (the form shows the group's values
+    // again). False when the save was refused: the change stays in the form, and the form with it.
+    bool AskToSaveChanges();
 
     CPFormViewButton* GetSaveButton() const { return mSave; }
     CPFormViewButton* GetDefaultsButton() const { return mDefaults; }

@@ -5,7 +5,12 @@
 // lists are also followed to the account's own, as the account's row in the sidebar shows them.
 // The report tells each display once, with the first way that reached it ("atteint <id> : <way>"),
 // each item left aside with its reason ("passé"), each disabled item ("inactif") and each window
-// an item opened ("fenêtre"); "·" lines give what each input showed and how long it took.
+// an item opened ("fenêtre"); "·" lines give what each input showed and how long it took. A text a
+// person must never read (a name of the program's tables, "Resources 1…", or a parameter left
+// unreplaced) in a menu as it opens, a window's title or a question is told ("substitut"), and so
+// is a window of its own that, brought in front, offers no command of its own: no toolbar, and a
+// menu bar that is the main window's or holds only the application's menus ("sans commandes
+// propres").
 // Questions, dialogs and file choosers are answered with Escape, else with their cancelling button;
 // windows of their own are closed again.
 
@@ -17,14 +22,17 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolTip>
 #include <QTreeView>
 #include <QWidget>
@@ -86,6 +94,14 @@ const char* const kSettingsPlaces[] = {"PARAMÈTRES DU GROUPE", "Paramètres du 
 
 // Buttons that leave a dialog without doing anything, tried after Escape.
 const char* const kLeavingButtons[] = {"Annuler", "Quitter", "Non", "Fermer", "Terminer", "OK"};
+
+// What a person must never read: a name of the program's own tables ("Resources 1…", "Trier les
+// resources 2") and a parameter left unreplaced ("^1", "%1").
+bool IsSubstitute(const QString& text) {
+    static const QRegularExpression placeholder(QStringLiteral("\\bresources?\\b|\\^[0-9]|%[1-9]"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    return placeholder.match(text).hasMatch();
+}
 
 qlonglong Inspected(const char* name) {
     QWidget* window = MainWindow();
@@ -174,13 +190,16 @@ std::vector<QAction*> FindPath(const MenuItemPath& path, QMenuBar** bar = nullpt
     return {};
 }
 
-// Every item of the menu bar shown now, sub-menus' items included, in menu order.
-std::vector<MenuItemPath> BarItems() {
+// Every item of a window's menu bar shown now (the main window's unless told), sub-menus' items
+// included, in menu order; with `opened`, each menu validated first, as it is when a person
+// opens it.
+std::vector<MenuItemPath> BarItems(QWidget* window = MainWindow(), bool opened = false) {
     std::vector<MenuItemPath> items;
-    QWidget* window = MainWindow();
     if (window == nullptr)
         return items;
     const std::function<void(QMenu*, QStringList)> walk = [&](QMenu* menu, QStringList titles) {
+        if (opened)
+            emit menu->aboutToShow();
         for (QAction* action : menu->actions()) {
             if (action->isSeparator() || !action->isVisible())
                 continue;
@@ -191,12 +210,48 @@ std::vector<MenuItemPath> BarItems() {
             else
                 items.push_back({path, action->data().toInt()});
         }
+        if (opened)
+            emit menu->aboutToHide();
     };
     for (QMenuBar* bar : window->findChildren<QMenuBar*>())
         for (QAction* title : bar->actions())
             if (title->menu() != nullptr && title->isVisible())
                 walk(title->menu(), {Shown(title->text())});
     return items;
+}
+
+// A window's menu bar as text: its items' paths, in order; empty without a bar.
+QStringList BarSignature(QWidget* window) {
+    QStringList signature;
+    for (const MenuItemPath& item : BarItems(window))
+        signature << item.Text();
+    return signature;
+}
+
+// Whether the window has a menu bar of its own (QMainWindow makes one when asked for it).
+bool HasMenuBar(QWidget* window) {
+    auto* main = qobject_cast<QMainWindow*>(window);
+    return main != nullptr && qobject_cast<QMenuBar*>(main->menuWidget()) != nullptr;
+}
+
+// The menus every window's bar holds, whatever is in front.
+const char* const kApplicationMenus[] = {"Fichier", "Édition", "Fenêtres", "Aide"};
+
+// Whether a window in front offers commands of its own: a toolbar of its own, or a menu bar that
+// is not the main window's as it was before (`before`) and holds a menu of its own beside the
+// application's.
+bool HasOwnCommands(QWidget* window, const QStringList& before) {
+    for (QToolBar* toolbar : window->findChildren<QToolBar*>())
+        if (toolbar->isVisible() && !toolbar->actions().isEmpty())
+            return true;
+    const QStringList own = BarSignature(window);
+    if (own == before)
+        return false;
+    return std::any_of(own.begin(), own.end(), [](const QString& item) {
+        const QString menu = item.section(QStringLiteral(" › "), 0, 0);
+        return std::none_of(std::begin(kApplicationMenus), std::end(kApplicationMenus),
+                            [&](const char* application) { return menu == QString::fromUtf8(application); });
+    });
 }
 
 const char* SkipReason(int command) {
@@ -291,6 +346,9 @@ private:
                 mMoves.push_front(Tidy());
             mCurrent = std::move(mMoves.front());
             mMoves.pop_front();
+            // The menu bar as the main window has it, before an input that may open a window.
+            if (!mCurrent->tidies && ActiveModal() == nullptr && OtherWindows().isEmpty())
+                mBarBefore = BarSignature(MainWindow());
             mClock.start();
             mSinceInput.start();
             if (mCurrent->act)
@@ -329,17 +387,15 @@ private:
         move.done = [=, this] {
             if (QWidget* modal = ActiveModal()) {
                 if (*tries == 0)
-                    Report(QStringLiteral("dialogue « %1 » : %2").arg(DialogText(modal), way));
+                    TellDialog(modal, way);
                 if (!answered->isValid() || answered->elapsed() > 400) {
                     answered->start();
                     Leave(modal, (*tries)++);
                 }
                 return false;
             }
-            for (QWidget* window : OtherWindows()) {
-                Report(QStringLiteral("fenêtre « %1 » : %2").arg(window->windowTitle(), way));
-                CloseWindow(window);
-            }
+            for (QWidget* window : OtherWindows())
+                LookAtWindowThenClose(window, way);
             return true;
         };
         return move;
@@ -354,13 +410,73 @@ private:
             mMoves.push_back(std::move(move));
     }
 
-    // The display shown now, noted with the way that reached it when it is the first time.
+    // The display shown now, noted with the way that reached it when it is the first time; its
+    // menus then opened one by one and read.
     void Note(const QString& way) {
         const int display = ShownDisplay();
         if (display != 0 && !mReached.contains(display)) {
             mReached.insert(display);
             Report(QStringLiteral("atteint %1 : %2").arg(display).arg(way));
+            ReadMenus(MainWindow(), way);
         }
+    }
+
+    // Each menu of the window's bar as a person opens it: a substitute in an item is told.
+    static void ReadMenus(QWidget* window, const QString& way) {
+        for (const MenuItemPath& item : BarItems(window, true))
+            if (IsSubstitute(item.Text()))
+                Report(QStringLiteral("substitut « %1 » dans le menu : %2").arg(item.Text(), way));
+    }
+
+    static void TellDialog(QWidget* modal, const QString& way) {
+        Report(QStringLiteral("dialogue « %1 » : %2").arg(DialogText(modal), way));
+        QString said = modal->windowTitle();
+        if (auto* alert = qobject_cast<QMessageBox*>(modal))
+            said += QLatin1Char('\n') + alert->text() + QLatin1Char('\n') + alert->informativeText();
+        if (IsSubstitute(said))
+            Report(QStringLiteral("substitut « %1 » dans un dialogue : %2").arg(said.simplified(), way));
+    }
+
+    // A window an input opened: brought in front, it must offer commands of its own; its title
+    // and its menus are read; then it is closed.
+    void LookAtWindowThenClose(QWidget* window, const QString& way) {
+        Report(QStringLiteral("fenêtre « %1 » : %2").arg(window->windowTitle(), way));
+        if (IsSubstitute(window->windowTitle()))
+            Report(QStringLiteral("substitut « %1 » dans un titre : %2").arg(window->windowTitle(), way));
+        QPointer<QWidget> kept(window);
+        const QString title = window->windowTitle();
+        const QStringList before = mBarBefore;
+        std::vector<Move> moves;
+        if (HasMenuBar(window)) {
+            auto active = std::make_shared<QElapsedTimer>();
+            moves.push_back({[kept] {
+                                 if (kept) {
+                                     kept->raise();
+                                     kept->activateWindow();
+                                 }
+                             },
+                             [kept, active] {
+                                 if (kept.isNull() || !kept->isActiveWindow())
+                                     return kept.isNull();
+                                 if (!active->isValid())
+                                     active->start();
+                                 return active->elapsed() >= kSettleStillMs;
+                             },
+                             QStringLiteral("la fenêtre « %1 » ne vient pas devant").arg(title), 4000, 1500, true});
+            Move look = Instant(
+                [kept, title, before, way] {
+                    if (kept.isNull())
+                        return;
+                    if (!HasOwnCommands(kept, before))
+                        Report(QStringLiteral("sans commandes propres « %1 » : %2").arg(title, way));
+                    ReadMenus(kept, way);
+                },
+                QStringLiteral("les menus de la fenêtre « %1 »").arg(title));
+            look.tidies = true;
+            moves.push_back(std::move(look));
+        }
+        moves.push_back(CloseMove(window));
+        Next(std::move(moves));
     }
 
     // Waits until the input has been answered: menus closed, dialogs answered, no animation
@@ -385,7 +501,7 @@ private:
                 if (*told != modal) {
                     *told = modal;
                     *tries = 0;
-                    Report(QStringLiteral("dialogue « %1 » : %2").arg(DialogText(modal), way));
+                    TellDialog(modal, way);
                 }
                 if (!answered->isValid() || answered->elapsed() > 400) {
                     answered->start();
@@ -428,16 +544,16 @@ private:
         if (QWidget* window = MainWindow();
             window != nullptr && !window->windowTitle().startsWith(QStringLiteral("Quillora")))
             Report(QStringLiteral("titre « %1 » : %2").arg(window->windowTitle(), way));
+        if (QWidget* window = MainWindow(); window != nullptr && IsSubstitute(window->windowTitle()))
+            Report(QStringLiteral("substitut « %1 » dans un titre : %2").arg(window->windowTitle(), way));
         // The strip's tabs go after the windows are closed again.
         const int family = ShownFamily();
         if (family != 0 && !mFamilies.contains(family)) {
             mFamilies.insert(family);
             PlanFamilyTabs(family);
         }
-        for (QWidget* window : OtherWindows()) {
-            Report(QStringLiteral("fenêtre « %1 » : %2").arg(window->windowTitle(), way));
-            CloseWindow(window);
-        }
+        for (QWidget* window : OtherWindows())
+            LookAtWindowThenClose(window, way);
     }
 
     static QString DialogText(QWidget* modal) {
@@ -460,14 +576,14 @@ private:
     }
 
     // A window an item opened, closed as its title bar's button closes it.
-    void CloseWindow(QWidget* window) {
+    static Move CloseMove(QWidget* window) {
         QPointer<QWidget> kept(window);
-        Next({{[kept] {
-                   if (kept)
-                       QTimer::singleShot(0, kept, &QWidget::close);
-               },
-               [kept] { return kept.isNull() || !kept->isVisible(); },
-               QStringLiteral("la fenêtre « %1 » ne se ferme pas").arg(window->windowTitle()), 4000, 1500, true}});
+        return {[kept] {
+                    if (kept)
+                        QTimer::singleShot(0, kept, &QWidget::close);
+                },
+                [kept] { return kept.isNull() || !kept->isVisible(); },
+                QStringLiteral("la fenêtre « %1 » ne se ferme pas").arg(window->windowTitle()), 4000, 1500, true};
     }
 
     // ---- Where the walk goes ----
@@ -733,6 +849,8 @@ private:
     QHash<QString, QString> mMenuSignatures;
     // The way of the last input that settled.
     QString mLastWay;
+    // The main window's menu bar before the input being answered.
+    QStringList mBarBefore;
 };
 
 }  // namespace

@@ -45,8 +45,9 @@ QMessageBox* AlertSaying(const QString& part);
 std::function<QString()> AnsweringAlert(const QString& part, const QString& button, std::function<QString()> done);
 std::function<QString()> DialogTitled(const QString& title);
 std::function<void()> PressButton(const QString& title);
-// The field a label names in the dialog shown; its text; a click in it and its text replaced.
-QWidget* FieldBeside(const QString& label);
+// The field a label names in the dialog shown (or in the window given); its text; a click in it
+// and its text replaced.
+QWidget* FieldBeside(const QString& label, QWidget* window = nullptr);
 QString FieldText(const QString& label);
 void Fill(const QString& label, const QString& text);
 std::function<QString()> FieldsRead(std::vector<std::pair<QString, QString>> fields);

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QPointer>
 #include <QRadioButton>
 #include <QFileDialog>
@@ -195,9 +196,10 @@ std::function<QString()> AnsweringAlert(const QString& part, const QString& butt
 }
 
 
-// The field a label names in a dialog: the nearest text field or pop-up on its right, on its line.
-QWidget* FieldBeside(const QString& label) {
-    QWidget* dialog = ActiveModal();
+// The field a label names in a dialog (or in the window given): the nearest text field or pop-up
+// on its right, on its line.
+QWidget* FieldBeside(const QString& label, QWidget* window) {
+    QWidget* dialog = window != nullptr ? window : ActiveModal();
     if (dialog == nullptr)
         return nullptr;
     QLabel* named = nullptr;

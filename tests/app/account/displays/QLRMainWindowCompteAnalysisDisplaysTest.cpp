@@ -283,9 +283,13 @@ TEST_F(AnalysisDisplaysTest, LeavingAPaneRemovesItsMenus) {
 TEST_F(AnalysisDisplaysTest, TheCrossTablesListsLeadToTheirPanes) {
     OpenAccount();
     Show(2106);
+    // As the menu opens: the lists' items named after the lists, never after the menu's places.
+    Window().GetMenuBar()->UpdateMenus(&Window());
     const Strings suivi = MenuItems(2500);
-    EXPECT_NE(std::find(suivi.begin(), suivi.end(), "Resources 1…"), suivi.end());
-    EXPECT_NE(std::find(suivi.begin(), suivi.end(), "Resources 2…"), suivi.end());
+    for (const char* item : {"Catégories…", "Trier les catégories", "Affectations…", "Trier les affectations"})
+        EXPECT_NE(std::find(suivi.begin(), suivi.end(), item), suivi.end()) << item;
+    for (const std::string& item : suivi)
+        EXPECT_EQ(item.find("esources"), std::string::npos) << item;
     Grab("analysis_cross");
     struct Case {
         std::int32_t command;

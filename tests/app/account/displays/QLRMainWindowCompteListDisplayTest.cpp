@@ -8,13 +8,16 @@
 #include "app/account/views/QLRCompteListView.h"
 #include "app/shell/QLRWindow.h"
 #include "app/shell/mainwindow/QLRMainWindowViews.h"
+#include "documents/account/QLRCompteAssistants.h"
 #include "documents/account/QLROpenEvent.h"
+#include "documents/group/prefs/QLRComptePrefsTabs.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/lists/CPClipboard.h"
 #include "framework/views/CPMenuBar.h"
 #include "framework/views/CPPopUpButton.h"
 #include "framework/views/CPViewToolbarView.h"
 #include "model/context/QLREditorServices.h"
+#include "model/context/QLRWindowServices.h"
 #include "platform/views/PlatformWindow.h"
 #include "platform/views/qt/MenuItems.h"
 #include "tests/testing/ViewTesting.h"
@@ -126,6 +129,39 @@ protected:
 };
 
 // ---- The account display: go-to commands and menus --------------------------------------------
+
+// "Compte › Préférences du compte…" chosen in the menu bar over the operation list: the account's
+// preferences dialog opens, titled with the account's name.
+TEST_F(CompteListDisplayTest, TheAccountsPreferencesOpenFromTheMenuOverTheList) {
+    OpenGroup({{"Courant"}});
+    Window().SelectItem(CompteItem(1), false, true);
+    ASSERT_NE(Pane(), nullptr);
+    Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Widget()));
+    QAction* item = nullptr;
+    for (QAction* menu : Widget()->menuBar()->actions())
+        if (menu->menu() != nullptr && platform::TitleOfMenuText(menu->text()).toStdString() == "Compte") {
+            emit menu->menu()->aboutToShow();
+            for (QAction* action : menu->menu()->actions())
+                if (platform::TitleOfMenuText(action->text()).toStdString() == "Préférences du compte…")
+                    item = action;
+        }
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    QLRCompteAssistantServices services;
+    SetWindowServices(&services);
+    item->trigger();
+    SetWindowServices(nullptr);
+    CPWindow* window = CPWindow::GetCurrentModalWindow();
+    ASSERT_NE(window, nullptr) << "a dialog opened";
+    auto* dialog = dynamic_cast<QLRComptePrefsTabFormDialog*>(window->GetOwner());
+    ASSERT_NE(dialog, nullptr);
+    Str255 title;
+    EXPECT_EQ(Utf8(window->GetTitle(title)), "Préférences de Courant");
+    dialog->ProcessCommand(801);
+    EXPECT_EQ(CPWindow::GetCurrentModalWindow(), nullptr);
+    EXPECT_EQ(Window().GetCurrentDisplayId(), 2001) << "the list stays";
+}
 
 TEST_F(CompteListDisplayTest, GotoCommandsAreTheAccountDisplaysAndTheContentNeverSeesThem) {
     OpenGroup({{"Courant", 1, false, 3}, {"Titres"}});

@@ -23,6 +23,7 @@
 #include "documents/group/QLRUserPreferences.h"
 #include "tests/testing/ViewTesting.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -146,6 +147,73 @@ TEST_F(GroupeListEditorsTest, AChangeInThePreferencesEnablesSavingAndLeavingWith
         EXPECT_EQ(ShownOnTab<QLineEdit>(*prefs).front()->text(), answer == 1 ? before + "A" : before);
         Leave();
     }
+}
+
+// The field to the right of a label of the tab in front, on the label's line.
+QLineEdit* FieldBesideLabel(QLRMainWindowGroupePrefsDisplay& prefs, const QString& label) {
+    QWidget* form = prefs.GetForm()->GetNSView()->GetWidget();
+    QLabel* named = nullptr;
+    for (QLabel* candidate : form->findChildren<QLabel*>())
+        if (candidate->isVisibleTo(form) && candidate->text() == label)
+            named = candidate;
+    if (named == nullptr)
+        return nullptr;
+    const QRect at(named->mapTo(form, QPoint(0, 0)), named->size());
+    for (QLineEdit* field : ShownOnTab<QLineEdit>(prefs)) {
+        const QRect place(field->mapTo(form, QPoint(0, 0)), field->size());
+        if (place.left() >= at.right() && std::abs(place.center().y() - at.center().y()) <= 10)
+            return field;
+    }
+    return nullptr;
+}
+
+// A membership number typed on "Activité" of a group with no activity, then another entry of
+// the sidebar clicked: the question comes while the preferences are whole and nothing else is
+// made; "Oui", which the form refuses, keeps the person on the preferences with the number, the
+// sidebar on "Préférences"; "Non" leaves them, the number dropped.
+TEST_F(GroupeListEditorsTest, ARefusedSaveOnLeavingKeepsThePreferencesWithTheChange) {
+    QLRUserPreferences& group = OpenJoinery();
+    // The sample's first year of activity, within the years the test's clock allows.
+    QLRUserAuteurActivitePrefs activite;
+    group.GetAuteurActivitePrefs(activite);
+    activite.debutActivite = MakeCPDate(1, 1, 2020);
+    group.SetAuteurActivitePrefs(activite, false);
+    constexpr const char* kQuestion = "Enregistrer les modifications des préférences du groupe ?";
+    auto& prefs = Show<QLRMainWindowGroupePrefsDisplay>(1901);
+    testing_views::ProcessEvents();
+    log.clear();
+    QLineEdit* numero = FieldBesideLabel(prefs, QStringLiteral("Numéro d'adhérent :"));
+    ASSERT_NE(numero, nullptr);
+    const QString stored = numero->text();
+    testing_views::Click(numero, numero->rect().center());
+    numero->end(false);
+    QTest::keyClicks(numero, "A-42");
+    ASSERT_TRUE(SaveButton(prefs)->isEnabled());
+
+    CPContainerView* area = prefs.GetContainer();
+    prompts.ExpectAlertWhile(
+        kQuestion,
+        [&] {
+            EXPECT_EQ(Window().GetCurrentDisplay(), static_cast<QLRMainWindowDisplay*>(&prefs));
+            EXPECT_EQ(area->GetParent()->CountPanes(), 1u) << "nothing made beside the preferences";
+            EXPECT_TRUE(log.empty()) << "the next display is not built yet";
+        },
+        1);
+    prompts.ExpectAlert("Cochez au moins une activité.");
+    ASSERT_TRUE(ClickSidebarRow(*Window().GetDisplayView(), "Liste des comptes"));
+    ASSERT_EQ(Window().GetCurrentDisplay(), static_cast<QLRMainWindowDisplay*>(&prefs)) << "the person stays";
+    EXPECT_EQ(numero->text(), stored + "A-42");
+    EXPECT_TRUE(SaveButton(prefs)->isEnabled()) << "the change still to save";
+    EXPECT_EQ(SelectedSidebarRows(*Window().GetDisplayView()), (Strings{"Préférences"}));
+    EXPECT_TRUE(log.empty());
+    group.GetAuteurActivitePrefs(activite);
+    EXPECT_EQ(Utf8(activite.numero), stored.toStdString()) << "nothing saved";
+
+    prompts.ExpectAlert(kQuestion, 2);
+    ASSERT_TRUE(ClickSidebarRow(*Window().GetDisplayView(), "Liste des comptes"));
+    EXPECT_EQ(Window().GetCurrentDisplayId(), kElsewhere);
+    auto& again = Show<QLRMainWindowGroupePrefsDisplay>(1901);
+    EXPECT_EQ(FieldBesideLabel(again, QStringLiteral("Numéro d'adhérent :"))->text(), stored) << "dropped";
 }
 
 // ---- Toolbars, menus and counters ----

@@ -23,11 +23,18 @@
 #include "platform/charts/LabelSpacing.h"
 #include "platform/charts/graphicBaseView.h"
 #include "platform/graphics/qt/QtFonts.h"
+#include "platform/views/PlatformWindow.h"
 #include "platform/views/ViewAnimation.h"
+#include "platform/views/qt/MenuItems.h"
 #include "tests/platform/charts/ChartTesting.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFontInfo>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QTimer>
 
 // Its own namespace: the test program compiles its files together, and their local names meet.
@@ -266,8 +273,18 @@ TEST_F(GroupeParMoisDisplaysTest, FromTheSidebarTheAccountsTheyCountAreOfferedTo
     QLRUserPreferences& group = OpenHousehold();
     ASSERT_FALSE(group.AreModuleComptesOpen(QLRUserBilan::kModuleNumber)) << "the sample opens its accounts closed";
     const std::string question = "Souhaitez-vous ouvrir tous les comptes cochés pour les Suivis globaux ?";
-    // Refused, the result shows what the open accounts give: nothing.
-    prompts.ExpectAlert(question, 2);
+    // Asked over the display shown, still whole: no strip of the result's family, nothing of the
+    // result made yet. Refused, the result shows what the open accounts give: nothing.
+    QLRMainWindowDisplay* shown = Window().GetCurrentDisplay();
+    ASSERT_NE(shown, nullptr);
+    prompts.ExpectAlertWhile(
+        question,
+        [&] {
+            EXPECT_EQ(Window().GetCurrentDisplay(), shown);
+            EXPECT_EQ(Window().GetSegmentTopView(), nullptr);
+            EXPECT_EQ(shown->GetContainer()->GetParent()->CountPanes(), 1u);
+        },
+        2);
     ParMois& refused = ShowTable(3100);
     auto figures = [](ParMois& display) {
         const std::vector<double> values = testing_analyses::Values(dynamic_cast<QLRUserBilan&>(display.GetTableModule()));
@@ -430,6 +447,78 @@ TEST_F(SavingsWindowTest, ItsWindowShowsTheTableOverItsWholeContent) {
     table->GetFrame(wider);
     EXPECT_EQ(wider.right - wider.left, bounds.right - bounds.left);
     EXPECT_EQ(wider.right - wider.left, frame.right - frame.left + 100);
+}
+
+// The menus of a window's bar as a person opens them: each title with its items, in order.
+std::vector<std::pair<std::string, Strings>> OpenedMenus(QWidget* window) {
+    std::vector<std::pair<std::string, Strings>> menus;
+    auto* main = static_cast<QMainWindow*>(window);
+    for (QAction* title : main->menuBar()->actions()) {
+        if (title->menu() == nullptr)
+            continue;
+        emit title->menu()->aboutToShow();
+        Strings items;
+        for (QAction* item : title->menu()->actions())
+            if (!item->isSeparator())
+                items.push_back(platform::TitleOfMenuText(item->text()).toStdString());
+        emit title->menu()->aboutToHide();
+        menus.emplace_back(platform::TitleOfMenuText(title->text()).toStdString(), items);
+    }
+    return menus;
+}
+
+QAction* MenuItem(QWidget* window, const std::string& menu, const std::string& item) {
+    for (QAction* title : static_cast<QMainWindow*>(window)->menuBar()->actions())
+        if (title->menu() != nullptr && platform::TitleOfMenuText(title->text()).toStdString() == menu) {
+            emit title->menu()->aboutToShow();
+            for (QAction* action : title->menu()->actions())
+                if (platform::TitleOfMenuText(action->text()).toStdString() == item)
+                    return action;
+        }
+    return nullptr;
+}
+
+// While its window is in front, the savings follow-up offers its own "Suivi" and "Édition": its
+// period, months, modes and statuses change from there, and no menu of the display behind it (a
+// cross table's, whose texts only the table gives) stays; the main window in front again, its
+// display's menus come back and the savings' go.
+TEST_F(SavingsWindowTest, InFrontItsWindowOffersItsOwnMenusAndTheDisplaysComeBackAfter) {
+    QLRUserPreferences& group = OpenHousehold();
+    QLRUserBilan& savings = OpenSavings(group);
+    // The allocations by third party, whose menu's list items only the table names.
+    ShowTable(3075);
+    QWidget* own = savings.GetWindow()->GetNSWindow()->GetWidget();
+    QWidget* main = Window().GetMainWindow()->GetNSWindow()->GetWidget();
+    own->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(own));
+
+    const auto menus = OpenedMenus(own);
+    const auto suivi = std::find_if(menus.begin(), menus.end(), [](const auto& menu) { return menu.first == "Suivi"; });
+    ASSERT_NE(suivi, menus.end()) << "its own menu";
+    EXPECT_EQ(std::count_if(menus.begin(), menus.end(), [](const auto& menu) { return menu.first == "Suivi"; }), 1);
+    for (const char* item : {"Début de période…", "Nombre de mois…", "Montants", "Prévu", "Tout"})
+        EXPECT_TRUE(Has(suivi->second, item)) << item;
+    for (const auto& [title, items] : menus) {
+        EXPECT_NE(title, "Groupe") << "the display's menus stay behind";
+        for (const std::string& item : items)
+            EXPECT_EQ(item.find("esources"), std::string::npos) << title << " › " << item;
+    }
+    // The months, through its own menu.
+    QAction* months = MenuItem(own, "Suivi", "Nombre de mois…");
+    ASSERT_NE(months, nullptr);
+    ASSERT_TRUE(months->isEnabled());
+    testing_analyses::AnswerMonthCount(prompts, "7");
+    months->trigger();
+    EXPECT_EQ(savings.GetPeriod().CountMonths(), 7);
+
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    const auto back = OpenedMenus(main);
+    EXPECT_TRUE(std::any_of(back.begin(), back.end(), [](const auto& menu) { return menu.first == "Groupe"; }));
+    const auto cross = std::find_if(back.begin(), back.end(), [](const auto& menu) { return menu.first == "Suivi"; });
+    ASSERT_NE(cross, back.end());
+    EXPECT_FALSE(Has(cross->second, "Afficher les objectifs")) << "the cross table's, not the savings'";
+    EXPECT_EQ(std::count_if(back.begin(), back.end(), [](const auto& menu) { return menu.first == "Suivi"; }), 1);
 }
 
 TEST_F(SavingsWindowTest, ItsCloseCommandClosesItAndNotTheMainWindowsDisplay) {

@@ -114,6 +114,31 @@ TEST_F(TVADisplaysTest, TheJustificationOfASelectedPeriodShowsUnderTheStripWitho
     EXPECT_EQ(Window().GetSegmentTopView()->GetFamilyId(), 3121);
 }
 
+// The menu of what the lower pane shows is the display's: it leaves with the display, for the
+// justification shown in its place as for the welcome page once the group is closed.
+TEST_F(TVADisplaysTest, TheLowerPanesMenuLeavesWithTheDisplay) {
+    OpenWithSales();
+    auto& display = Show<QLRMainWindowGroupeCalculTVADisplay>(3122);
+    const std::int16_t column = ColumnOf(display, month.GetStartDate() + 86400 * 9);
+    ASSERT_NE(column, 0);
+    // The month's column: its chart below, the justification enabled.
+    display.GetTableView()->GetSelection()->SelectTopEntry(column, 0);
+    ASSERT_TRUE(InBar("Graphique")) << "the column's chart below the table";
+    EXPECT_TRUE(Window().ObeyCommand(3953));
+    testing_views::ProcessEvents();
+    ASSERT_NE(dynamic_cast<QLRMainWindowGroupeJustificationTVADisplay*>(Window().GetCurrentDisplay()), nullptr);
+    EXPECT_FALSE(InBar("Graphique"));
+
+    auto& again = Show<QLRMainWindowGroupeCalculTVADisplay>(3122);
+    again.GetTableView()->GetSelection()->SelectCell(column, 1, 0);
+    ASSERT_TRUE(InBar("Détail")) << "the cell's operations below the table";
+    app->CloseGroup();
+    testing_views::ProcessEvents();
+    EXPECT_EQ(Window().GetCurrentItemId(), qlr_item::kHome);
+    for (const char* menu : {"Détail", "Groupe", "TVA"})
+        EXPECT_FALSE(InBar(menu)) << menu;
+}
+
 TEST_F(TVADisplaysTest, TheDeclaredAndOutstandingVatGoTogetherThroughTheMenu) {
     OpenWithSales();
     Show<QLRMainWindowGroupeCalculTVADisplay>(3122);

@@ -21,12 +21,18 @@
 #include "model/records/OperationRecords.h"
 #include "platform/text/StringBridge.h"
 #include "platform/time/Timer.h"
+#include "platform/views/PlatformView.h"
 #include "platform/views/ViewAnimation.h"
 #include "tests/app/shell/ShellTesting.h"
 #include "tests/documents/group/GroupTesting.h"
 #include "tests/testing/ScriptedPrompts.h"
+#include "tests/testing/ViewTesting.h"
 
 #include <gtest/gtest.h>
+
+#include <QItemSelectionModel>
+#include <QModelIndex>
+#include <QTreeView>
 
 #include <filesystem>
 #include <functional>
@@ -281,6 +287,35 @@ inline std::vector<std::string> TreeTitles(CPHierarchicView& tree, std::int64_t 
         if (item.title[0] != 0)
             titles.push_back(Utf8(item.title));
     return titles;
+}
+
+// A sidebar's row that shows the text, among the rows opened; invalid when none does.
+inline QModelIndex SidebarRow(CPHierarchicView& tree, const std::string& text) {
+    auto* view = static_cast<QTreeView*>(tree.GetNSView()->GetWidget());
+    for (QModelIndex row = view->model()->index(0, 0); row.isValid(); row = view->indexBelow(row))
+        if (row.data().toString().toStdString() == text)
+            return row;
+    return {};
+}
+
+// A click on that row of a sidebar, as a person gives it; false when no row shows the text.
+inline bool ClickSidebarRow(CPHierarchicView& tree, const std::string& text) {
+    auto* view = static_cast<QTreeView*>(tree.GetNSView()->GetWidget());
+    const QModelIndex row = SidebarRow(tree, text);
+    if (!row.isValid())
+        return false;
+    view->scrollTo(row);
+    testing_views::Click(view->viewport(), view->visualRect(row).center());
+    return true;
+}
+
+// The text of the sidebar's rows drawn selected, in order.
+inline std::vector<std::string> SelectedSidebarRows(CPHierarchicView& tree) {
+    auto* view = static_cast<QTreeView*>(tree.GetNSView()->GetWidget());
+    std::vector<std::string> rows;
+    for (const QModelIndex& row : view->selectionModel()->selectedRows())
+        rows.push_back(row.data().toString().toStdString());
+    return rows;
 }
 
 // The reference of the root group of that id.

@@ -17,7 +17,92 @@ protected:
         taken.swap(log);
         return taken;
     }
+
+    // Whether a keeping display stays when asked.
+    bool stays = true;
 };
+
+// A display holding what the person has not kept: asked whether it may go, it writes "ask <id>"
+// and what the window shows meanwhile, and stays while `stays` is set.
+class KeepingDisplay : public RecordingDisplay {
+public:
+    KeepingDisplay(QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId, CPContainerView& container,
+                   Log& log, const bool& stays)
+        : RecordingDisplay(window, itemId, displayId, container, log, std::to_string(displayId), ""),
+          mWindow(window),
+          mLog(log),
+          mStays(stays) {}
+    bool MayLeave() override {
+        // Still whole: the window's current display, alone in the display area, under no strip.
+        const bool whole = mWindow.GetCurrentDisplay() == this && GetContainer()->GetParent() != nullptr &&
+                           GetContainer()->GetParent()->CountPanes() == 1 && mWindow.GetSegmentTopView() == nullptr;
+        mLog.push_back("ask " + std::to_string(GetSubId()) + (whole ? " whole" : " replaced"));
+        return !mStays;
+    }
+
+private:
+    QLRMainWindow& mWindow;
+    Log& mLog;
+    const bool& mStays;
+};
+
+QLRDisplayBuilder Keeping(Log& log, const bool& stays) {
+    return [&log, &stays](QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,
+                          CPContainerView& container, const QLRDisplayDocument&) -> QLRMainWindowDisplay* {
+        return new KeepingDisplay(window, itemId, displayId, container, log, stays);
+    };
+}
+
+// Whatever asks for another display (an entry of the sidebar, a tab, the history, another item of
+// the sidebar), the display shown is asked first, while it is whole, and once; then the next
+// display's own questions come, still over it; only then is anything of the next one made. A
+// display that stays keeps the window as it was, the sidebar's highlight on it.
+TEST_F(QLRMainWindowShowTest, TheDisplayShownIsAskedWhileWholeBeforeTheNextIsMadeAndMayStay) {
+    GetDisplayRegistry().Register(1901, Keeping(log, stays));
+    GetDisplayRegistry().Register(1001, Recording(log));
+    GetDisplayRegistry().RegisterFamily(3100, {{MacRomanText("Résultat par mois"), 3102}});
+    GetDisplayRegistry().Register(3102, Recording(log), 3100, [this](QLRMainWindow& window, std::int16_t id,
+                                                                    const QLRDisplayDocument& document) {
+        const bool whole = window.GetCurrentDisplayId() == 1901 && window.GetSegmentTopView() == nullptr &&
+                           document.group != nullptr;
+        log.push_back("questions " + std::to_string(id) + (whole ? " over 1901" : " over what changed"));
+    });
+    OpenGroup({{"Courant"}});
+    Window().ShowDisplay(1901, false);
+    testing_views::ProcessEvents();
+    Take();
+    const std::size_t steps = Window().GetHistory().size();
+
+    // An entry of the sidebar clicked, and refused.
+    ASSERT_TRUE(ClickSidebarRow(*Window().GetDisplayView(), "Liste des comptes"));
+    EXPECT_EQ(Take(), (Log{"ask 1901 whole"})) << "nothing made";
+    EXPECT_EQ(Window().GetCurrentDisplayId(), 1901);
+    EXPECT_EQ(SelectedSidebarRows(*Window().GetDisplayView()), (std::vector<std::string>{"Préférences"}));
+    EXPECT_EQ(Window().GetHistory().size(), steps);
+    // Another item of the sidebar, and the history: the same.
+    ASSERT_TRUE(ClickSidebarRow(*Window().GetDocumentsView(), "Courant"));
+    EXPECT_EQ(Take(), (Log{"ask 1901 whole"}));
+    EXPECT_EQ(Window().GetCurrentItemId(), qlr_item::kGroupe);
+    EXPECT_EQ(SelectedSidebarRows(*Window().GetDocumentsView()), (std::vector<std::string>{"FAMILLE"}));
+    Window().GoBack();
+    Window().ShowDisplayLater(CompteItem(1), 2001, false);
+    Window().RunDisplayLater();
+    EXPECT_EQ(Take(), (Log{"ask 1901 whole", "ask 1901 whole"}));
+    EXPECT_EQ(Window().GetCurrentDisplayId(), 1901);
+
+    // Let go: asked once, then the next display's questions, then it is made.
+    stays = false;
+    Window().ShowDisplay(3102, false);
+    const Log went = Take();
+    ASSERT_GE(went.size(), 3u);
+    EXPECT_EQ((Log{went[0], went[1], went[2]}), (Log{"ask 1901 whole", "questions 3102 over 1901", "build 3102"}));
+    EXPECT_EQ(Window().GetCurrentDisplayId(), 3102);
+    Window().ShowDisplay(1901, false);
+    Take();
+    Window().ShowItemDisplay(CompteItem(1), 2001, false);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "ask 1901 whole"), 1) << "once for the item and its display";
+    EXPECT_EQ(Window().GetCurrentItemId(), CompteItem(1));
+}
 
 TEST_F(QLRMainWindowShowTest, ADisplayLeftKeepsItsStateAndGetsItBackByItsIdentity) {
     GetDisplayRegistry().Register(2001, Recording(log, "Liste"));
