@@ -54,8 +54,9 @@ public:
     virtual void SetText(ConstStringPtr text, std::int16_t maxLength, bool selectAll) = 0;
     // At most 254 characters, cut to the maximum.
     virtual StringPtr GetText(StringPtr text, std::int16_t maximum) = 0;
-    // These need the field's editor: without the focus they do nothing or answer an empty selection.
+    // Goes in at the insertion point, with or without the focus.
     virtual ConstStringPtr InsertText(ConstStringPtr text) = 0;
+    // These need the field's editor: without the focus they do nothing or answer an empty selection.
     virtual void InsertChar(unsigned char character);
     virtual bool GetSelection(std::int16_t& start, std::int16_t& end) = 0;
     virtual StringPtr GetSelectedText(StringPtr text) = 0;

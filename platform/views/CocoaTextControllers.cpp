@@ -257,8 +257,9 @@ void CocoaTextFieldController::SetSecure(bool secure) {
 }
 
 void CocoaTextFieldController::InsertText(const unsigned char* text) {
-    auto* field = static_cast<CocoaTextField*>(GetWidget());
-    if (field != nullptr && field->IsResponder())
+    // A text chosen in a list or a dialog comes back to a field that may have lost the keyboard
+    // to it: the field keeps its insertion point meanwhile, which takes the text.
+    if (auto* field = static_cast<CocoaTextField*>(GetWidget()))
         field->insert(Text(text));
 }
 

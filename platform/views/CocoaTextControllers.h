@@ -30,8 +30,8 @@ public:
     bool IsSelectable() const;
 };
 
-// The operations that need the field's editor do nothing, or answer an empty selection, while
-// the field does not have the focus.
+// The operations on the selection do nothing, or answer an empty selection, while the field does
+// not have the focus; an insertion goes to the field's insertion point whatever has the focus.
 class CocoaTextFieldController : public CocoaControlController {
 public:
     CocoaTextFieldController(PaneClient* pane, ControlClient* textField, const ViewRect& frame, bool secure = false);
@@ -40,7 +40,8 @@ public:
     // Masked or plain from now on.
     void SetSecure(bool secure);
     void SetText(const unsigned char* text) { SetStringValue(text); }
-    // Replaces the selection.
+    // Replaces the selection, or goes in at the insertion point the field kept when it lost the
+    // focus (its selection then gone).
     void InsertText(const unsigned char* text);
     void GetSelection(std::int16_t& start, std::int16_t& end) const;
     void GetSelectedText(unsigned char* text) const;

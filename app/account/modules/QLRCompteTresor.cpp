@@ -220,6 +220,7 @@ QLRTresorRuleView* QLRCompteTresor::TresorRule() {
 // ---- Scale, cursor, dates ----
 
 void QLRCompteTresor::UpdateScale() {
+    const TresorChosenDays chosen = ReadTresorChosenDays(*this);
     mScale.pixelsPerUnit = PixelsPerUnit(GetVertZoom());
     mScale.pixelsPerDay = GetHorizZoom();
     mScale.showFinal = GetShowPrevu();
@@ -231,6 +232,7 @@ void QLRCompteTresor::UpdateScale() {
     if (QLRCompteTotaux* totaux = GetCompte().GetTotaux())
         FitTresorScale(*totaux, mScale, GetCurveViewport(), static_cast<double>(GetHorizZoom()) / defaults.horizZoom,
                        mScale.pixelsPerUnit / PixelsPerUnit(static_cast<std::int16_t>(defaults.vertZoom)));
+    PutBackTresorChosenDays(*this, chosen);
     TresorScaleChanged(*this);
 }
 

@@ -95,7 +95,7 @@ void FitTresorScale(QLRTotaux& totaux, QLRTresorScale& scale, const PaneRect& ro
     const std::int32_t high = room.bottom - room.top;
     if (across <= 0 || high <= 0)
         return;
-    const double days = DaysBetweenCPDates(scale.period.GetStartDate(), scale.period.GetEndDate());
+    const double days = CalendarDaysBetween(scale.period.GetStartDate(), scale.period.GetEndDate());
     if (days > 0)
         scale.pixelsPerDay = std::max(scale.pixelsPerDay, across / days * widening);
     const double range = scale.top - scale.bottom;
@@ -116,7 +116,9 @@ void FitTresorScale(QLRTotaux& totaux, QLRTresorScale& scale, const PaneRect& ro
 }
 
 std::int32_t TresorDateColumn(double perDay, CPDate start, CPDate date) {
-    return static_cast<std::int32_t>(std::lround(perDay * DaysBetweenCPDates(start, date))) - 1;
+    // Calendar days, as TresorColumnDate counts them back: a period made in another zone or a
+    // date past a clock change keeps its day.
+    return static_cast<std::int32_t>(std::lround(perDay * CalendarDaysBetween(start, date))) - 1;
 }
 
 CPDate TresorColumnDate(double perDay, CPDate start, std::int32_t column) {
@@ -162,6 +164,29 @@ bool StepTresorCursor(QLRTresorCurveSource& source, const CPPeriod& period, std:
         return false;
     view->SetCursorDate(date);
     return true;
+}
+
+TresorChosenDays ReadTresorChosenDays(QLRTresorCurveSource& source) {
+    // Read with the columns the scale made, whatever zoom or period the module now holds.
+    const QLRTresorScale& scale = source.TresorScale();
+    TresorChosenDays days;
+    days.period = scale.period;
+    const QLRTresorCurveView* view = source.TresorCurve();
+    if (view == nullptr || scale.period.GetStartDate() == 0)
+        return days;
+    days.cursor = TresorColumnDate(scale.pixelsPerDay, scale.period.GetStartDate(), view->GetCursorPixel());
+    if (view->GetSelectionEnd() != 0)
+        days.end = TresorColumnDate(scale.pixelsPerDay, scale.period.GetStartDate(), view->GetSelectionEnd());
+    return days;
+}
+
+void PutBackTresorChosenDays(QLRTresorCurveSource& source, const TresorChosenDays& days) {
+    const CPPeriod& now = source.TresorScale().period;
+    QLRTresorCurveView* view = source.TresorCurve();
+    if (view == nullptr || days.cursor == 0 || days.period.GetStartDate() != now.GetStartDate() ||
+        days.period.GetEndDate() != now.GetEndDate())
+        return;
+    view->SetPixels(source.TresorDateToPixel(days.cursor), days.end != 0 ? source.TresorDateToPixel(days.end) : 0);
 }
 
 bool KeepTresorCursorIn(QLRTresorCurveSource& source, const CPPeriod& period, CPDate before) {
@@ -487,7 +512,7 @@ std::vector<TresorHeaderPiece> TresorHeaderPieces(const TresorHeaderFigures& fig
         int param = 1;
         for (const CPDate date : dates) {
             Str255 value;
-            DateToPString(date, value);
+            DayToPString(date, value);
             ReplaceParam(text, param++, value);
         }
         for (const double amount : amounts) {

@@ -88,6 +88,16 @@ bool GetTresorSelectedDates(QLRTresorCurveSource& source, CPDate& from, CPDate& 
 void SetTresorSelectedDates(QLRTresorCurveSource& source, CPDate from, CPDate to);
 // The cursor that many days on, when the day stays within the period; false otherwise.
 bool StepTresorCursor(QLRTresorCurveSource& source, const CPPeriod& period, std::int32_t days);
+// The cursor's day and the range's other end (0: none) under the scale of a period, read before a
+// new scale and put back after it: a new size or zoom moves no day chosen, while a new period
+// keeps their columns.
+struct TresorChosenDays {
+    CPPeriod period{0, 0};
+    CPDate cursor = 0;
+    CPDate end = 0;
+};
+TresorChosenDays ReadTresorChosenDays(QLRTresorCurveSource& source);
+void PutBackTresorChosenDays(QLRTresorCurveSource& source, const TresorChosenDays& days);
 // After the period moved: a cursor whose day (read before) now lies outside goes to the bound it
 // passed; true when it moved.
 bool KeepTresorCursorIn(QLRTresorCurveSource& source, const CPPeriod& period, CPDate before);

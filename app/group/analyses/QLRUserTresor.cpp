@@ -96,6 +96,7 @@ void QLRUserTresor::OpenModule(CPWindow* window) {
 // ---- Scale, cursor, dates ----
 
 void QLRUserTresor::UpdateScale() {
+    const TresorChosenDays chosen = ReadTresorChosenDays(*this);
     mPrefs.horizZoom = static_cast<std::uint16_t>(std::clamp<std::int16_t>(GetHorizZoom(), 1, kMaxHorizZoom));
     mScale.pixelsPerUnit = PixelsPerUnit(GetVertZoom());
     mScale.pixelsPerDay = GetHorizZoom();
@@ -108,6 +109,7 @@ void QLRUserTresor::UpdateScale() {
     if (QLRUserTotaux* totaux = GetTotaux())
         FitTresorScale(*totaux, mScale, GetCurveViewport(), static_cast<double>(GetHorizZoom()) / defaults.horizZoom,
                        mScale.pixelsPerUnit / PixelsPerUnit(static_cast<std::int16_t>(defaults.vertZoom)));
+    PutBackTresorChosenDays(*this, chosen);
     UserTresorScaleChanged(*this);
 }
 

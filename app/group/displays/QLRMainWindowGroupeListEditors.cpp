@@ -288,6 +288,23 @@ void QLRMainWindowGroupeListEditor::FollowSelection() {
         analysis_pane::FollowListRecord(*this, FollowedRecord(), mShownRecord);
 }
 
+std::vector<std::int16_t> QLRMainWindowGroupeListEditor::ShownRecordMembers() {
+    std::vector<std::int16_t> members;
+    CPResourceSet* set = GetSet();
+    if (set == nullptr || mShownRecord == 0)
+        return members;
+    const std::int32_t count = set->CountSubItems(mShownRecord);
+    for (std::int32_t n = 1; n <= count; ++n)
+        members.push_back(set->GetSubItemAt(mShownRecord, n));
+    return members;
+}
+
+void QLRMainWindowGroupeListEditor::FollowChosenMembers(const std::vector<std::int16_t>& before) {
+    // The detail gathered the operations of the categories it was made with.
+    if (HasDetail() && mShownRecord != 0 && GetSubDisplayMode() == kDetailMode && ShownRecordMembers() != before)
+        RebuildSubDisplay(kDetailMode, false);
+}
+
 void QLRMainWindowGroupeListEditor::RebuildSubDisplay(std::int16_t mode, bool animate) {
     ++mRebuilds;
     QLRMainWindowGroupeListeDisplay::RebuildSubDisplay(mode, animate);

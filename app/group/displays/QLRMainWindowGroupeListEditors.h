@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CPDataViewerBottomView;
 class CPDataViewerDisplayView;
@@ -121,6 +122,11 @@ public:
     void FollowSelection();
     // The record on the first selected row; 0 for none.
     std::int16_t FirstSelectedRecord();
+    // The records the shown record gathers (a budget line's or a family's categories).
+    std::vector<std::int16_t> ShownRecordMembers();
+    // After a choice of categories: the lower pane lists the shown record's operations again when
+    // its categories changed.
+    void FollowChosenMembers(const std::vector<std::int16_t>& before);
 
     const QLRGroupeListMember& GetMember() const { return mMember; }
     bool HasDetail() const { return mMember.makeFilter != nullptr; }
@@ -181,6 +187,11 @@ public:
     void Refresh() override {
         this->FollowSelection();
         List::Refresh();
+    }
+    void ChooseCategories(std::int32_t command) override {
+        const std::vector<std::int16_t> before = this->ShownRecordMembers();
+        List::ChooseCategories(command);
+        this->FollowChosenMembers(before);
     }
     // Closing is the main window's, whose window the list shares.
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override {

@@ -235,9 +235,10 @@ void QLRMainWindowUserTresoDisplay::RestoreLayout() {
 void QLRMainWindowUserTresoDisplay::RestoreDisplayState(QLRDisplayState& state) {
     ApplySplit();
     curve_display_state::RestoreScroll(GetView(), state);
-    // A day chosen before comes back chosen; else the cursor stays on today.
+    // A day chosen before comes back chosen, the panel with it; else the cursor stays on today.
     if (state.date1 != 0) {
         SetSelectedDates(state.date1, state.date2);
+        QLRUserTresor::NotifyCursorMoved();
         mChosen = true;
     }
     PeriodChanged();

@@ -23,6 +23,14 @@ constexpr OSType kTraceCreator = FourCC("ttxt");
 constexpr OSType kTraceType = FourCC("TEXT");
 constexpr const char* kCacheFolderName = "Quillora Pro";
 
+// Why no rate was fetched, shown under "Un problème est intervenu lors de la mise à jour de vos
+// devises :".
+constexpr const char* kNothingFetched = "Aucun cours n'a \x8Et\x8E r\x8E" "cup\x8Er\x8E : ";
+constexpr const char* kNoDevisesHost = "aucun site de mise \x88 jour des cours n'est indiqu\x8E.";
+constexpr const char* kDevisesOffline = "pas de connexion \x88 Internet.";
+constexpr const char* kNoDevisesAnswer = "le site de mise \x88 jour des cours n'a pas r\x8Epondu.";
+constexpr const char* kNoDevisesAddress = "la r\x8Eponse du site de mise \x88 jour des cours est incompl\x8Fte.";
+
 }  // namespace
 
 QLRUserDevisesUpdater::QLRUserDevisesUpdater(QLRUserPreferences* document, CPCommandHandler* windowOwner,
@@ -41,9 +49,20 @@ void QLRUserDevisesUpdater::DialogReturned(std::int32_t request, const QLRUserDe
 
 void QLRUserDevisesUpdater::ShowResult(const QLRUserDevisesUpdateParams&) {}
 
-std::string GetDevisesUpdateURL() {
+std::string GetDevisesUpdateURL(StringPtr why) {
+    why[0] = 0;
     std::string answer;
-    return AskMakerService("devisesUpdateScript", {}, answer) ? MakerServiceValue(answer, "URL") : std::string();
+    const char* reason = nullptr;
+    std::string address;
+    if (GetMakerHost().empty())
+        reason = kNoDevisesHost;
+    else if (!AskMakerService("devisesUpdateScript", {}, answer))
+        reason = GetInternetServices().IsInternetReachable() ? kNoDevisesAnswer : kDevisesOffline;
+    else if ((address = MakerServiceValue(answer, "URL")).empty())
+        reason = kNoDevisesAddress;
+    if (reason != nullptr)
+        CPPString::Concat(CPPString::FromCString(kNothingFetched), CPPString::FromCString(reason)).CopyTo(why);
+    return address;
 }
 
 void RunDevisesUpdate(QLRUserDevisesUpdater& updater, QLRUserDevisesUpdateParams& params) {
@@ -54,8 +73,10 @@ void RunDevisesUpdate(QLRUserDevisesUpdater& updater, QLRUserDevisesUpdateParams
         trace->Create(kTraceCreator, kTraceType, true, false);
         trace->Open(CPFileStream::kReadWrite);
     }
-    const std::string address = GetDevisesUpdateURL();
-    if (!address.empty()) {
+    const std::string address = GetDevisesUpdateURL(params.message);
+    if (address.empty()) {
+        params.echec = 1;
+    } else {
         const std::size_t slash = address.rfind('/');
         const std::string base = slash == std::string::npos ? address : address.substr(0, slash + 1);
         const std::string name = slash == std::string::npos ? std::string() : address.substr(slash + 1);

@@ -56,9 +56,11 @@ private:
 };
 
 // The address of the currency-update script, as the maker's web service gives it (its answer's
-// line "URL"); empty while no host is set or when the service does not answer.
-std::string GetDevisesUpdateURL();
-// Runs one update; `echec` and `message` tell how it went.
+// line "URL"); empty while no host is set, when the service does not answer or gives none, `why`
+// then saying which in the person's words.
+std::string GetDevisesUpdateURL(StringPtr why);
+// Runs one update; `echec` and `message` tell how it went: without the script's address nothing
+// is fetched, which fails with the reason.
 void RunDevisesUpdate(QLRUserDevisesUpdater& updater, QLRUserDevisesUpdateParams& params);
 // The script's rate report, with the updater as context; the date is not used.
 bool StoreDevisesRate(void* updater, ConstStringPtr code, ConstStringPtr name, CPDate date, double rate);

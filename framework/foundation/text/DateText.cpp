@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -47,6 +48,12 @@ platform::DateComponents Local(CPDate date) {
         slot = Kept{date, zone, true, platform::ComponentsOfInstant(DateWithCPDate(date), platform::DateZone::Local)};
     latest = slot;
     return slot.components;
+}
+
+// The date's local calendar day.
+std::chrono::sys_days LocalDay(CPDate date) {
+    const platform::DateComponents c = Local(date);
+    return std::chrono::sys_days{std::chrono::year{c.year} / c.month / c.day};
 }
 
 std::int64_t NoonInstant(std::int32_t year, std::int32_t month, std::int32_t day) {
@@ -458,6 +465,10 @@ std::int32_t DaysBetweenCPDates(CPDate a, CPDate b) {
     return static_cast<std::int32_t>(std::lround(b / double(kSecondsPerDay)) - std::lround(a / double(kSecondsPerDay)));
 }
 
+std::int32_t CalendarDaysBetween(CPDate a, CPDate b) {
+    return static_cast<std::int32_t>((LocalDay(b) - LocalDay(a)).count());
+}
+
 std::int32_t DayDifferenceInSeconds(CPDate a, CPDate b) {
     return DaysBetweenCPDates(a, b) * static_cast<std::int32_t>(kSecondsPerDay);
 }
@@ -489,6 +500,15 @@ void DateToPString(CPDate date, StringPtr text) {
         slot.locale = locale;
         std::copy_n(text, text[0] + 1, slot.text.begin());
     }
+}
+
+void DayToPString(CPDate date, StringPtr text) {
+    text[0] = 0;
+    if (date == 0)
+        return;
+    // Noon GMT of the local day: the instant DateToPString writes as that day.
+    const std::int64_t days = LocalDay(date).time_since_epoch().count();
+    DateToPString(DateToCPDate(days * kSecondsPerDay + kSecondsPerDay / 2), text);
 }
 
 void DateToShortPString(CPDate date, StringPtr text) {

@@ -70,11 +70,17 @@ private:
 };
 // b's day number minus a's, each the date over 86,400 rounded half away from zero.
 std::int32_t DaysBetweenCPDates(CPDate a, CPDate b);
+// b's local calendar day less a's, whatever their times of day: dates made at noon in another
+// zone, or on either side of a clock change, still count their days.
+std::int32_t CalendarDaysBetween(CPDate a, CPDate b);
 std::int32_t DayDifferenceInSeconds(CPDate a, CPDate b);
 
 // Texts, written into a 256-byte Pascal string buffer.
 // The short date of lists and fields ("12/05/24" in French), written in GMT; empty for 0.
 void DateToPString(CPDate date, StringPtr text);
+// The same text for the date's local calendar day, whatever its time and zone: a day chosen on a
+// calendar (a curve's cursor) reads as that day where noon falls on another day in GMT.
+void DayToPString(CPDate date, StringPtr text);
 // The locale's short, medium and long styles, no time, local time.
 void DateToShortPString(CPDate date, StringPtr text);
 void DateToMediumPString(CPDate date, StringPtr text);

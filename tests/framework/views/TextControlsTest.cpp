@@ -224,18 +224,21 @@ TEST_F(TextControlsTest, TheEditMenuWorksOnTheFocusedFieldsSelection) {
     EXPECT_EQ(log.back(), "process 3");
 }
 
-TEST_F(TextControlsTest, InsertingAndSelectingNeedTheFieldsFocus) {
+// Selecting needs the field's focus; inserting does not: a text chosen in a list or a dialog,
+// which took the keyboard, goes in at the insertion point the field kept.
+TEST_F(TextControlsTest, SelectingNeedsTheFieldsFocusAndInsertingGoesToItsInsertionPoint) {
     auto field = Make<CPTextField>(P("Loyer"));
-    field->InsertChar('!');
+    auto other = Make<CPTextField>(nullptr, 0xFFFF0000u, 40);
     field->SelectAll();
     std::int16_t start = -1;
     std::int16_t end = -1;
     EXPECT_TRUE(field->GetSelection(start, end));
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, 0);
-    EXPECT_EQ(TextOf(*field), "Loyer");
+    field->InsertChar('!');
+    EXPECT_EQ(TextOf(*field), "Loyer!") << "at the end, where the text set left the insertion point";
     Focus(*field);
-    field->SelectRange(5, 5);
+    field->SelectRange(5, 6);
     field->InsertChar('!');
     field->InsertText(P(" \x88 payer"));
     EXPECT_EQ(TextOf(*field), "Loyer! \x88 payer");
@@ -243,6 +246,13 @@ TEST_F(TextControlsTest, InsertingAndSelectingNeedTheFieldsFocus) {
     field->GetSelection(start, end);
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, 5);
+
+    // The insertion point after "Loyer", then the keyboard to the other field.
+    field->SelectRange(5, 5);
+    Focus(*other);
+    field->InsertText(P(" de mars"));
+    EXPECT_EQ(TextOf(*field), "Loyer de mars! \x88 payer");
+    EXPECT_EQ(TextOf(*other), "");
     field->Clear();
     EXPECT_EQ(TextOf(*field), "");
 }

@@ -21,6 +21,7 @@
 #include "framework/views/CPTextControls.h"
 #include "model/context/QLREditorServices.h"
 #include "model/context/QLRWindowServices.h"
+#include "platform/views/PlatformView.h"
 
 #include <algorithm>
 
@@ -537,8 +538,12 @@ bool QLRUserBudget::FieldHasFocus() {
 }
 
 void QLRUserBudget::InsertInField(ConstStringPtr text) {
-    if (mTextField != nullptr)
-        mTextField->InsertText(text);
+    if (mTextField == nullptr)
+        return;
+    mTextField->InsertText(text);
+    // The list of functions had the keyboard: the field takes it back, to go on typing.
+    if (platform::PlatformView* view = mTextField->GetNSView())
+        view->MakeFirstResponder();
 }
 
 void QLRUserBudget::SelectFieldText() {

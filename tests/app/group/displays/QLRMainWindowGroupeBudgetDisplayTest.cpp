@@ -11,6 +11,16 @@
 #include "framework/lists/CPTableSelection.h"
 #include "framework/views/CPButton.h"
 #include "framework/views/CPViewToolbarView.h"
+#include "platform/dialogs/QtPromptService.h"
+#include "platform/views/PlatformView.h"
+#include "platform/views/PlatformWindow.h"
+#include "tests/testing/ViewTesting.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -89,9 +99,9 @@ protected:
     static CPTableSelection& Selection(Budget& display) {
         return *display.GetTableView()->GetSelection();
     }
-    // The toolbar's button of that command.
-    static CPControl* Button(Budget& display, std::int32_t command) {
-        CPViewToolbarView& toolbar = *display.GetToolbar();
+    // The toolbar's button of that command, or the formula bar's.
+    static CPControl* Button(Budget& display, std::int32_t command, bool formulaBar = false) {
+        CPViewToolbarView& toolbar = formulaBar ? *display.GetFormulaBar() : *display.GetToolbar();
         for (std::uint32_t i = 1; i <= toolbar.CountPanes(); ++i) {
             CPPane* pane = nullptr;
             auto* control = toolbar.GetPaneAt(i, pane) ? dynamic_cast<CPControl*>(pane) : nullptr;
@@ -172,6 +182,59 @@ TEST_F(GroupeBudgetDisplayTest, AFormulaTypedInTheFieldSetsEachCellFromItsOwnAct
         EXPECT_DOUBLE_EQ(Budgeted(display, kMatieres, column), 75.0) << column;
         EXPECT_EQ(Formula(display, kMatieres, column), "") << column;
     }
+}
+
+// A formula typed in the field, the insertion point moved back into it, then "Fonctions" clicked
+// with the mouse and "Réalisé" chosen in the list the desktop shows: the call goes in at the
+// insertion point and the field has the keyboard to go on typing.
+TEST_F(GroupeBudgetDisplayTest, TheFunctionChosenGoesInAtTheFieldsInsertionPoint) {
+    OpenJoinery();
+    Budget& display = ShowBudget();
+    SelectCells(display, {{1, kMatieres}});
+    QWidget* window = Window().GetWindow()->GetNSWindow()->GetWidget();
+    window->activateWindow();
+    testing_views::ProcessEvents();
+    auto* field = qobject_cast<QLineEdit*>(display.GetTextField()->GetNSView()->GetWidget());
+    ASSERT_NE(field, nullptr);
+    testing_views::Click(field, field->rect().center());
+    field->selectAll();
+    QTest::keyClicks(field, "2*+10");
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(field, Qt::Key_Left);
+    ASSERT_TRUE(display.FieldHasFocus());
+
+    platform::QtPromptService desktop;
+    platform::PromptService* scripted = platform::SetPromptService(&desktop);
+    QString offered;
+    testing_views::ModalDriver driver(
+        [&](QWidget* modal) {
+            auto* list = modal->findChild<QAbstractItemView*>();
+            if (list == nullptr)
+                return;
+            const QModelIndex first = list->model()->index(0, 0);
+            offered = first.data().toString();
+            testing_views::Click(list->viewport(), list->visualRect(first).center());
+            // "OK" follows the row chosen on the dialog's next tick.
+            QTimer::singleShot(100, modal, [modal] {
+                for (QPushButton* button : modal->findChildren<QPushButton*>())
+                    if (button->text() == "OK")
+                        testing_views::Click(button, button->rect().center());
+            });
+        },
+        testing_views::ActOnce::kActive);
+    QWidget* fonctions = Button(display, 3700, true)->GetNSView()->GetWidget();
+    testing_views::Click(fonctions, fonctions->rect().center());
+    platform::SetPromptService(scripted);
+    // The window system gives the window the keyboard back once the list has gone.
+    window->activateWindow();
+    testing_views::ProcessEvents();
+    ASSERT_TRUE(driver.Acted());
+    EXPECT_TRUE(offered.startsWith(QString::fromUtf8("Réalisé"))) << offered.toStdString();
+    EXPECT_EQ(Field(display), "2*Réalisé()+10");
+    EXPECT_TRUE(display.FieldHasFocus());
+    EXPECT_TRUE(field->hasFocus());
+    QTest::keyClicks(field, "*3");
+    EXPECT_EQ(Field(display), "2*Réalisé()*3+10");
 }
 
 TEST_F(GroupeBudgetDisplayTest, TheNoteButtonsWantOneCellAlone) {

@@ -21,6 +21,8 @@
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
 #include "documents/group/QLRUserPreferences.h"
+#include "platform/views/CocoaListViewController.h"
+#include "platform/views/qt/ListTableViews.h"
 #include "tests/testing/ViewTesting.h"
 
 #include <QLabel>
@@ -29,6 +31,9 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QWidget>
+
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -398,6 +403,65 @@ TEST_F(GroupeListEditorsTest, TheBudgetItemsHelpHasThreeLines) {
     Select(display, {0});
     ASSERT_NE(LowerDetail(display), nullptr);
     EXPECT_TRUE(LowerDetail(display)->GetUserDetail()->GetFilter()->GetShowBalance());
+}
+
+// A double click in the shown line's "Catégories" column, as the window system sends it: the
+// lower pane lists the operations of the categories chosen at once, as it does once another line
+// and this one are chosen again; a cancelled choice leaves it as it was.
+TEST_F(GroupeListEditorsTest, TheBudgetLinesPaneFollowsTheCategoriesChosenForTheShownLine) {
+    QLRUserPreferences& group = OpenJoinery();
+    QLRMainWindowGroupeListEditor& display = ShowList(1905);
+    CPResourceSet& postes = *display.GetSet();
+    const std::int16_t matieres = postes.GetIDByName(Mac("Matières").GetPtr());
+    const std::int32_t line = LineOf(display, matieres);
+    ASSERT_LT(line, 3);
+    const auto categorie = [&](const char* name) {
+        return static_cast<int>(group.GetCategoriesSet()->GetIDByName(Mac(name).GetPtr()));
+    };
+    const auto listed = [&] {
+        QLRMainWindowDetailSubDisplay* detail = LowerDetail(display);
+        return detail != nullptr ? static_cast<int>(detail->GetUserDetail()->CountItems()) : -1;
+    };
+    Select(display, {line});
+    const int wood = listed();
+    ASSERT_GT(wood, 0) << "the joinery buys wood";
+
+    platform::CocoaNSTableView* table = display.GetListView()->GetListController()->GetTableView();
+    table->LayOutNow();
+    testing_views::ProcessEvents();
+    const QAbstractItemModel& model = *table->model();
+    int column = 0;
+    while (column < model.columnCount() && model.headerData(column, Qt::Horizontal).toString() != QString::fromUtf8("Catégories"))
+        ++column;
+    ASSERT_LT(column, model.columnCount());
+    const QPoint cell = table->visualRect(model.index(line, column)).center();
+
+    const struct {
+        const char* what;
+        std::optional<std::vector<int>> chosen;
+        bool more;  // more operations than the wood alone
+    } cases[] = {
+        {"the rent with the wood", std::vector<int>{categorie("Achats de bois"), categorie("Loyer et charges")}, true},
+        {"cancelled", std::nullopt, true},
+        {"the wood alone again", std::vector<int>{categorie("Achats de bois")}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = listed();
+        const std::int32_t rebuilds = display.CountRebuilds();
+        prompts.ExpectRecordChoices("Matières", c.chosen);
+        testing_views::Click(table->viewport(), cell);
+        testing_views::DoubleClick(table->viewport(), cell);
+        QTest::mouseRelease(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+        const int shown = listed();
+        EXPECT_EQ(display.GetShownRecord(), matieres);
+        EXPECT_EQ(shown > wood, c.more) << shown;
+        EXPECT_EQ(display.CountRebuilds() != rebuilds, shown != before) << "made again only for a change";
+        // What another line, then this one, would show.
+        Select(display, {line == 0 ? 1 : 0});
+        Select(display, {line});
+        EXPECT_EQ(listed(), shown);
+    }
 }
 
 // ---- The split kept in the group ----

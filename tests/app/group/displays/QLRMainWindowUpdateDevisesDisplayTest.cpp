@@ -7,12 +7,16 @@
 #include "app/group/displays/QLRMainWindowUpdateDevisesDisplay.h"
 #include "app/services/currencies/QLRDevisesAssistants.h"
 #include "framework/dialogs/CPAssistantForm.h"
+#include "framework/dialogs/CPAssistantFormPanel.h"
 #include "framework/dialogs/CPFormViewItem.h"
 #include "framework/internet/web/CPWebView.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/views/CPButton.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -87,6 +91,37 @@ TEST_F(UpdateDevisesDisplayTest, OnlyTheOutcomesSuiteLeadsToTheCurrencies) {
             Grab("group-update-devises");
         }
     }
+}
+
+// The first assistant ended with "Suite" then "Fin", as a person does, with no update site set:
+// the outcome is the problem's page, saying that nothing was fetched and why.
+TEST_F(UpdateDevisesDisplayTest, AnUpdateThatFetchedNothingSaysSoAndWhy) {
+    QLRUserPreferences& group = OpenJoinery();
+    const std::int32_t devises = group.GetDevisesSet()->CountResources();
+    Window().ShowDisplay(UpdateDisplay::kDisplayID, false);
+    auto* display = dynamic_cast<UpdateDisplay*>(Window().GetCurrentDisplay());
+    ASSERT_NE(display, nullptr);
+    for (int step = 1; step <= 2; ++step) {
+        CPAssistantForm* first = RunningAssistant();
+        ASSERT_NE(first, nullptr) << step;
+        first->GetNextButton()->Clicked();
+    }
+    testing_views::ProcessEvents();
+    ASSERT_NE(display->GetResultAssistant(), nullptr);
+    CPAssistantFormPanel& panel = *display->GetResultAssistant()->GetCurrentPanel();
+    Str255 text{};
+    EXPECT_EQ(Utf8(panel.GetHeading()->GetTitle(text)), "Un problème est intervenu lors de la mise à jour de vos devises :");
+    std::vector<std::string> texts;
+    for (std::uint32_t i = 1; i <= panel.CountItems(); ++i)
+        if (auto* shown = dynamic_cast<CPFormViewStaticText*>(panel.GetItemAt(i)))
+            texts.push_back(Utf8(shown->GetTitle(text)));
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "Aucun cours n'a été récupéré : aucun site de mise à jour des cours n'est indiqué."),
+              texts.end());
+    EXPECT_EQ(group.GetDevisesSet()->CountResources(), devises);
+    EXPECT_FALSE(testing_views::GrabToPng(display->GetResultAssistant()->GetWindow()->GetNSWindow()->GetWidget(),
+                                          "group-update-devises-rien")
+                     .empty());
 }
 
 TEST_F(UpdateDevisesDisplayTest, TheOutcomePanelGoesWithTheDisplay) {

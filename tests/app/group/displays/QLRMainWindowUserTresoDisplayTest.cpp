@@ -17,6 +17,8 @@
 #include "framework/foundation/text/DateText.h"
 #include "framework/foundation/text/NumberText.h"
 #include "framework/storage/sets/CPResourceSet.h"
+#include "platform/locale/Calendar.h"
+#include "platform/time/Clock.h"
 #include "platform/views/CocoaScrollerViewController.h"
 #include "platform/views/PlatformView.h"
 #include "platform/views/PlatformWindow.h"
@@ -314,5 +316,84 @@ TEST_F(UserTresoDisplayTest, TheWheelMovesTheAmountRuleWithTheCurve) {
     EXPECT_FALSE(testing_views::GrabToPng(Window().GetWindow()->GetNSWindow()->GetWidget(), "groupe-tresorerie-molette")
                      .empty());
 }
+
+// The panel above the curve reads the cursor's day and that day's balances, in every time zone and
+// at either end of the day: at opening on today, after the window is made smaller, after a day is
+// clicked, and when the display comes back to that day. Each case: a zone and a local time of
+// 20 May 2024, some minutes from midnight.
+struct TresorHeaderCase {
+    const char* zone;
+    int hour;
+    int minute;
+};
+
+class UserTresoHeaderTest : public UserTresoDisplayTest, public ::testing::WithParamInterface<TresorHeaderCase> {
+protected:
+    // The panel's first text, the date.
+    static std::string HeaderDate(QLRMainWindowUserTresoDisplay& display) {
+        const std::vector<TresorHeaderPiece> pieces = display.GetHeaderView()->GetPieces();
+        return pieces.empty() ? "(nothing)" : Utf8(pieces.front().text.GetPtr());
+    }
+    // The panel reads the day as a person writes it, with that day's balances, and the curve's
+    // cursor stands on it.
+    static void ExpectDay(QLRMainWindowUserTresoDisplay& display, CPDate day, const std::string& text) {
+        EXPECT_EQ(HeaderDate(display), "Date : " + text + ", ");
+        MontantSet balances;
+        display.GetTotaux()->GetTresorBalancesAt(day, balances);
+        const MontantSet& shown = display.GetHeaderView()->GetFigures().balances;
+        EXPECT_EQ(shown.pointe, balances.pointe) << text;
+        EXPECT_EQ(shown.engage, balances.engage) << text;
+        EXPECT_EQ(shown.prevu, balances.prevu) << text;
+        EXPECT_EQ(display.GetView()->GetCursorPixel(), display.DateToPixel(day)) << text;
+    }
+};
+
+TEST_P(UserTresoHeaderTest, TheHeaderReadsTheCursorsDayAndItsBalances) {
+    const TresorHeaderCase& c = GetParam();
+    platform::SetTimeZoneOverride(c.zone);
+    platform::SetClockOverride(platform::LocalInstant(2024, 5, 20, c.hour, c.minute, 30));
+    const CPDate today = MakeCPDate(20, 5, 2024);
+    // Before the operations of the 15th (the 16th where the day begins fourteen hours ahead).
+    const CPDate chosen = MakeCPDate(10, 5, 2024);
+    QLRMainWindowUserTresoDisplay* display = &ShowAtDefaultSize();
+    ExpectDay(*display, today, "20/05/24");
+    MontantSet before;
+    display->GetTotaux()->GetTresorBalancesAt(chosen, before);
+    EXPECT_NE(before.prevu, display->GetHeaderView()->GetFigures().balances.prevu) << "two days apart in figures";
+
+    // A narrower window fits the curve again; the day stays.
+    Window().GetWindow()->SetFrameRect(PaneRect{20, 20, 700, 1000});
+    testing_views::ProcessEvents();
+    ExpectDay(*display, today, "20/05/24");
+
+    // A click on the chosen day, as the window system queues it.
+    QWidget* curve = display->GetView()->GetNSView()->GetWidget();
+    const platform::ViewRect bounds = display->GetView()->GetNSView()->GetBounds();
+    const QPoint at(display->DateToPixel(chosen) - static_cast<int>(bounds.x), curve->height() / 2);
+    testing_views::PostLeftButton(curve, at, true);
+    testing_views::PostLeftButton(curve, at, false);
+    testing_views::ProcessEvents();
+    ExpectDay(*display, chosen, "10/05/24");
+
+    // Elsewhere, then back: the day chosen, with its own balances.
+    Window().ShowDisplay(1004, false);
+    display = &Show();
+    testing_views::ProcessEvents();
+    ExpectDay(*display, chosen, "10/05/24");
+}
+
+INSTANTIATE_TEST_SUITE_P(ZonesAndMidnights, UserTresoHeaderTest,
+                         ::testing::Values(TresorHeaderCase{"UTC", 0, 0}, TresorHeaderCase{"UTC", 23, 59},
+                                           TresorHeaderCase{"Europe/Paris", 0, 0},
+                                           TresorHeaderCase{"Europe/Paris", 23, 59},
+                                           TresorHeaderCase{"America/Los_Angeles", 0, 0},
+                                           TresorHeaderCase{"America/Los_Angeles", 23, 59},
+                                           TresorHeaderCase{"Pacific/Kiritimati", 0, 0},
+                                           TresorHeaderCase{"Pacific/Kiritimati", 23, 59}),
+                         [](const ::testing::TestParamInfo<TresorHeaderCase>& info) {
+                             std::string name = std::string(info.param.zone) + "_" + std::to_string(info.param.hour);
+                             std::replace(name.begin(), name.end(), '/', '_');
+                             return name;
+                         });
 
 }  // namespace

@@ -128,12 +128,43 @@ protected:
     testing_http::LocalHttpServer server;
 };
 
-TEST_F(DevisesUpdateServerTest, WithoutHostNothingIsFetchedAndTheResultFollows) {
-    QLRUserDevisesUpdateParams params;
-    RunDevisesUpdate(updater, params);
-    EXPECT_EQ(Fetches(), 0);
-    ASSERT_EQ(updater.results.size(), 1u);
-    EXPECT_EQ(updater.results[0].echec, 0);
+// Without the script's address nothing is fetched: the update fails, saying why, and no rate
+// changes.
+TEST_F(DevisesUpdateServerTest, WithoutTheScriptsAddressNothingIsFetchedAndTheFailureSaysWhy) {
+    const struct {
+        const char* what;
+        bool host;
+        bool online;
+        const char* service;  // the service's answer; none: it answers 404
+        const char* reason;
+    } cases[] = {
+        {"no host set", false, true, nullptr, "aucun site de mise \x88 jour des cours n'est indiqu\x8E."},
+        {"no network", true, false, nullptr, "pas de connexion \x88 Internet."},
+        {"the service does not answer", true, true, nullptr,
+         "le site de mise \x88 jour des cours n'a pas r\x8Epondu."},
+        {"the service names no script", true, true, "VERSION\t3\n",
+         "la r\x8Eponse du site de mise \x88 jour des cours est incompl\x8Fte."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetMakerHost(c.host ? "127.0.0.1:" + std::to_string(server.Port()) : "");
+        const platform::Reachability reachable = c.online ? platform::Reachability::kOnline : platform::Reachability::kDisconnected;
+        platform::SetReachabilitySource([reachable] { return reachable; });
+        if (c.service != nullptr)
+            server.Answer("/index.php", testing_http::ScriptedAnswer{200, {}, c.service, 0, "", {}});
+        updater.results.clear();
+        QLRUserDevisesUpdateParams params;
+        RunDevisesUpdate(updater, params);
+        EXPECT_EQ(Fetches(), 0);
+        EXPECT_EQ(params.echec, 1);
+        ASSERT_EQ(updater.results.size(), 1u);
+        EXPECT_EQ(updater.results[0].echec, 1);
+        EXPECT_EQ(Bytes(updater.results[0].message),
+                  std::string("Aucun cours n'a \x8Et\x8E r\x8E" "cup\x8Er\x8E : ") + c.reason);
+        Devise devise;
+        ASSERT_TRUE(Read("USD", devise));
+        EXPECT_EQ(devise.taux, 2.0);
+    }
 }
 
 TEST_F(DevisesUpdateServerTest, TheScriptRunsFromTheCacheWithinADayAndWritesItsTrace) {

@@ -105,6 +105,46 @@ TEST_F(DateTextTest, NoonDatesKeepTheirDayInOtherTimeZones) {
     }
 }
 
+// Days counted by the calendar where the seconds would round them otherwise: across a clock
+// change where noon sits half a day past midnight GMT, and from a period made in Paris read in
+// another zone.
+TEST_F(DateTextTest, CalendarDaysCountTheLocalDays) {
+    const CPDate madeInParis = MakeCPDate(1, 1, 2024);
+    const struct {
+        const char* zone;
+        CPDate from;
+        std::uint32_t day;
+        std::uint32_t month;
+        std::int32_t days;
+    } cases[] = {
+        {"UTC", madeInParis, 20, 5, 140},
+        {"America/Los_Angeles", madeInParis, 20, 5, 140},
+        {"Europe/London", 0, 1, 7, 182},  // from 1 January, noon in winter time
+        {"Europe/London", 0, 1, 1, 0},
+    };
+    for (const auto& c : cases) {
+        platform::SetTimeZoneOverride(c.zone);
+        const CPDate from = c.from != 0 ? c.from : MakeCPDate(1, 1, 2024);
+        const CPDate to = MakeCPDate(c.day, c.month, 2024);
+        EXPECT_EQ(CalendarDaysBetween(from, to), c.days) << c.zone;
+        EXPECT_EQ(CalendarDaysBetween(to, from), -c.days) << c.zone;
+        EXPECT_EQ(CalendarDaysBetween(to, to + 11 * 3600), 0) << c.zone << ": 23:00 the same day";
+    }
+}
+
+// The short date of a day, as a calendar's cursor names it: its local day in every zone, at noon
+// and at either end of the day, where the instant's GMT day would be another.
+TEST_F(DateTextTest, ADaysShortDateIsItsLocalDay) {
+    EXPECT_EQ(Text(DayToPString, 0), "");
+    for (const char* zone : {"Pacific/Kiritimati", "Pacific/Auckland", "Europe/Paris", "UTC", "America/Los_Angeles"}) {
+        platform::SetTimeZoneOverride(zone);
+        for (const std::int64_t instant : {platform::LocalInstant(2026, 12, 18, 0, 0, 30),
+                                           platform::LocalInstant(2026, 12, 18, 12, 0, 0),
+                                           platform::LocalInstant(2026, 12, 18, 23, 59, 30)})
+            EXPECT_EQ(Text(DayToPString, At(instant)), "18/12/26") << zone << " " << instant;
+    }
+}
+
 TEST_F(DateTextTest, ComponentsFollowAChangeOfZoneAfterBeingAskedFor) {
     const CPDate lateEvening = At(1715815800);  // 2024-05-15 23:30 UTC, past midnight in Paris
     platform::SetTimeZoneOverride("UTC");
