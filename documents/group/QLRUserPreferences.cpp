@@ -426,7 +426,7 @@ std::uint32_t QLRUserPreferences::GetRegimeTva() {
 bool QLRUserPreferences::HasPrecompte() {
     // Nothing is withheld from one who declares no artist-author's income: a self-employed
     // person's invoices carry no withholding.
-    return mAuteurActivitePrefs.dispensePrecompte_N == 0 && mAuteurActivitePrefs.DeclaresAuteurIncome();
+    return mAuteurActivitePrefs.dispensePrecompte_N == 0 && DeclaresAuteurIncome();
 }
 
 // ---- QLRMacUserPreferences ---------------------------------------------------------------------

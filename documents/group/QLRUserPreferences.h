@@ -790,6 +790,9 @@ public:
     bool MoveCategorieToFamily(ConstStringPtr categorie, ConstStringPtr family, bool create);
     bool IsAuteurTvaRegime1();
     std::uint32_t GetAuteurTvaRegime();
+    // Whether the group is an artist-author's: its activity settings hold an income of either
+    // year or a membership number. Withholding, or its exemption, concerns no one else.
+    bool DeclaresAuteurIncome() const { return mAuteurActivitePrefs.DeclaresAuteurIncome(); }
     // The account at the position, open or opened hidden; null when it cannot be.
     QLRCompte* TakeCompte(std::int32_t position);
     // What the passes of one shared list work with.

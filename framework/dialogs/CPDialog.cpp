@@ -821,6 +821,11 @@ bool CPDialog::KeyPressed(std::int16_t index, std::uint16_t modifiers, unsigned 
     return object == nullptr || object->KeyPressed(modifiers, key);
 }
 
+bool CPDialog::ReturnMovesOn(std::int16_t index) {
+    const CPDialogItem* object = GetItemObject(index);
+    return object != nullptr && object->ReturnMovesOn();
+}
+
 void CPDialog::KeyDown(std::int16_t index, unsigned char key, std::uint16_t modifiers) {
     if (CPDialogItem* object = GetItemObject(index)) object->KeyDown(key, modifiers);
 }

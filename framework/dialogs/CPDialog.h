@@ -142,6 +142,7 @@ private:
     bool HasItemObject(std::int16_t index) override { return GetItemObject(index) != nullptr; }
     void SetPendingValue(std::int16_t index, std::int32_t value, bool changed) override;
     bool KeyPressed(std::int16_t index, std::uint16_t modifiers, unsigned char key) override;
+    bool ReturnMovesOn(std::int16_t index) override;
     bool IsTextList(std::int16_t index) override;
     void GetRowText(std::int16_t index, std::int32_t row, unsigned char* text) override;
     bool GetRowColor(std::int16_t index, std::int32_t row, std::uint16_t& red, std::uint16_t& green,

@@ -49,6 +49,10 @@ public:
     virtual bool AcceptsFocus() const { return mAcceptsFocus; }
     // False keeps the key out of the field.
     virtual bool KeyPressed(std::uint16_t, unsigned char) { return true; }
+    // A field where Return goes on to the next item, as Tab does, rather than to the default
+    // button: one of a row of fields typed one after the other.
+    void SetReturnMovesOn(bool movesOn) { mReturnMovesOn = movesOn; }
+    bool ReturnMovesOn() const { return mReturnMovesOn; }
     virtual void KeyDown(unsigned char, std::uint16_t) {}
     // True: the hit ends the dialog once every item validates.
     virtual bool HandleMouseDown() { return false; }
@@ -75,6 +79,7 @@ private:
     std::int16_t mIndex;
     bool mDirty = false;
     bool mAcceptsFocus = false;
+    bool mReturnMovesOn = false;
     platform::DialogPort* mController;
     platform::CocoaDialogItem* mPlatformItem;
 };

@@ -25,6 +25,47 @@ constexpr Item kAsk[] = {
     {5, kItemTypeIcon, 23, 13, 32, 32},
 };
 
+// "Confirmer": the question and its two buttons.
+constexpr Item kConfirm[] = {
+    {1, kItemTypeDefaultButton, 287, 75, 100, 20, "OK"},
+    {2, kItemTypeButton, 174, 75, 100, 20, "Annuler"},
+    {3, kItemTypeStaticText, 78, 13, 312, 54, "^0"},
+    {4, kItemTypeIcon, 23, 13, 32, 32},
+};
+
+// "Information": the message and its button, without an icon.
+constexpr Item kInformation[] = {
+    {1, kItemTypeDefaultButton, 287, 59, 100, 20, "OK"},
+    {2, kItemTypeStaticText, 23, 13, 364, 38, "^0"},
+};
+
+constexpr Item kMessage[] = {
+    {1, kItemTypeDefaultButton, 287, 82, 100, 20, "OK"},
+    {2, kItemTypeStaticText, 78, 13, 311, 60, "^0"},
+    {3, kItemTypeIcon, 23, 13, 32, 32},
+};
+
+// "Demander" with its typed characters hidden.
+constexpr Item kPassword[] = {
+    {1, kItemTypeDefaultButton, 287, 80, 100, 20, "OK"},
+    {2, kItemTypeButton, 174, 80, 100, 20, "Annuler"},
+    {3, kItemTypeStaticText, 78, 13, 312, 15, "^0"},
+    {4, kItemTypePasswordText, 83, 41, 294, 16},
+    {5, kItemTypeIcon, 23, 13, 32, 32},
+};
+
+// The picture dialogs: the picture's title is a resource number carried over as two characters.
+constexpr Item kPicture[] = {
+    {1, kItemTypePicture, 10, 10, 307, 82, "\xC3\xB3\x05"},
+    {2, kItemTypeStaticText, 10, 98, 307, 16},
+};
+
+constexpr Item kPictureYesOrNot[] = {
+    {1, kItemTypeDefaultButton, 272, 110, 100, 20, "Oui"},
+    {2, kItemTypeCancelButton, 162, 110, 100, 20, "Non"},
+    {3, kItemTypePicture, 10, 10, 362, 90},
+};
+
 constexpr Item kProgress[] = {
     {1, kItemTypeStaticText, 10, 10, 288, 31, "^0"},
     {2, kItemTypeProgressBar, 10, 45, 290, 14},
@@ -99,6 +140,25 @@ constexpr Item kPrint[] = {
     {12, kItemTypeButton, 107, 221, 95, 20, "Enregistrer"},
     {13, 0},
     {14, 0},
+};
+
+// The invoices' printing note: its message, and an icon the dialog never addresses (beyond its
+// count).
+constexpr Item kFacturesPrint[] = {
+    {1, kItemTypeStaticText, 78, 13, 382, 60, "^0"},
+    {2, kItemTypeIcon, 23, 13, 32, 32},
+};
+
+// One of the bank's contacts.
+constexpr Item kContactBancaire[] = {
+    {3, kItemTypeStaticText, 10, 14, 80, 16, "Nom"},
+    {4, kItemTypeEditText, 95, 10, 255, 16},
+    {5, kItemTypeStaticText, 10, 40, 80, 16, "Fonction"},
+    {6, kItemTypeEditText, 95, 36, 255, 16},
+    {7, kItemTypeStaticText, 10, 66, 80, 16, "Téléphone"},
+    {8, kItemTypeEditText, 95, 62, 150, 16},
+    {2, kItemTypeButton, 170, 105, 80, 20, "Annuler"},
+    {1, kItemTypeDefaultButton, 270, 105, 80, 20, "OK"},
 };
 
 // The events of an account, one row each, with the buttons that set their state.
@@ -952,20 +1012,19 @@ struct Entry {
 constexpr float kH = 1.1f;
 constexpr float kV = 1.2f;
 
-// The catalogue, by id. The application's dialogs without items here get them with the code that
-// runs them.
+// The catalogue, by id.
 const Entry kDefinitions[] = {
     {900, {"Alerte", 3, 41, 45, 400, 113, kH, kV, true, kAlert}},
     {901, {"Demander", 5, 43, 47, 435, 157, kH, kV, true, kAsk}},
-    {902, {"Confirmer", 4, 30, 110, 400, 106, kH, kV, true}},
-    {903, {"Information", 2, 48, 54, 400, 90, kH, kV, true}},
-    {904, {"Message", 3, 41, 45, 399, 113, kH, kV, true}},
-    {905, {"Mot de passe", 5, 43, 47, 435, 157, kH, kV, true}},
+    {902, {"Confirmer", 4, 30, 110, 400, 106, kH, kV, true, kConfirm}},
+    {903, {"Information", 2, 48, 54, 400, 90, kH, kV, true, kInformation}},
+    {904, {"Message", 3, 41, 45, 399, 113, kH, kV, true, kMessage}},
+    {905, {"Mot de passe", 5, 43, 47, 435, 157, kH, kV, true, kPassword}},
     {906, {"Progression", 2, 114, 98, 309, 71, kH, kV, true, kProgress}},
     {907, {"Enumération", 3, 134, 71, 273, 397, kH, kV, true, kEnumeration}},
     {908, {"Enumération/Edition", 8, 90, 93, 385, 270, kH, kV, true, kEnumerationEdit}},
-    {909, {"Picture", 2, 50, 67, 327, 124, kH, kV, true}},
-    {910, {"Picture Yes Or Not", 3, 30, 110, 382, 140, kH, kV, true}},
+    {909, {"Picture", 2, 50, 67, 327, 124, kH, kV, true, kPicture}},
+    {910, {"Picture Yes Or Not", 3, 30, 110, 382, 140, kH, kV, true, kPictureYesOrNot}},
     {960, {"Export", 15, 16, 51, 551, 392, kH, kV, true, kExport}},
     {961, {"Import", 15, 115, 89, 547, 414, kH, kV, true, kImport}},
     {962, {"Impression", 14, 60, 89, 505, 254, kH, kV, true, kPrint}},
@@ -973,7 +1032,7 @@ const Entry kDefinitions[] = {
     {1001, {"Sélection", 40, 41, 64, 650, 465, kH, kV, true, kSelectionMask}},
     {1002, {"Catégorie", 18, 189, 135, 440, 280, kH, kV, true, kCategorie}},
     {1003, {"Affectation", 8, 66, 130, 421, 150, kH, kV, true, kAffectation}},
-    {1041, {"Groupe:Factures:Print", 1, 76, 33, 470, 156, kH, kV, true}},
+    {1041, {"Groupe:Factures:Print", 1, 76, 33, 470, 156, kH, kV, true, kFacturesPrint}},
     {1100, {"Groupe:Compte", 12, 688, 51, 359, 185, kH, kV, false, kUserCompte}},
     {1101, {"Devise", 14, 494, 49, 337, 188, kH, kV, false, kDevise}},
     {1102, {"Poste budgétaire", 6, 106, 86, 291, 157, kH, kV, false, kPoste}},
@@ -988,7 +1047,7 @@ const Entry kDefinitions[] = {
     {1205, {"Compte:Simulation", 32, 85, 74, 507, 265, kH, kV, true, kSimulation}},
     {1206, {"Opération prédéfinie", 51, 89, 106, 543, 395, kH, kV, true, kOpPredefinie}},
     {1207, {"Compte:SousPrédéfinie", 41, 17, 70, 538, 342, kH, kV, true, kSousOpPredefinie}},
-    {1208, {"Contact bancaire", 8, 78, 74, 362, 135, kH, kV, true}},
+    {1208, {"Contact bancaire", 8, 78, 74, 362, 135, kH, kV, true, kContactBancaire}},
     {1209, {"Titre", 69, 129, 60, 433, 700, kH, kV, true, kTitre}},
     {1210, {"Chéquier", 12, 132, 79, 261, 265, kH, kV, true, kChequier}},
     {1211, {"Mode de paiement", 39, 56, 63, 483, 364, kH, kV, true, kMode}},

@@ -33,6 +33,7 @@ constexpr std::uint16_t kLeft = 28;
 constexpr std::uint16_t kRight = 29;
 constexpr std::uint16_t kUp = 30;
 constexpr std::uint16_t kDown = 31;
+constexpr std::uint16_t kEscape = 27;
 
 struct ToolbarButton {
     const char* label;
@@ -503,6 +504,13 @@ bool CPPrintPreview::HandleKeyCommand(std::uint16_t character, std::uint16_t) {
     case kRight:
     case kDown:
         command = preview_command::kNextPage;
+        break;
+    case kEscape:
+        // A preview in a window of its own is left as a dialog is; one shown inside another
+        // window's pane leaves with that window's display.
+        if (GetWindow() == nullptr)
+            return false;
+        command = cp_window::kCloseCommand;
         break;
     default:
         return false;

@@ -1,5 +1,7 @@
 #include "platform/system/SystemInfo.h"
 
+#include "platform/system/Trace.h"
+
 #include <QApplication>
 #include <QAudioFormat>
 #include <QAudioSink>
@@ -152,7 +154,7 @@ void WriteSystemLog(const std::string& line) {
         SystemLogSink()(line);
         return;
     }
-    qInfo("%s", line.c_str());
+    WriteTrace(line);
 }
 
 void SetSystemLogSink(std::function<void(const std::string&)> sink) {
@@ -172,16 +174,10 @@ void SystemLogLines::Add(const std::string& line) {
 void SystemLogLines::Write() {
     if (mEnds.empty())
         return;
-    if (SystemLogSink()) {
-        std::size_t start = 0;
-        for (const std::size_t end : mEnds) {
-            SystemLogSink()(mText.substr(start, end - start));
-            start = end + 1;
-        }
-    } else {
-        // Qt ends the message with its own new line, as it does each line's.
-        mText.pop_back();
-        qInfo("%s", mText.c_str());
+    std::size_t start = 0;
+    for (const std::size_t end : mEnds) {
+        WriteSystemLog(mText.substr(start, end - start));
+        start = end + 1;
     }
     mText.clear();
     mEnds.clear();

@@ -32,14 +32,14 @@ void ActivateApplicationWindows();
 void PlayAlertSound();
 // Replaces the speaker as what PlayAlertSound sounds (tests count the alerts); null restores it.
 void SetAlertSoundSink(std::function<void()> sink);
-// One line of UTF-8 text to the system log (the journal, through Qt's messages).
+// One line of UTF-8 text to the system log: a trace (WriteTrace), which a person's program keeps
+// to itself unless QLR_TRACE asks for it.
 void WriteSystemLog(const std::string& line);
 // Replaces the log as where WriteSystemLog writes (tests read the lines); null restores it.
 void SetSystemLogSink(std::function<void(const std::string&)> sink);
 
-// Lines for the system log held back and written together, at Write or at the end: a run of
-// thousands costs one message and one write instead of one each. A sink still takes them line by
-// line, in order.
+// Lines for the system log held back and written together, at Write or at the end, line by
+// line and in order.
 class SystemLogLines {
 public:
     SystemLogLines() = default;

@@ -123,11 +123,12 @@ void CocoaDialogItem::SetView(PlatformView* container, QWidget* widget, const Vi
 
 namespace {
 
-// The panel: Return and Escape click the button that has them, a close by the window's frame
-// is refused (the dialog ends it).
+// The panel: Return and Escape click the button that has them; an Escape no item took and no
+// button has cancels the dialog whatever has the keyboard (a button, a check box, a pop-up), as
+// it does in a field. A close by the window's frame is refused (the dialog ends it).
 class CocoaDialogPanel final : public QDialog {
 public:
-    CocoaDialogPanel() {
+    explicit CocoaDialogPanel(CocoaDialogController* controller) : mController(controller) {
         setWindowModality(Qt::ApplicationModal);
         setSizeGripEnabled(false);
     }
@@ -140,8 +141,17 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        if (!PerformKeyEquivalent(this, *event))
+        if (PerformKeyEquivalent(this, *event))
+            return;
+        if (event->key() != Qt::Key_Escape || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
             event->ignore();
+            return;
+        }
+        // Typed while the dialog answers its last stop, it waits for the next run, as a field's keys do.
+        if (mController->IsStopping())
+            mController->DeferUntilNextRun(this, std::unique_ptr<QEvent>(event->clone()));
+        else
+            mController->DidReceiveEscape();
     }
     void closeEvent(QCloseEvent* event) override {
         if (mClosing)
@@ -156,6 +166,7 @@ protected:
     }
 
 private:
+    CocoaDialogController* mController;
     QPointer<QWidget> mContent;
     bool mClosing = false;
 };
@@ -178,7 +189,7 @@ struct CocoaDialogController::Impl {
 };
 
 CocoaDialogController::CocoaDialogController(DialogClient* dialog) : mImpl(std::make_unique<Impl>()), mDialog(dialog) {
-    auto* panel = new CocoaDialogPanel;
+    auto* panel = new CocoaDialogPanel(this);
     mImpl->panel = panel;
     panel->resize(800, 500);
     auto* content = new QWidget(panel);
@@ -358,6 +369,13 @@ bool CocoaDialogController::FieldKeyPressed(std::int16_t index, unsigned char ke
     if (dialog == nullptr)
         return true;
     return GuardedResult("touche d'un champ", true, [&] { return dialog->KeyPressed(index, modifiers, key); });
+}
+
+bool CocoaDialogController::FieldReturnMovesOn(std::int16_t index) {
+    DialogClient* dialog = GetCPDialogItemAtIndex(index);
+    if (dialog == nullptr)
+        return false;
+    return GuardedResult("touche d'un champ", false, [&] { return dialog->ReturnMovesOn(index); });
 }
 
 void CocoaDialogController::SetLastEvent(const void* event, std::uint64_t timestamp) {

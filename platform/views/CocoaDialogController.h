@@ -97,6 +97,8 @@ public:
     void DidReceiveEscape() { StopRun(2); }
     // The item object's key filter; true when the index has none.
     bool FieldKeyPressed(std::int16_t index, unsigned char key, std::uint16_t modifiers);
+    // Whether Return in the field of that index goes on to the next item (DialogClient).
+    bool FieldReturnMovesOn(std::int16_t index);
 
     // The key event a field refused last (its address and time): forgotten when its key is
     // released, at the next turn of the event loop and at each run.

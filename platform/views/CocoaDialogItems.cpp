@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -50,9 +51,10 @@ ClassicRect Adjusted(ClassicRect position, int topShift, int forcedHeight) {
 
 
 // Keys of the edit fields and combo boxes: typed keys go through the item object's key filter as
-// in the forms' fields, Return and Enter stop the run with 1, Escape with 2, Tab and back-tab
-// pass; Ctrl+A, C, V and X select all, copy, paste and cut, any other Ctrl key stays in the
-// field. Pastes are not filtered.
+// in the forms' fields, Return and Enter stop the run with 1 (or go on to the next item, as Tab,
+// in a field the dialog says so of), Escape with 2, Tab and back-tab pass; Ctrl+A, C, V and X
+// select all, copy, paste and cut, any other Ctrl key stays in the field. Pastes are not
+// filtered.
 class FieldKeyFilter final : public QObject {
 public:
     // `holder`: the widget the field's keys reach first, when the window system gives it the
@@ -86,12 +88,13 @@ public:
             mController->DeferUntilNextRun(watched, std::unique_ptr<QEvent>(event->clone()));
             return true;
         }
-        return GuardedResult("touche d'un champ", true, [&] { return Filter(*static_cast<QKeyEvent*>(event)); });
+        return GuardedResult("touche d'un champ", true,
+                             [&] { return Filter(watched, *static_cast<QKeyEvent*>(event)); });
     }
 
 private:
     // True when the key is consumed.
-    bool Filter(const QKeyEvent& event) {
+    bool Filter(QObject* watched, const QKeyEvent& event) {
         if (mController->IsLastEvent(&event, event.timestamp()))
             return false;
         if (event.modifiers() & Qt::ControlModifier) {
@@ -106,7 +109,14 @@ private:
         }
         switch (event.key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: mController->DidReceiveReturn(); return true;
+        case Qt::Key_Enter:
+            if (mController->FieldReturnMovesOn(mIndex)) {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QCoreApplication::sendEvent(watched, &tab);
+            } else {
+                mController->DidReceiveReturn();
+            }
+            return true;
         case Qt::Key_Escape: mController->DidReceiveEscape(); return true;
         case Qt::Key_Tab:
         case Qt::Key_Backtab: return false;

@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <string_view>
 #include <unistd.h>
 
 namespace platform {
@@ -98,6 +99,25 @@ const char kInputBorderScript[] =
     "  walk(document);"
     "})();";
 
+// The engine's own report at its start (its sandbox off as asked, the graphics it found), which
+// Qt's messages would print on the terminal a person started the program from.
+bool IsWebEngineStartReport(QtMsgType type, const char* category, const QString& message) {
+    if (type != QtInfoMsg || category == nullptr)
+        return false;
+    const std::string_view name(category);
+    return name == "qt.webenginecontext" ||
+           (name == "default" && message == QLatin1String("Sandboxing disabled by user."));
+}
+
+QtMessageHandler gMessagesBeforeEngine = nullptr;
+
+void LeaveOutWebEngineStartReport(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (IsWebEngineStartReport(type, context.category, message))
+        return;
+    if (gMessagesBeforeEngine != nullptr)
+        gMessagesBeforeEngine(type, context, message);
+}
+
 }  // namespace
 
 bool WebEngineSandboxed(unsigned effectiveUserId) {
@@ -109,6 +129,14 @@ void PrepareWebEngine() {
     if (prepared)
         return;
     prepared = true;
+    gMessagesBeforeEngine = qInstallMessageHandler(LeaveOutWebEngineStartReport);
+    // The engine's own log (a graphics process slow to answer, say) keeps to its fatal errors
+    // unless the flags given choose its level.
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--log-level")) {
+        flags.append(flags.isEmpty() ? "" : " ").append("--log-level=3");
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
     if (WebEngineSandboxed(static_cast<unsigned>(geteuid())))
         return;
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

@@ -17,7 +17,8 @@ namespace platform {
 // The engine's sandbox, a function of the effective user id: off for root, where it cannot run.
 bool WebEngineSandboxed(unsigned effectiveUserId);
 // Before the engine first starts: turns the sandbox off when the program runs as root, writing
-// one trace line saying so. Later calls do nothing. The controller calls it.
+// one trace line saying so, and leaves the engine's start report out of Qt's messages. Later
+// calls do nothing. The controller calls it.
 void PrepareWebEngine();
 
 class CocoaWebViewController : public CocoaViewController {

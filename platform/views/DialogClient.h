@@ -59,6 +59,9 @@ public:
     virtual void SetPendingValue(std::int16_t index, std::int32_t value, bool changed) = 0;
     // The item's key filter: false keeps the Mac Roman character out.
     virtual bool KeyPressed(std::int16_t index, std::uint16_t modifiers, unsigned char key) = 0;
+    // Whether Return in the field moves the keyboard on to the next item, as Tab does, instead
+    // of ending the run as the default button.
+    virtual bool ReturnMovesOn(std::int16_t) { return false; }
     // The dialog's quit-key test: true when the key ends the wait, with the code it gives (the
     // code stays -1 when it gives none).
     virtual bool HandleListKey(unsigned char key, std::uint16_t modifiers, std::int32_t& code) = 0;

@@ -331,6 +331,7 @@ protected:
                        {"QLR_E2E_GROUP", SampleGroup().string()},
                        {"QLR_E2E_FRAME", frame},
                        {"QTWEBENGINE_DISABLE_SANDBOX", "1"},
+                       {"QLR_TRACE", ""},
                        {"ASAN_OPTIONS", asanOptions}});
         Child program({QLR_PROGRAM}, environment, (temp.Path() / ("quillora-" + road + ".log")).string());
         EXPECT_TRUE(program.Started());
@@ -355,6 +356,12 @@ protected:
         for (const std::string& line : lines)
             steps += line.rfind("ok ", 0) == 0 ? 1 : 0;
         return lines;
+    }
+
+    // What the program wrote on its standard output and error along the road.
+    std::string ProgramOutput(const std::string& road) const {
+        std::ifstream log(temp.Path() / ("quillora-" + road + ".log"));
+        return std::string(std::istreambuf_iterator<char>(log), {});
     }
 
     // The operations of an account of the sample group (or of the group given), as the project's
@@ -509,6 +516,9 @@ TEST_F(EndToEndTest, APersonsDayIsFoundTheNextDay) {
         if (line.rfind("cadre ", 0) == 0)
             frame = line.substr(6);
     EXPECT_FALSE(frame.empty()) << "pas de cadre de fenêtre au moment de quitter";
+    // A person's program says nothing on its outputs unless asked (QLR_TRACE): the whole day,
+    // its dialogs, lists, charts and previews, writes no line there.
+    EXPECT_EQ(ProgramOutput("jour"), "");
     const std::vector<KeptOperation> evening = ReadOperations("Compte courant");
     expectTheDaysWork(evening, "le soir");
     Run("lendemain", frame, std::chrono::seconds(240));

@@ -33,6 +33,7 @@ public:
         keys.push_back({index, key});
         return refused.count(key) == 0;
     }
+    bool ReturnMovesOn(std::int16_t index) override { return returnMovesOn.count(index) != 0; }
     bool HandleListKey(unsigned char key, std::uint16_t, std::int32_t& code) override {
         if (key != quitKey)
             return false;
@@ -74,6 +75,7 @@ public:
     int marker = 128;
     std::set<std::int16_t> objects;
     std::set<unsigned char> refused;
+    std::set<std::int16_t> returnMovesOn;
     unsigned char quitKey = 0;
     bool textList = true;
     bool canDrag = true;

@@ -498,9 +498,9 @@ bool PlacementEmpruntDialog::Run(PlacementEmprunt* record) {
                 WriteBack(*record, kind);
             return true;
         case kCalcCancel:
-            if (HasCancelItem())
-                return false;
-            break;
+            // "Annuler", or Escape where the caller shows no "Annuler": the calculator is left
+            // without writing, whoever opened it.
+            return false;
         default:
             if (ChooseRadio(item))
                 break;

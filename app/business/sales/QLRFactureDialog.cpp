@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <iterator>
 
 namespace {
@@ -308,6 +309,11 @@ QLRFactureDialogClass::QLRFactureDialogClass(QLRUserPreferences& group)
             MoveItemBy(item, -kFactureRateRoom, 0);
     }
     FillColumns();
+    // A line is typed field after field: Return goes on along the row, never to OK, which
+    // would end the whole document half typed.
+    for (CPDialogItem* field : std::initializer_list<CPDialogItem*>{
+             &mLineReference, &mLineDesignation, &mLineQuantity, &mLinePU, &mLineRemise, &mLineMontant})
+        field->SetReturnMovesOn(true);
     mTabs.SelectTab(kClientPage);
 }
 

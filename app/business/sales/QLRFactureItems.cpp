@@ -291,11 +291,14 @@ void QLRFactureTotauxItem::Draw(CPGraphicEnv* env, const Rect&) {
     CPPString precompteText;
     if (std::abs(precompte.total) >= kVisible)
         precompteText = FactureText(22, Amount(d, g, totalHT + precompte.total), Amount(d, g, -precompte.total));
-    else
-        precompteText = FactureText(withheld ? 20 : 21);
+    else if (withheld)
+        precompteText = FactureText(20);
+    else if (group.DeclaresAuteurIncome())
+        precompteText = FactureText(21);
     if (std::abs(totalEP) >= kVisible)
         AppendPart(precompteText, FactureText(19, Amount(d, g, totalEP)));
-    env->DrawTextRight(static_cast<std::int16_t>(right - 5), 12, precompteText);
+    if (precompteText.Length() > 0)
+        env->DrawTextRight(static_cast<std::int16_t>(right - 5), 12, precompteText);
 
     env->SetTextStyle(kBold);
     if (regime == 3 || withheld || !mEditor->IsVATApplicable()) {

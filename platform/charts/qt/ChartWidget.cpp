@@ -1,6 +1,7 @@
 #include "platform/charts/ChartViewBase.h"
 
 #include "platform/graphics/qt/PainterContext.h"
+#include "platform/system/Trace.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -8,7 +9,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <cstdio>
 #include <exception>
 
 namespace platform {
@@ -21,9 +21,9 @@ void Guarded(const char* what, F&& call) {
     try {
         call();
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "chart view %s: %s\n", what, error.what());
+        WriteTraceFormat("chart view %s: %s", what, error.what());
     } catch (...) {
-        std::fprintf(stderr, "chart view %s: unknown exception\n", what);
+        WriteTraceFormat("chart view %s: unknown exception", what);
     }
 }
 

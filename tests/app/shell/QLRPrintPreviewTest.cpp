@@ -5,6 +5,7 @@
 #include "framework/views/CPWindow.h"
 #include "platform/graphics/PrintPanels.h"
 #include "platform/time/Timer.h"
+#include "platform/views/PlatformView.h"
 #include "platform/views/PlatformWindow.h"
 
 #include "tests/framework/graphics/SampleInvoice.h"
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
 #include <QWidget>
 
 #include <memory>
@@ -156,6 +159,30 @@ TEST_F(AppPreviewTest, AModuleOutlivesItsPreviewsClosedWindowAndASecondPreview) 
     ASSERT_TRUE(module->ProcessCommand(930));
     module.reset();
     testing_views::ProcessEvents();
+}
+
+// A preview in its own window is left with Escape, as a dialog is, wherever the keyboard is in it;
+// the module forgets it.
+TEST_F(AppPreviewTest, EscapeClosesAPreviewInItsOwnWindow) {
+    PrintedModule module;
+    const PaneRect frame{50, 50, 350, 650};
+    CPWindow window(&module, 1, P("Compte courant"), 0, &frame);
+    module.SetWindow(&window);
+    ASSERT_TRUE(module.ProcessCommand(930));
+    testing_views::ProcessEvents();
+    QLRPrintPreview* preview = module.GetPrintPreview();
+    ASSERT_NE(preview, nullptr);
+    preview->GetWindow()->GetNSWindow()->GetWidget()->activateWindow();
+    // The keyboard on the pages, as a click on them leaves it.
+    QWidget* keys = preview->GetPreviewView()->GetNSView()->GetWidget();
+    keys->setFocus(Qt::MouseFocusReason);
+    testing_views::ProcessEvents();
+    ASSERT_EQ(QApplication::focusWidget(), keys);
+    // Only the press: the window may go with it.
+    QTest::keyPress(keys, Qt::Key_Escape);
+    testing_views::ProcessEvents();
+    EXPECT_EQ(module.GetPrintPreview(), nullptr) << "the preview is still there";
+    module.SetWindow(nullptr);
 }
 
 }  // namespace

@@ -691,6 +691,14 @@ std::vector<RoadStep> ClosingTour() {
              }}};
 }
 
+// A print preview's own window, shown.
+QWidget* PreviewWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowTitle().endsWith(QStringLiteral("{Aperçu}")))
+            return window;
+    return nullptr;
+}
+
 // A click on the main window's toolbar button of that tooltip.
 std::function<void()> ClickToolbarButton(const QString& tip) {
     return [tip] {
@@ -843,10 +851,14 @@ std::vector<RoadStep> Day() {
                             return lacks;
                         return ListShowsSelected(QStringLiteral("Loyer de mai"))();
                     }});
+    // The person leaves the dialog with Escape, wherever the keyboard stayed after OK.
     road.push_back({QStringLiteral("fin-de-saisie"),
                     [] {
-                        if (QWidget* cancel = FindButton(QStringLiteral("Annuler"), ActiveModal()))
-                            ClickWidget(cancel);
+                        const QWidget* keys = QApplication::focusWidget();
+                        Trace(QStringLiteral("Échap, clavier : %1")
+                                  .arg(keys != nullptr ? QString::fromLatin1(keys->metaObject()->className())
+                                                       : QStringLiteral("aucun")));
+                        PressKeys(QStringLiteral("Escape"));
                     },
                     [] {
                         if (ActiveModal() != nullptr)
@@ -875,6 +887,21 @@ std::vector<RoadStep> Day() {
                             return QStringLiteral("le dialogue est encore là");
                         return ListShows(QStringLiteral("Loyer de mai"), QStringLiteral("-750,00"))();
                     }});
+    // The list's print preview in its own window, left with Escape.
+    const QString preview = QStringLiteral("Aperçu avant impression…");
+    road.push_back({QStringLiteral("menu-fichier"), OpenMenu(QStringLiteral("Fichier"), preview),
+                    MenuShown(QStringLiteral("Fichier"), preview)});
+    road.push_back({QStringLiteral("apercu"), ChooseMenuItem(QStringLiteral("Fichier"), preview),
+                    [] { return PreviewWindow() != nullptr ? QString() : QStringLiteral("pas de fenêtre d'aperçu"); }});
+    RoadStep previewLeft{QStringLiteral("apercu-laisse"), [] { PressKeys(QStringLiteral("Escape")); }, [] {
+                             return PreviewWindow() == nullptr ? QString() : QStringLiteral("l'aperçu est encore là");
+                         }};
+    previewLeft.ready = [] {
+        QWidget* shown = PreviewWindow();
+        return shown != nullptr && QApplication::activeWindow() == shown ? QString()
+                                                                         : QStringLiteral("l'aperçu n'a pas le clavier");
+    };
+    road.push_back(std::move(previewLeft));
     road.push_back({QStringLiteral("menu-edition"),
                     [] {
                         if (const std::optional<ListLine> line = FindListLine(QStringLiteral("Loyer de mai")))

@@ -9,9 +9,15 @@
 #include "tests/testing/ViewTesting.h"
 
 #include "platform/dialogs/PromptService.h"
+#include "platform/dialogs/QtPromptService.h"
+#include "platform/time/Timer.h"
 #include "platform/views/PlatformView.h"
+#include "platform/views/PlatformWindow.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -512,6 +518,73 @@ TEST(CPDialogPictures, StandardPanelsMatchTheirDefinitions) {
         const std::string path = testing_views::GrabToPng(panel, "dialog-" + std::to_string(id));
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
     }
+}
+
+// The eight definitions whose items the table once left out, each shown on the desktop's own
+// panel: its items where the definition puts them, inside the window; Return confirms one with a
+// default button, Escape leaves every one, from the item that has the keyboard.
+TEST(CPDialogPictures, TheSmallStandardPanelsShowTheirItemsAndAnswerTheirKeys) {
+    platform::EnsureApplication();
+    platform::QtPromptService desktop;
+    platform::PromptService* scripted = platform::SetPromptService(&desktop);
+    // The keys a run gets from the item that has the keyboard (the panel when none has), and the
+    // run's answer; a run nothing stops is stopped and answers -99.
+    const auto press = [](CPDialog& dialog, Qt::Key key) {
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&dialog] { dialog.GetController()->StopRun(-99); });
+        guard.start(3000);
+        QWidget* panel = dialog.GetController()->DialogPanel()->GetWidget();
+        QTimer::singleShot(0, [panel, key] {
+            QWidget* keys = QApplication::focusWidget();
+            QTest::keyClick(keys != nullptr && keys->window() == panel ? keys : panel, key);
+        });
+        // A field the window system gives the keyboard to as the panel shows reports its entry
+        // first.
+        std::int16_t answer = dialog.WaitForAction();
+        for (int turn = 0; turn < 3 && answer > 2; ++turn)
+            answer = dialog.WaitForAction();
+        return answer;
+    };
+    const struct {
+        std::int32_t id;
+        int built;  // items with a widget: pictures and icons have none
+        bool confirms;
+    } cases[] = {{902, 3, true}, {903, 2, true}, {904, 2, true}, {905, 4, true},
+                 {909, 1, false}, {910, 2, true}, {1041, 1, false}, {1208, 8, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        CPDialog dialog(c.id, nullptr, 1, 2);
+        dialog.Show();
+        testing_views::ProcessEvents();
+        int built = 0;
+        for (const DialogItemDefinition& item : GetDialogDefinition(c.id)->items) {
+            platform::PlatformView* view = dialog.GetItemView(item.index);
+            if (view == nullptr)
+                continue;
+            ++built;
+            const platform::ViewRect frame = view->GetFrame();
+            const auto h = [](int v) { return static_cast<int>(v * static_cast<double>(1.1f)); };
+            const auto v = [](int v) { return static_cast<int>(v * static_cast<double>(1.2f)); };
+            EXPECT_EQ(static_cast<int>(frame.x), h(item.left)) << item.index;
+            EXPECT_NEAR(frame.y, v(item.top), 2) << item.index;
+            EXPECT_EQ(static_cast<int>(frame.width), h(item.left + item.width) - h(item.left)) << item.index;
+            if (item.type == kItemTypePasswordText) {
+                auto* field = qobject_cast<QLineEdit*>(view->GetWidget());
+                ASSERT_NE(field, nullptr);
+                EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+            }
+        }
+        EXPECT_EQ(built, c.built);
+        QWidget* panel = dialog.GetController()->DialogPanel()->GetWidget();
+        EXPECT_EQ(testing_views::WidgetsOutside(panel), std::vector<std::string>{});
+        EXPECT_FALSE(testing_views::GrabToPng(panel, "dialog-" + std::to_string(c.id)).empty());
+        if (c.confirms) {
+            EXPECT_EQ(press(dialog, Qt::Key_Return), 1);
+        }
+        EXPECT_EQ(press(dialog, Qt::Key_Escape), 2);
+    }
+    platform::SetPromptService(scripted);
 }
 
 }  // namespace

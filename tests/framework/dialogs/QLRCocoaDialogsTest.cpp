@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,13 +44,96 @@ TEST(QLRCocoaDialogs, TheCatalogueHoldsFiftyThreeDefinitionsScaledAlike) {
         converting += definition->convert ? 1 : 0;
         EXPECT_FLOAT_EQ(definition->hScale, 1.1f) << id;
         EXPECT_FLOAT_EQ(definition->vScale, 1.2f) << id;
-        for (const DialogItemDefinition& item : definition->items)
-            EXPECT_LE(item.index, definition->count) << id;
+        // The printing note's icon stands beyond its count.
+        for (const DialogItemDefinition& item : definition->items) {
+            if (id != 1041) {
+                EXPECT_LE(item.index, definition->count) << id;
+            }
+        }
     }
     EXPECT_EQ(found, 53);
     EXPECT_EQ(converting, 46);
     EXPECT_STREQ(GetDialogDefinition(1504)->title, "Général:Facture");
     EXPECT_EQ(GetDialogDefinition(1502)->count, 103);
+}
+
+// The eight definitions whose items the table once left to their callers: each has its items,
+// one per index up to its count, and the message of a standard dialog is its "^0" text.
+TEST(QLRCocoaDialogs, TheStandardAndSmallDialogsHaveTheirItems) {
+    const struct {
+        std::int32_t id;
+        std::size_t entries;
+        std::vector<std::int16_t> kinds;  // by index
+    } cases[] = {
+        {902, 4, {kItemTypeDefaultButton, kItemTypeButton, kItemTypeStaticText, kItemTypeIcon}},
+        {903, 2, {kItemTypeDefaultButton, kItemTypeStaticText}},
+        {904, 3, {kItemTypeDefaultButton, kItemTypeStaticText, kItemTypeIcon}},
+        {905, 5, {kItemTypeDefaultButton, kItemTypeButton, kItemTypeStaticText, kItemTypePasswordText, kItemTypeIcon}},
+        {909, 2, {kItemTypePicture, kItemTypeStaticText}},
+        {910, 3, {kItemTypeDefaultButton, kItemTypeCancelButton, kItemTypePicture}},
+        {1041, 2, {kItemTypeStaticText, kItemTypeIcon}},
+        {1208, 8, {kItemTypeDefaultButton, kItemTypeButton, kItemTypeStaticText, kItemTypeEditText,
+                   kItemTypeStaticText, kItemTypeEditText, kItemTypeStaticText, kItemTypeEditText}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const DialogDefinition* definition = GetDialogDefinition(c.id);
+        ASSERT_NE(definition, nullptr);
+        ASSERT_EQ(definition->items.size(), c.entries);
+        std::vector<std::int16_t> kinds(c.kinds.size());
+        for (const DialogItemDefinition& item : definition->items) {
+            ASSERT_GE(item.index, 1);
+            ASSERT_LE(item.index, static_cast<int>(kinds.size()));
+            EXPECT_EQ(kinds[item.index - 1], 0) << "item " << item.index << " twice";
+            kinds[item.index - 1] = item.type;
+            EXPECT_GT(item.width, 0) << item.index;
+            EXPECT_GT(item.height, 0) << item.index;
+            EXPECT_LE(item.left + item.width, definition->width) << item.index;
+            EXPECT_LE(item.top + item.height, definition->height) << item.index;
+            if (item.type == kItemTypeStaticText && c.id < 906 && item.title != nullptr) {
+                EXPECT_STREQ(item.title, "^0");
+            }
+        }
+        EXPECT_EQ(kinds, c.kinds);
+    }
+    const auto title = [](std::int32_t id, int index) {
+        for (const DialogItemDefinition& item : GetDialogDefinition(id)->items)
+            if (item.index == index)
+                return std::string(item.title != nullptr ? item.title : "");
+        return std::string("?");
+    };
+    EXPECT_EQ(title(909, 1), "\u00F3\u0005");
+    EXPECT_EQ(title(910, 1), "Oui");
+    EXPECT_EQ(title(910, 2), "Non");
+    EXPECT_EQ(title(905, 2), "Annuler");
+    EXPECT_EQ(title(1208, 7), "Téléphone");
+    EXPECT_EQ(GetDialogDefinition(1041)->count, 1) << "the icon stands beyond the count";
+}
+
+// What the catalogue says of the whole table: how many items of some kinds it holds, the default
+// button as item 1 in 50 definitions and "Annuler" as item 2 in 45.
+TEST(QLRCocoaDialogs, TheTableHoldsTheKindsTheCatalogueCounts) {
+    std::map<std::int16_t, int> kinds;
+    int defaultFirst = 0;
+    int annulerSecond = 0;
+    for (std::int32_t id = 0; id < 2000; ++id) {
+        const DialogDefinition* definition = GetDialogDefinition(id);
+        if (definition == nullptr)
+            continue;
+        for (const DialogItemDefinition& item : definition->items) {
+            ++kinds[item.type];
+            defaultFirst += item.index == 1 && item.type == kItemTypeDefaultButton ? 1 : 0;
+            annulerSecond += item.index == 2 && item.title != nullptr && std::string(item.title) == "Annuler" ? 1 : 0;
+        }
+    }
+    const std::pair<std::int16_t, int> counts[] = {
+        {kItemTypeDefaultButton, 50}, {kItemTypeCancelButton, 1}, {kItemTypePicture, 2},   {kItemTypeIcon, 6},
+        {kItemTypeProgressBar, 1},    {kItemTypePasswordText, 1}, {kItemTypeColorWell, 1}, {kItemTypeTabView, 6},
+    };
+    for (const auto& [kind, count] : counts)
+        EXPECT_EQ(kinds[kind], count) << "kind " << kind;
+    EXPECT_EQ(defaultFirst, 50);
+    EXPECT_EQ(annulerSecond, 45);
 }
 
 TEST(QLRCocoaDialogs, TheExportDialogHasItsFifteenItems) {

@@ -2,11 +2,11 @@
 
 #include "tests/platform/ScopedApplication.h"
 #include "tests/testing/TempFolder.h"
+#include "tests/testing/TraceCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QString>
 
 #include <cstdint>
@@ -144,30 +144,30 @@ private:
     bool mCaught = true;
 };
 
-TEST(WriteSystemLog, EachLineReachesQtsMessagesAsItStandsUnlessInfoIsOff) {
+// The system log's lines are the program's traces: none reaches Qt's messages, which a person's
+// terminal or journal shows; each reaches the trace as it stands, which writes it only when
+// QLR_TRACE asks.
+TEST(WriteSystemLog, EachLineIsATraceAndNoneReachesQtsMessages) {
     QtMessagesCaught caught;
+    testing_trace::TraceCapture traces;
     // Percent signs are the line's own, not a format's.
     platform::WriteSystemLog("LoadGraph Entry 12 %s %d 100 %");
     platform::WriteSystemLog("S\xC3\xA9rie \xC3\xA0 repr\xC3\xA9senter");
-    QLoggingCategory::setFilterRules("default.info=false");
-    platform::WriteSystemLog("tu");
-    QLoggingCategory::setFilterRules("");
     caught.Release();
-    ASSERT_EQ(Logged().size(), 2u);
-    EXPECT_EQ(Logged()[0].type, QtInfoMsg);
-    EXPECT_EQ(Logged()[0].category, "default");
-    EXPECT_EQ(Logged()[0].text, "LoadGraph Entry 12 %s %d 100 %");
-    EXPECT_EQ(Logged()[1].text, "S\xC3\xA9rie \xC3\xA0 repr\xC3\xA9senter");
+    EXPECT_TRUE(Logged().empty());
+    EXPECT_EQ(traces.Lines(),
+              (std::vector<std::string>{"LoadGraph Entry 12 %s %d 100 %", "S\xC3\xA9rie \xC3\xA0 repr\xC3\xA9senter"}));
 }
 
-TEST(SystemLogLines, HeldLinesGoToQtsMessagesAsOneBlockAndToASinkLineByLine) {
+TEST(SystemLogLines, HeldLinesGoOutLineByLineAtWriteOrAtTheEnd) {
     QtMessagesCaught caught;
+    testing_trace::TraceCapture traces;
     {
         platform::SystemLogLines lines;
         lines.Add("LoadGraph Entry 1 %s 100 %");
         lines.Add("");
         lines.Add("S\xC3\xA9rie 2");
-        EXPECT_TRUE(Logged().empty()) << "held until written";
+        EXPECT_TRUE(traces.Lines().empty()) << "held until written";
         lines.Write();
         lines.Write();
         lines.Add("fin");
@@ -175,18 +175,9 @@ TEST(SystemLogLines, HeldLinesGoToQtsMessagesAsOneBlockAndToASinkLineByLine) {
     {
         platform::SystemLogLines none;
     }
-    QLoggingCategory::setFilterRules("default.info=false");
-    {
-        platform::SystemLogLines off;
-        off.Add("tu");
-    }
-    QLoggingCategory::setFilterRules("");
     caught.Release();
-    ASSERT_EQ(Logged().size(), 2u) << "one message a Write, the end's included; none when empty or off";
-    EXPECT_EQ(Logged()[0].type, QtInfoMsg);
-    EXPECT_EQ(Logged()[0].category, "default");
-    EXPECT_EQ(Logged()[0].text, "LoadGraph Entry 1 %s 100 %\n\nS\xC3\xA9rie 2");
-    EXPECT_EQ(Logged()[1].text, "fin");
+    EXPECT_TRUE(Logged().empty());
+    EXPECT_EQ(traces.Lines(), (std::vector<std::string>{"LoadGraph Entry 1 %s 100 %", "", "S\xC3\xA9rie 2", "fin"}));
 
     std::vector<std::string> sunk;
     platform::SetSystemLogSink([&](const std::string& line) { sunk.push_back(line); });

@@ -193,6 +193,56 @@ TEST_F(DialogControllerTest, ReturnAndEscapeInAFieldStopWithOneAndTwoWhateverIts
     }
 }
 
+// Escape cancels the dialog whatever item has the keyboard: a button that has no key of its own,
+// a check box, a pop-up, as well as a field. A key with a modifier is not Escape.
+TEST_F(DialogControllerTest, EscapeStopsWithTwoWhateverItemHasTheKeyboard) {
+    dialog.objects = {4, 5, 6};
+    controller->LoadButtonWithIndex(1, item::kDefaultButton, P("OK"), content, Rect(150, 300, 170, 380), 1);
+    CocoaDialogItem* button =
+        controller->LoadButtonWithIndex(3, item::kButton, P("Calculer"), content, Rect(150, 200, 170, 280), 0);
+    CocoaDialogItem* check = controller->LoadCheckBoxWithIndex(4, item::kCheckBox, P("Op. nulle"), content,
+                                                               Rect(10, 10, 26, 200));
+    CocoaDialogItem* popUp = controller->LoadPopUpWithIndex(5, item::kPopUp, content, Rect(40, 10, 60, 200));
+    popUp->AddEntry(P("Emprunt"));
+    CocoaDialogItem* field =
+        controller->LoadEditFieldWithIndex(6, item::kEditText, P("12"), content, Rect(70, 10, 92, 200));
+    for (CocoaDialogItem* focused : {button, check, popUp, field}) {
+        QWidget* widget = focused->GetView()->GetWidget();
+        ShowPanel();
+        widget->setFocus(Qt::TabFocusReason);
+        testing_views::ProcessEvents();
+        ASSERT_EQ(QApplication::focusWidget(), widget) << widget->metaObject()->className();
+        EXPECT_EQ(RunWith([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }), 2)
+            << widget->metaObject()->className();
+    }
+    button->GetView()->GetWidget()->setFocus(Qt::TabFocusReason);
+    testing_views::ProcessEvents();
+    EXPECT_EQ(RunWith([&] {
+                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape, Qt::ShiftModifier);
+                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+              }),
+              1)
+        << "Shift+Escape does nothing; Return then confirms";
+}
+
+// In a field the dialog says so of, Return goes on to the next item as Tab does; in the others
+// it confirms.
+TEST_F(DialogControllerTest, ReturnInARowFieldGoesOnToTheNextItem) {
+    dialog.objects = {3, 4};
+    dialog.returnMovesOn = {3};
+    auto* reference = Widget<QLineEdit>(
+        controller->LoadEditFieldWithIndex(3, item::kEditText, P("LIV-01"), content, Rect(10, 10, 32, 120)));
+    auto* designation = Widget<QLineEdit>(
+        controller->LoadEditFieldWithIndex(4, item::kEditText, P("Livre"), content, Rect(10, 130, 32, 300)));
+    ShowPanel();
+    reference->setFocus(Qt::TabFocusReason);
+    testing_views::ProcessEvents();
+    EXPECT_EQ(RunWith([&] { QTest::keyClick(reference, Qt::Key_Return); }), 4) << "the next field's entry";
+    EXPECT_EQ(QApplication::focusWidget(), designation);
+    EXPECT_EQ(reference->text(), "LIV-01");
+    EXPECT_EQ(RunWith([&] { QTest::keyClick(designation, Qt::Key_Return); }), 1);
+}
+
 // Keys typed before the dialog has answered a stop reach it after that answer, in their order: a
 // Return right after a letter still confirms; digits typed into a field just entered stay when
 // the dialog empties that field on its entry.

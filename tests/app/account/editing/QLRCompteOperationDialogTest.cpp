@@ -46,6 +46,31 @@ constexpr int kModeTitle = 27;
 constexpr int kOpStatus = 35;
 constexpr int kOpDatePointe = 55;
 
+// On the desktop's panel, as a person types: a click in the amount, all of it selected, the text.
+void TypeAmount(QLineEdit* amount, const char* text) {
+    QTest::mouseClick(amount, Qt::LeftButton);
+    amount->selectAll();
+    QTest::keyClicks(amount, text);
+}
+
+// Clicks the shown panel's button of that title, if it has one.
+void ClickButton(QWidget* modal, const char* title) {
+    if (!modal->isVisible())
+        return;
+    for (QPushButton* button : modal->findChildren<QPushButton*>())
+        if (button->text() == title)
+            button->click();
+}
+
+// The run of a new operation, the dialog staying for the next one; true when it was confirmed.
+bool RunNew(QLRCompteOperationDialog& dialog, Operation& operation) {
+    std::uint8_t continueFlag = 1;
+    std::uint8_t splitFlag = 0;
+    std::uint16_t splitPredID = 0;
+    return dialog.Run(true, false, false, 0, 0, operation, continueFlag, splitFlag, splitPredID, nullptr, nullptr,
+                      nullptr, nullptr);
+}
+
 TEST_F(OperationDialogTest, AnEmptyAmountKeepsOkDisabledUntilTheOperationIsNull) {
     auto dialog = MakeDialog();
     Operation operation = NewOperation();
@@ -419,9 +444,7 @@ TEST_F(OperationDialogTest, ACategoryPickedWithTheMouseReachesTheOperation) {
         ASSERT_NE(combo, nullptr);
         ASSERT_NE(amount, nullptr);
         testing_views::ModalDriver driver([&](QWidget* modal) {
-            QTest::mouseClick(amount, Qt::LeftButton);
-            amount->selectAll();
-            QTest::keyClicks(amount, "12,50");
+            TypeAmount(amount, "12,50");
             QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 8, combo->height() / 2));
             QTimer::singleShot(100, modal, [&, modal] {
                 QAbstractItemView* list = combo->view();
@@ -436,11 +459,7 @@ TEST_F(OperationDialogTest, ACategoryPickedWithTheMouseReachesTheOperation) {
                 });
             });
         }, testing_views::ActOnce::kActive);
-        std::uint8_t continueFlag = 1;
-        std::uint8_t splitFlag = 0;
-        std::uint16_t splitPredID = 0;
-        accepted = dialog.Run(true, false, false, 0, 0, operation, continueFlag, splitFlag, splitPredID, nullptr,
-                              nullptr, nullptr, nullptr);
+        accepted = RunNew(dialog, operation);
     }
     platform::SetPromptService(scripted);
     EXPECT_TRUE(listShown) << "the click on the arrow opens the list";
@@ -476,9 +495,7 @@ TEST_F(OperationDialogTest, ReturnInAPopUpFieldAfterAChoiceInItsListConfirms) {
             QLineEdit* amount = qobject_cast<QLineEdit*>(dialog.GetPlatformItem(kOpAmount)->GetView()->GetWidget());
             ASSERT_NE(combo, nullptr);
             testing_views::ModalDriver driver([&](QWidget* modal) {
-                QTest::mouseClick(amount, Qt::LeftButton);
-                amount->selectAll();
-                QTest::keyClicks(amount, "12,50");
+                TypeAmount(amount, "12,50");
                 QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 8, combo->height() / 2));
                 QTimer::singleShot(100, modal, [&, modal] {
                     QAbstractItemView* list = combo->view();
@@ -501,22 +518,60 @@ TEST_F(OperationDialogTest, ReturnInAPopUpFieldAfterAChoiceInItsListConfirms) {
                         // own check finds it open.
                         QTimer::singleShot(1000, modal, [modal, combo] {
                             combo->hidePopup();
-                            if (modal->isVisible())
-                                for (QPushButton* button : modal->findChildren<QPushButton*>())
-                                    if (button->text() == "Annuler")
-                                        button->click();
+                            ClickButton(modal, "Annuler");
                         });
                     });
                 });
             }, testing_views::ActOnce::kActive);
-            std::uint8_t continueFlag = 1;
-            std::uint8_t splitFlag = 0;
-            std::uint16_t splitPredID = 0;
-            accepted = dialog.Run(true, false, false, 0, 0, operation, continueFlag, splitFlag, splitPredID, nullptr,
-                                  nullptr, nullptr, nullptr);
+            accepted = RunNew(dialog, operation);
         }
         ASSERT_NE(focused, nullptr);
         EXPECT_TRUE(accepted) << "Return in " << focusedClass;
+    }
+    platform::SetPromptService(scripted);
+}
+
+// On the real panel, as a person leaves it: an amount typed, then the keyboard taken to a button, a
+// check box or the pop-up, and Escape pressed there. The dialog is cancelled each time and the
+// operation keeps its amount.
+TEST_F(OperationDialogTest, EscapeCancelsWhateverItemHasTheKeyboard) {
+    constexpr std::int16_t kSaisiePopUp = 58;
+    platform::EnsureApplication();
+    platform::QtPromptService desktop;
+    platform::PromptService* scripted = platform::SetPromptService(&desktop);
+    for (const std::int16_t item : {std::int16_t(kOk), std::int16_t(kFictive), kSaisiePopUp}) {
+        SCOPED_TRACE(item);
+        Operation operation = NewOperation();
+        const double before = operation.montant;
+        bool accepted = true;
+        bool leftOpen = false;
+        std::string focused;
+        {
+            QLRCompteOperationDialog dialog(&group, compte.get(), group.GetEnumDialogPosition());
+            QWidget* target = dialog.GetPlatformItem(item)->GetView()->GetWidget();
+            QLineEdit* amount = qobject_cast<QLineEdit*>(dialog.GetPlatformItem(kOpAmount)->GetView()->GetWidget());
+            testing_views::ModalDriver driver([&](QWidget* modal) {
+                TypeAmount(amount, "12,50");
+                // Once the dialog has taken the amount in (OK is enabled by it).
+                QTimer::singleShot(100, modal, [&, modal] {
+                    target->setFocus(Qt::TabFocusReason);
+                    QWidget* keys = QApplication::focusWidget();
+                    focused = keys != nullptr ? keys->metaObject()->className() : "";
+                    EXPECT_EQ(keys, target) << "the keyboard is not on the item but on " << focused;
+                    QTest::keyClick(keys != nullptr ? keys : target, Qt::Key_Escape);
+                    // Left open by an Escape not taken: "Annuler" ends it before the driver's
+                    // own check finds it open.
+                    QTimer::singleShot(1000, modal, [&leftOpen, modal] {
+                        leftOpen = modal->isVisible();
+                        ClickButton(modal, "Annuler");
+                    });
+                });
+            }, testing_views::ActOnce::kActive);
+            accepted = RunNew(dialog, operation);
+        }
+        EXPECT_FALSE(leftOpen) << "Escape in " << focused << " left the dialog open";
+        EXPECT_FALSE(accepted) << "Escape in " << focused;
+        EXPECT_EQ(operation.montant, before);
     }
     platform::SetPromptService(scripted);
 }

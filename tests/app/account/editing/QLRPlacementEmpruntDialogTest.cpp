@@ -8,7 +8,16 @@
 #include "app/account/editing/QLRRecordEditors.h"
 #include "framework/lists/CPClipboard.h"
 #include "model/records/OperationRecords.h"
+#include "platform/dialogs/QtPromptService.h"
 #include "platform/memory/Handles.h"
+#include "platform/time/Timer.h"
+#include "tests/testing/ViewTesting.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -236,14 +245,55 @@ TEST_F(PlacementEmpruntTest, OkWithoutCalculerStoresTheInsurancePerMonthAndAnnul
     EXPECT_EQ(std::memcmp(&before, &record, sizeof record), 0);
 }
 
-TEST_F(PlacementEmpruntTest, WithoutCancelButtonEscapeDoesNotEndTheDialog) {
-    bool cancelShown = true;
-    prompts.ExpectDialog(kCalculatorDialog)
-        .Look([&cancelShown](platform::DialogPort& panel) { cancelShown = IsShown(panel, kCalcCancel); })
-        .PressEscape()
-        .Click(kCalcOk);
-    EXPECT_TRUE(Edit(false));
-    EXPECT_FALSE(cancelShown);
+// On the real panel, as a person leaves it: an amount typed, the keyboard on the kind's pop-up or
+// in a field, and Escape. The calculator is left without writing, "Annuler" shown or not (the
+// container's commands show none).
+TEST_F(PlacementEmpruntTest, EscapeLeavesTheCalculatorWithoutWritingWhateverHasTheKeyboard) {
+    platform::EnsureApplication();
+    platform::QtPromptService desktop;
+    platform::PromptService* scripted = platform::SetPromptService(&desktop);
+    for (const bool withCancel : {false, true}) {
+        for (const int item : {kCalcKind, kCalcLoanRate}) {
+            SCOPED_TRACE(testing::Message() << (withCancel ? "with" : "without") << " Annuler, item " << item);
+            const PlacementEmprunt before = record;
+            bool cancelShown = !withCancel;
+            bool onItem = false;
+            bool leftOpen = false;
+            testing_views::ModalDriver driver([&](QWidget* modal) {
+                auto* amount = modal->findChild<QLineEdit*>(QStringLiteral("qlrDialogItem%1").arg(kCalcLoanAmount));
+                auto* target = modal->findChild<QWidget*>(QStringLiteral("qlrDialogItem%1").arg(item));
+                auto* cancel = modal->findChild<QWidget*>(QStringLiteral("qlrDialogItem%1").arg(kCalcCancel));
+                ASSERT_TRUE(amount != nullptr && target != nullptr && cancel != nullptr);
+                cancelShown = cancel->isVisible();
+                QTest::mouseClick(amount, Qt::LeftButton);
+                amount->selectAll();
+                QTest::keyClicks(amount, "5000");
+                target->setFocus(Qt::TabFocusReason);
+                onItem = QApplication::focusWidget() == target;
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                // Left open by an Escape not taken: "Annuler", else OK, ends it before the
+                // driver's own check finds it open.
+                QTimer::singleShot(1000, modal, [&leftOpen, modal] {
+                    if (!modal->isVisible())
+                        return;
+                    leftOpen = true;
+                    for (const char* title : {"Annuler", "OK"})
+                        for (QPushButton* button : modal->findChildren<QPushButton*>())
+                            if (button->isVisible() && button->text() == title) {
+                                button->click();
+                                return;
+                            }
+                });
+            }, testing_views::ActOnce::kActive);
+            EXPECT_FALSE(Edit(withCancel));
+            EXPECT_FALSE(leftOpen) << "Escape left the calculator open";
+            EXPECT_TRUE(driver.Acted());
+            EXPECT_TRUE(onItem) << "the keyboard reached the item";
+            EXPECT_EQ(cancelShown, withCancel);
+            EXPECT_EQ(std::memcmp(&before, &record, sizeof record), 0);
+        }
+    }
+    platform::SetPromptService(scripted);
 }
 
 TEST_F(PlacementEmpruntTest, TheAmortisationPanelComesAfterCalculerAndCopiesTheSchedule) {

@@ -185,32 +185,48 @@ TEST_F(FactureItemsTest, ADoubleClickEditsTheArticleOrBeeps) {
     EXPECT_EQ(beeps, 2);
 }
 
+// The withholding's exemption is said only to an artist-author (a membership number here): no
+// one else has withholding to be exempt from.
 TEST_F(FactureItemsTest, TheTotalsBlockShowsRatesWithholdingAndEcoParticipation) {
     const Rect frame{0, 0, 27, 524};
-    {
-        SCOPED_TRACE("two rates, in the order they first occur, the empty one left out");
-        Facture facture = NewDocument();
-        facture.header.date = MakeCPDate(15, 1, 2024);
-        facture.header.precompte = 0;
-        facture.AddLigne(Ligne(articleLivre, 1, 100, taux20));
-        facture.AddLigne(Ligne(articleCafe, 2, 50, taux55, 0, 1.5));
-        facture.AddLigne(Ligne(articleLivre, 1, 10, tauxExport));
-        auto editor = Editor(facture);
-        EXPECT_EQ(DrawItem(*editor, 45, frame),
-                  (std::vector<std::string>{"TVA 20,0 = 20,00, TVA 5,5 = 5,50", "Dispense de précompte, Eco participation : 3,00",
-                                            "235,50 TTC", "25,50 TVA, ", "210,00 HT, "}));
-    }
-    {
-        SCOPED_TRACE("without VAT the amount to pay alone");
-        SetRegime(2);
-        Facture facture = NewDocument();
-        facture.header.date = MakeCPDate(15, 1, 2024);
-        facture.header.precompte = 0;
-        facture.header.regimeTva = 2;
-        facture.AddLigne(Ligne(articleLivre, 1, 100, 0));
-        auto editor = Editor(facture);
-        EXPECT_EQ(DrawItem(*editor, 45, frame),
-                  (std::vector<std::string>{"Franchise de TVA", "Dispense de précompte", "Net à payer : 100,00 €"}));
+    for (const bool auteur : {false, true}) {
+        SCOPED_TRACE(auteur ? "an artist-author exempt this year" : "no artist-author");
+        QLRUserAuteurActivitePrefs activite;
+        group.GetAuteurActivitePrefs(activite);
+        SetText(activite.numero, auteur ? "A123456" : "");
+        activite.dispensePrecompte_N = 1;
+        group.SetAuteurActivitePrefs(activite, false);
+        const std::string dispense = auteur ? "Dispense de précompte" : "";
+        const auto shown = [&](std::vector<std::string> texts) {
+            texts.erase(std::remove(texts.begin(), texts.end(), std::string()), texts.end());
+            return texts;
+        };
+        {
+            SCOPED_TRACE("two rates, in the order they first occur, the empty one left out");
+            SetRegime(1);
+            Facture facture = NewDocument();
+            facture.header.date = MakeCPDate(15, 1, 2024);
+            facture.header.precompte = 0;
+            facture.AddLigne(Ligne(articleLivre, 1, 100, taux20));
+            facture.AddLigne(Ligne(articleCafe, 2, 50, taux55, 0, 1.5));
+            facture.AddLigne(Ligne(articleLivre, 1, 10, tauxExport));
+            auto editor = Editor(facture);
+            EXPECT_EQ(DrawItem(*editor, 45, frame),
+                      shown({"TVA 20,0 = 20,00, TVA 5,5 = 5,50",
+                             (auteur ? dispense + ", " : "") + "Eco participation : 3,00", "235,50 TTC",
+                             "25,50 TVA, ", "210,00 HT, "}));
+        }
+        {
+            SCOPED_TRACE("without VAT the amount to pay alone");
+            SetRegime(2);
+            Facture facture = NewDocument();
+            facture.header.date = MakeCPDate(15, 1, 2024);
+            facture.header.precompte = 0;
+            facture.header.regimeTva = 2;
+            facture.AddLigne(Ligne(articleLivre, 1, 100, 0));
+            auto editor = Editor(facture);
+            EXPECT_EQ(DrawItem(*editor, 45, frame), shown({"Franchise de TVA", dispense, "Net à payer : 100,00 €"}));
+        }
     }
 }
 

@@ -4,6 +4,14 @@
 
 #include "tests/app/business/sales/SalesTesting.h"
 
+#include "platform/dialogs/QtPromptService.h"
+#include "platform/time/Timer.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -79,6 +87,41 @@ TEST_F(FactureLineEntryTest, TheReferenceIsCompletedFromTheCatalogue) {
         EXPECT_EQ(Run(facture, false), 0);
         EXPECT_EQ(row, c.row);
     }
+}
+
+// On the real panel, as a person types a line: a reference typed in its field and Return. The
+// editor stays, the row filled from the article, the keyboard on the designation; Escape then
+// leaves the document as it was.
+TEST_F(FactureLineEntryTest, ReturnInTheReferenceGoesOnToTheDesignation) {
+    platform::EnsureApplication();
+    platform::QtPromptService desktop;
+    platform::PromptService* scripted = platform::SetPromptService(&desktop);
+    Facture facture = Existing(true);
+    bool stayed = false;
+    std::string focused;
+    std::string designation;
+    testing_views::ModalDriver driver([&](QWidget* modal) {
+        auto* reference = modal->findChild<QLineEdit*>(QStringLiteral("qlrDialogItem%1").arg(kReference));
+        ASSERT_NE(reference, nullptr);
+        QTest::mouseClick(reference, Qt::LeftButton);
+        QTest::keyClicks(reference, "LIV");
+        QTest::keyClick(reference, Qt::Key_Return);
+        QTimer::singleShot(300, modal, [&, modal] {
+            stayed = modal->isVisible();
+            QWidget* keys = QApplication::focusWidget();
+            focused = keys != nullptr ? keys->objectName().toStdString() : "";
+            if (auto* field = modal->findChild<QLineEdit*>(QStringLiteral("qlrDialogItem%1").arg(kDesignation)))
+                designation = field->text().toStdString();
+            if (stayed)
+                QTest::keyClick(keys != nullptr ? keys : modal, Qt::Key_Escape);
+        });
+    }, testing_views::ActOnce::kActive);
+    EXPECT_EQ(Run(facture, false), 0);
+    platform::SetPromptService(scripted);
+    EXPECT_TRUE(stayed) << "Return ended the editor";
+    EXPECT_EQ(focused, "qlrDialogItem36");
+    EXPECT_EQ(designation, "Livre");
+    EXPECT_EQ(Lines(facture), "") << "the document is left as it was";
 }
 
 TEST_F(FactureLineEntryTest, ABarCodeTypedInFullMakesALineAndEmptiesTheRow) {
