@@ -108,9 +108,9 @@ void QLRContainer::FillRecentGroupsMenu() {
     if (groups.empty())
         return;
     mMenuBar->AddMenuItem(ref, CPPString().GetPtr(), 0, 0, 0);
+    const std::vector<CPPString> titles = RecentGroupTitles(groups);
     for (std::size_t i = 0; i < groups.size(); ++i)
-        mMenuBar->AddMenuItem(ref, GetFileSpecName(groups[i], false).GetPtr(),
-                              command::kFirstRecentGroup + static_cast<std::int32_t>(i), 0, 0);
+        mMenuBar->AddMenuItem(ref, titles[i].GetPtr(), command::kFirstRecentGroup + static_cast<std::int32_t>(i), 0, 0);
 }
 
 bool QLRContainer::OpenGroupForUser(const CPFileSpec& file, bool) {

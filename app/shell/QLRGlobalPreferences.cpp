@@ -3,6 +3,8 @@
 #include "framework/foundation/text/CPPString.h"
 #include "platform/mail/MailClientSettings.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 namespace {
@@ -92,6 +94,59 @@ bool QLRGlobalPreferences::RemoveRecentGroup(const CPFileSpec& file) {
     std::vector<CPFileSpec> groups = GetRecentGroups();
     std::erase_if(groups, [&file](const CPFileSpec& group) { return EqualFileSpecs(group, file); });
     return StoreRecentGroups(groups);
+}
+
+namespace {
+
+// The folders of a file's path, outermost first (Mac Roman).
+std::vector<std::string> FolderComponents(const CPFileSpec& file) {
+    const std::string path(reinterpret_cast<const char*>(file.path + 1), file.path[0]);
+    std::vector<std::string> folders;
+    std::size_t start = 0;
+    for (std::size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', start)) {
+        if (slash > start)
+            folders.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return folders;
+}
+
+// The last `count` folders, or the whole path from the root when that is all of them.
+std::string LastFolders(const std::vector<std::string>& folders, std::size_t count) {
+    std::string text = count >= folders.size() ? "/" : "";
+    for (std::size_t n = folders.size() - std::min(count, folders.size()); n < folders.size(); ++n)
+        text += folders[n] + (n + 1 < folders.size() ? "/" : "");
+    return text;
+}
+
+}  // namespace
+
+std::vector<CPPString> RecentGroupTitles(const std::vector<CPFileSpec>& groups) {
+    std::vector<CPPString> names;
+    std::vector<std::vector<std::string>> folders;
+    for (const CPFileSpec& group : groups) {
+        names.push_back(GetFileSpecName(group, false));
+        folders.push_back(FolderComponents(group));
+    }
+    std::vector<CPPString> titles;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        std::vector<std::size_t> namesakes;
+        for (std::size_t j = 0; j < groups.size(); ++j)
+            if (j != i && EqualPStrings(names[i].GetPtr(), names[j].GetPtr(), true))
+                namesakes.push_back(j);
+        if (namesakes.empty()) {
+            titles.push_back(names[i]);
+            continue;
+        }
+        std::size_t count = 1;
+        while (count < folders[i].size() && std::any_of(namesakes.begin(), namesakes.end(), [&](std::size_t j) {
+                   return LastFolders(folders[j], count) == LastFolders(folders[i], count);
+               }))
+            ++count;
+        const std::string place = " \xD1 " + LastFolders(folders[i], count);
+        titles.push_back(CPPString::ConcatTruncated(names[i].GetPtr(), CPPString::FromCStringTruncated(place.c_str(), 255).GetPtr(), 255));
+    }
+    return titles;
 }
 
 bool QLRGlobalPreferences::HasWebUserAgent() const {

@@ -73,6 +73,11 @@ protected:
     bool mHasLastGroup = false;
 };
 
+// How the recent groups read in the menu and the sidebar, in their order: each by its name; two
+// or more of one name (a group and its copy) each followed by " \xD1 " and the last components of
+// its folder, as many as tell it from the others (the whole path when none do).
+std::vector<CPPString> RecentGroupTitles(const std::vector<CPFileSpec>& groups);
+
 class QLR5GlobalPreferences : public QLRGlobalPreferences {
 public:
     // Keeps the group as the last group and stores its place, and puts it first among the recent

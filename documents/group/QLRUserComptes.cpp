@@ -152,6 +152,18 @@ bool QLRUserPreferences::PutUserCompteAt(std::int32_t position, const UserCompte
     return true;
 }
 
+bool QLRUserPreferences::NewComptesArePro() {
+    const std::int32_t count = CountComptes();
+    if (count == 0)
+        return !mMadePersonal;
+    for (std::int32_t position = 1; position <= count; ++position) {
+        UserCompte entry;
+        if (GetUserCompteAt(position, entry) && entry.pro != 0)
+            return true;
+    }
+    return false;
+}
+
 // ---- Files ------------------------------------------------------------------------------------------
 
 bool QLRUserPreferences::GetCompteFileSpec(std::int32_t position, CPFileSpec& file, std::int16_t flag) {
@@ -356,8 +368,13 @@ std::int16_t QLRUserPreferences::AddCompte(const CPFileSpec& file, std::int16_t 
         return 0;
     UserCompte entry;
     entry.alias = static_cast<std::uint16_t>(link);
+    entry.pro = NewComptesArePro() ? 1 : 0;
     CPPString name = GetFileSpecName(file, true);
     comptes->Add(id, name.GetPtr(), &entry, sizeof entry);
+    QLRCompte* open = nullptr;
+    std::int32_t position = 0;
+    if (FindOpenCompteByFileSpec(file, open) && GetCompteIndex(id, position))
+        UpdateCompteEntry(open, position);
     CPFileSpec added = file;
     BroadcastMessage(qlr_user_message::kKind, qlr_user_message::kCompteEntryAdded, &added);
     return id;

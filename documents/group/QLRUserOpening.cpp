@@ -66,6 +66,7 @@ void QLRUserPreferences::Open(bool isNew, bool isCopy, bool checkCurrencies, boo
 }
 
 void QLRUserPreferences::AddDefaultLists(bool personal) {
+    mMadePersonal = personal;
     if (CPResourceSet* categories = GetCategoriesSet()) {
         QLRCategorieDataStructure descriptor(categories);
         ImportDefaultList(kCategoriesDataKind,

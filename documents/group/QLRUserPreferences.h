@@ -242,7 +242,8 @@ public:
     virtual void Open(bool isNew, bool isCopy, bool checkCurrencies, bool addToRecent, bool fifth);
     // The default lists of a new group of its kind, from the application's data: a personal
     // group's categories; a professional group's categories, its sales among them, and the VAT
-    // rates of France. Records of a name already there are left as they are.
+    // rates of France. Records of a name already there are left as they are. A personal group
+    // also keeps, while it is open, that its first account is none of the professional ones.
     void AddDefaultLists(bool personal);
     // Run last by the opening. When a backup is due and switched on, the group and its accounts
     // marked for backups are copied into "<date> <group file>" under "Sauvegardes" in the home
@@ -565,6 +566,9 @@ public:
     // False, nothing read or written, outside 1 to the count.
     bool GetUserCompteAt(std::int32_t position, UserCompte& record);
     bool PutUserCompteAt(std::int32_t position, const UserCompte& record);
+    // Whether an account added now takes part in the professional modules (`pro`): as one of
+    // the group's accounts does; in a group without any, unless it was made personal.
+    bool NewComptesArePro();
     // The application container the group's accounts are opened and made by.
     QLRContainerServices* GetApplication() const { return mApplication; }
     // The detail windows open on the group.
@@ -580,7 +584,8 @@ public:
     // (QLROpenedComptesHold).
     bool HoldsOpenedComptesWrites() const { return mOpenedComptesHolds > 0; }
     // A new entry for the file under `wantedID` (0: a free id), with its reference; 'USER' 5
-    // with the file. 0 when the reference cannot be made.
+    // with the file. 0 when the reference cannot be made. The account open already (one just
+    // made) gives the entry its figures, its kind among them, before anyone hears of it.
     virtual std::int16_t AddCompte(const CPFileSpec& file, std::int16_t wantedID);
     // The entry, its cached file and its reference go ('USER' 6 with the id); the file stays.
     // `clearFactures` unlinks the invoices of that account from it and from its operation.
@@ -1249,6 +1254,8 @@ private:
     QLRLivreComptesInfos mLivreComptesInfos;
     std::uint8_t mClosed = 0;
     std::uint8_t mImporting = 0;
+    // Made as a personal group in this run (its kind is stored nowhere).
+    bool mMadePersonal = false;
     // The records and notes the last transfer file held under id 0 or a negative id.
     std::int32_t mXmdSkipped = 0;
     // The invoices' fields and tags, made once while a transfer file writes every invoice.

@@ -231,6 +231,10 @@ struct CocoaWebViewController::Impl {
     // is no page load for the pane.
     QSet<QUrl> refusedNavigations;
     QUrl ignoredLoad;
+    // The link being decided: its command may ask the person first, and the engine meanwhile
+    // starts its load, held until the answer says whether it is a page load at all.
+    QUrl decidedLink;
+    bool heldStart = false;
     QString userAgent;
 
     WebViewClient* Client() const { return controller != nullptr ? controller->GetCPWebView() : nullptr; }
@@ -252,6 +256,10 @@ struct CocoaWebViewController::Impl {
         client->Loading(PText(url.toString()));
     }
     void LoadingChanged(const QWebEngineLoadingInfo& info);
+    void Started(const QUrl& started);
+    // The answer for the link being decided: a start held meanwhile is told now when the link is
+    // followed, and its load ignored to its end when not.
+    void Decided(bool followed);
     void ReplyShown(const QUrl& shown, const QString& type);
     void NewWindow(QWebEngineNewWindowRequest& request);
 };
@@ -371,6 +379,10 @@ bool CocoaWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
     const PText host(url.host());
     const PText path(url.path());
     const PText query(url.query(QUrl::FullyEncoded));
+    if (isMainFrame) {
+        mImpl->decidedLink = url;
+        mImpl->heldStart = false;
+    }
     ++mDeciding;
     const bool download =
         GuardedResult("lien de téléchargement", false, [&] { return client->IsDownloadFile(host, path, query); });
@@ -381,14 +393,18 @@ bool CocoaWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
     // The controller went while the client answered: nothing of it is left to tell.
     if (mImpl == nullptr)
         return false;
+    // A load started meanwhile is held already: its refusal needs no remembering.
+    const bool held = isMainFrame && mImpl->heldStart;
+    if (isMainFrame)
+        mImpl->Decided(follow);
     if (download) {
         mImpl->requestedDownloads.insert(url);
-        if (isMainFrame)
+        if (isMainFrame && !held)
             mImpl->refusedNavigations.insert(url);
         this->download(url);
         return false;
     }
-    if (!follow && isMainFrame)
+    if (!follow && isMainFrame && !held)
         mImpl->refusedNavigations.insert(url);
     return follow;
 }
@@ -404,24 +420,14 @@ void CocoaWebViewController::Impl::LoadingChanged(const QWebEngineLoadingInfo& i
         return;
     }
     switch (info.status()) {
-    case QWebEngineLoadingInfo::LoadStartedStatus: {
-        resourceCount = resourceFailedCount = resourceCompletedCount = 0;
-        url = info.url();
-        titleSinceStart = false;
-        if (client != nullptr)
-            Guarded("début d'un chargement", [&] { client->LoadStarted(PText(url.toString())); });
-        if (!everStarted) {
-            everStarted = true;
-            // Requests sent before the start are told after it, on a turn of their own.
-            std::vector<QUrl> waiting = std::move(waitingBeforeStart);
-            waitingBeforeStart.clear();
-            CocoaWebViewDelegatePerformObject::Perform(Weak(), [waiting](Impl& impl) {
-                for (const QUrl& requested : waiting)
-                    impl.RequestSent(requested);
-            });
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        if (!decidedLink.isEmpty() && info.url() == decidedLink) {
+            heldStart = true;
+            ignoredLoad = decidedLink;
+            break;
         }
+        Started(info.url());
         break;
-    }
     case QWebEngineLoadingInfo::LoadSucceededStatus: {
         if (client == nullptr)
             break;
@@ -449,6 +455,35 @@ void CocoaWebViewController::Impl::LoadingChanged(const QWebEngineLoadingInfo& i
         break;
     }
     default: break;
+    }
+}
+
+void CocoaWebViewController::Impl::Started(const QUrl& started) {
+    resourceCount = resourceFailedCount = resourceCompletedCount = 0;
+    url = started;
+    titleSinceStart = false;
+    if (WebViewClient* client = Client())
+        Guarded("début d'un chargement", [&] { client->LoadStarted(PText(url.toString())); });
+    if (!everStarted) {
+        everStarted = true;
+        // Requests sent before the start are told after it, on a turn of their own.
+        std::vector<QUrl> waiting = std::move(waitingBeforeStart);
+        waitingBeforeStart.clear();
+        CocoaWebViewDelegatePerformObject::Perform(Weak(), [waiting](Impl& impl) {
+            for (const QUrl& requested : waiting)
+                impl.RequestSent(requested);
+        });
+    }
+}
+
+void CocoaWebViewController::Impl::Decided(bool followed) {
+    const QUrl link = decidedLink;
+    const bool held = heldStart;
+    decidedLink.clear();
+    heldStart = false;
+    if (followed && held && ignoredLoad == link) {
+        ignoredLoad.clear();
+        Started(link);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/program/QLRApplicationStartup.h"
 #include "app/shell/QLRContainer.h"
+#include "app/shell/QLRGlobalPreferences.h"
 #include "app/shell/mainwindow/QLRDisplayRegistry.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserPreferences.h"
@@ -521,15 +522,28 @@ TEST_F(EndToEndTest, APersonsDayIsFoundTheNextDay) {
     EXPECT_EQ(ProgramOutput("jour"), "");
     const std::vector<KeptOperation> evening = ReadOperations("Compte courant");
     expectTheDaysWork(evening, "le soir");
+    // A copy of the group kept in the documents, opened once before the original: both are among
+    // the recent groups, each told by its folder.
+    const fs::path copy = temp.Path() / "home" / "Documents" / "Copie" / "Famille Martin";
+    fs::create_directories(copy);
+    fs::copy(SampleGroup().parent_path(), copy, fs::copy_options::recursive);
+    platform::SetPreferencesFileOverride((temp.Path() / "config" / "Quillora" / "Quillora.ini").string());
+    {
+        QLR5GlobalPreferences preferences;
+        EXPECT_TRUE(preferences.SetLastGroup(testing_files::Spec((copy / "Famille Martin.soc").string())));
+        EXPECT_TRUE(preferences.SetLastGroup(testing_files::Spec(SampleGroup().string())));
+    }
+    platform::SetPreferencesFileOverride("");
     Run("lendemain", frame, std::chrono::seconds(240));
     const std::vector<KeptOperation> morning = ReadOperations("Compte courant");
     expectTheDaysWork(morning, "le lendemain");
     EXPECT_EQ(morning.size(), evening.size());
 }
 
-// A new group made through its assistant, in a folder of its name in the documents folder, with
-// the cheque account its account assistant made beside it: the group's file opens with the
-// project's own documents and lists that account.
+// A new personal group made through its assistant, in a folder of its name in the documents
+// folder, with the cheque account its account assistant made beside it, then a savings account:
+// the group's file opens with the project's own documents and lists both, typed, neither of
+// them among the professional accounts.
 TEST_F(EndToEndTest, ANewGroupIsMadeThroughItsAssistant) {
     steps = 60;  // its pictures from e2e-61 on, after the two days' roads
     Run("nouveau-groupe");
@@ -538,8 +552,18 @@ TEST_F(EndToEndTest, ANewGroupIsMadeThroughItsAssistant) {
     ASSERT_TRUE(fs::exists(group)) << group;
     const std::optional<std::vector<fs::path>> comptes = GroupComptes(group);
     ASSERT_TRUE(comptes.has_value()) << "le groupe ne s'ouvre pas";
-    EXPECT_EQ(*comptes, std::vector<fs::path>{folder / "Compte Ch\xC3\xA8que.cpt"});
-    EXPECT_TRUE(fs::exists(folder / "Compte Ch\xC3\xA8que.cpt"));
+    EXPECT_EQ(*comptes, (std::vector<fs::path>{folder / "Compte Ch\xC3\xA8que.cpt", folder / "Compte \xC3\xA9pargne.cpt"}));
+    for (const fs::path& compte : *comptes)
+        EXPECT_TRUE(fs::exists(compte)) << compte;
+    std::vector<std::pair<int, int>> entries;
+    ASSERT_TRUE(WithGroup(group, [&entries](QLRUserPreferences& preferences) {
+        for (std::int32_t position = 1; position <= preferences.CountComptes(); ++position) {
+            UserCompte entry;
+            if (preferences.GetUserCompteAt(position, entry))
+                entries.emplace_back(entry.type, entry.pro);
+        }
+    }));
+    EXPECT_EQ(entries, (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}})) << "(type, pro) of each entry";
 }
 
 // A group whose file was overwritten in part, chosen through "Ouvrir un groupe de comptes…": the

@@ -6,6 +6,7 @@
 #include "app/account/editing/QLRCompteOperationDialog.h"
 
 #include "app/account/editing/QLROperationFields.h"
+#include "documents/account/QLRCompteFileNames.h"
 #include "documents/account/QLRCompteProviders.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/CPPrompts.h"
@@ -211,7 +212,8 @@ void QLRCompteOperationDialog::UpdateTitle(ConstStringPtr text) {
         Str255 name;
         targets->GetName(static_cast<std::int16_t>(mVirementTarget), name);
         CPPString suffix = CPPString::FromStringList(kRulesDialogTexts, kVirementSuffix);
-        ReplaceParam(suffix, 1, name);
+        // A destination is named by its account's file: the title reads the account's name.
+        ReplaceParam(suffix, 1, WithoutCptExtension(name).GetPtr());
         title.Append(suffix);
     }
     title.CopyTo(mTitle);

@@ -2,6 +2,7 @@
 // rows, the remembered states of groups, and what a group row says and sums.
 
 #include "app/business/invoices/QLRUserFactures.h"
+#include "documents/account/QLRCompteFileNames.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
@@ -391,7 +392,9 @@ void QLRUserFactures::GetGroupLabel(const FacturesDataItem& row, StringPtr text)
         GroupRecordName(group.GetModesSet(), header.mode, text);
         break;
     case group_key::kCompte:
+        // An entry is named by its account's file: the heading reads the account's name.
         GroupRecordName(group.GetComptesSet(), header.compte, text);
+        WithoutCptExtension(text).CopyTo(text);
         break;
     case group_key::kAffaire:
         GroupRecordName(group.GetAffairesSet(), header.affaire, text);

@@ -277,7 +277,7 @@ QLRFactureDialogClass::QLRFactureDialogClass(QLRUserPreferences& group)
       mSolde(this, kSolde, group.GetDecimales(), group.GetMilliers(), false, 0.0),
       mRelances(this, kRelances, 0, 0, 99, false),
       mOperation(this, kOperation, false),
-      mCompte(this, kCompte, group.GetComptesSet(), 65, 0, false, false, false, false, false),
+      mCompte(this, kCompte, group.GetComptesSet()),
       mMois(this, kMois, kMoisArrow, 14, 1, &mChoosePosition),
       mPayment(this, kPayment, false),
       mMode(this, kMode, kModeArrow, 15, group.GetModesSet(), 0, false, false, false, false, &mChoosePosition),

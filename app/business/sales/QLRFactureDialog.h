@@ -206,7 +206,7 @@ private:
     CPDialogNumTextItem mSolde;
     CPDialogMinMaxLongTextItem mRelances;
     CPDialogCheckBox mOperation;
-    CPResourceSetPopUpItem mCompte;
+    QLRFactureComptePopUpItem mCompte;
     CPMonthsComboItem mMois;
     CPDialogCheckBox mPayment;
     CPResourceSetComboItem mMode;

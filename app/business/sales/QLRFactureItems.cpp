@@ -2,6 +2,7 @@
 
 #include "app/business/invoices/FactureTotals.h"
 #include "app/business/sales/QLRFactureDialog.h"
+#include "documents/account/QLRCompteFileNames.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/SystemHelpers.h"
 #include "framework/foundation/text/CPPString.h"
@@ -431,6 +432,19 @@ void QLRFactureDesignationPopUpItem::SelectLineKind(std::int16_t kind) {
 
 QLRFactureTauxTVAPopUpItem::QLRFactureTauxTVAPopUpItem(CPDialog* dialog, std::int16_t index, CPResourceSet* ventes)
     : CPResourceSetPopUpItem(dialog, index, ventes, 13, 0, false, false, false, false, true) {}
+
+QLRFactureComptePopUpItem::QLRFactureComptePopUpItem(CPDialog* dialog, std::int16_t index, CPResourceSet* comptes)
+    : CPResourceSetPopUpItem(dialog, index, comptes, 65, 0, false, false, false, false, false) {
+    // The base filled the entries before this item's own appending was in place.
+    Fill();
+}
+
+void QLRFactureComptePopUpItem::AppendItem(ConstStringPtr title) {
+    if (title == nullptr)
+        CPResourceSetPopUpItem::AppendItem(title);
+    else
+        CPResourceSetPopUpItem::AppendItem(WithoutCptExtension(title).GetPtr());
+}
 
 QLRFactureMontantTextItem::QLRFactureMontantTextItem(QLRFactureDialogClass* dialog, std::int16_t decimals,
                                                      bool grouping)

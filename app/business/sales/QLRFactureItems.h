@@ -121,6 +121,14 @@ public:
     QLRFactureTauxTVAPopUpItem(CPDialog* dialog, std::int16_t index, CPResourceSet* ventes);
 };
 
+// The group's accounts (menu 65 "Comptes"), each by its name: an entry is named by its account's
+// file.
+class QLRFactureComptePopUpItem : public CPResourceSetPopUpItem {
+public:
+    QLRFactureComptePopUpItem(CPDialog* dialog, std::int16_t index, CPResourceSet* comptes);
+    void AppendItem(ConstStringPtr title) override;
+};
+
 // The amount of the line being edited, shown with the group's decimals.
 class QLRFactureMontantTextItem : public CPDialogNumTextItem {
 public:

@@ -3,6 +3,7 @@
 #include "app/account/views/QLRGroupListLook.h"
 #include "app/business/sales/QLRUserFacturesCommands.h"
 #include "app/business/sales/QLRUserFacturesHeader.h"
+#include "documents/account/QLRCompteFileNames.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/io/CPFormattedStream.h"
@@ -228,8 +229,11 @@ void QLRUserFacturesView::GetHeaderCellText(const FactureHeader& h, std::int16_t
     case 19: DateToPString(h.relance3 != 0 ? h.relance3 : h.relance2 != 0 ? h.relance2 : h.relance1, text); return;
     case 20: SetName(mGroup.GetModesSet(), h.mode, text); return;
     case 21:
-        if (h.compte != 0 && h.operation != 0)
+        if (h.compte != 0 && h.operation != 0) {
+            // An entry is named by its account's file: the column reads the account's name.
             SetName(mGroup.GetComptesSet(), h.compte, text);
+            WithoutCptExtension(text).CopyTo(text);
+        }
         return;
     case 22: GetMonthName(h.mois, text); return;
     case fcol::kAffaire: SetName(mGroup.GetAffairesSet(), h.affaire, text); return;

@@ -268,6 +268,22 @@ void QLRUserComptes::ClearAndRebuild() {
     Rebuild();
 }
 
+bool QLRUserComptes::LeftItsSection(std::int16_t compteID) {
+    for (std::uint32_t index = 1; index <= mItems.GetCount(); ++index) {
+        QLRUserComptesItem item;
+        mItems.GetItem(index, item);
+        if (item.compteID != static_cast<std::uint16_t>(compteID) || !item.IsCompte())
+            continue;
+        UserCompte record;
+        if (!ReadRecord(item.compteID, record))
+            return false;
+        Str255 section;
+        GetSectionText(record, section);
+        return !EqualPStrings(section, item.text, true);
+    }
+    return false;
+}
+
 QLRUserComptesItem QLRUserComptes::GetItem(std::uint32_t index) {
     QLRUserComptesItem item;
     if (index >= 1 && index <= mItems.GetCount())
@@ -747,13 +763,21 @@ void QLRUserComptes::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, st
                                  (number == qlr_compte_message::kBanqueInfosSet && mPrefs.sortOrder == kSortBank) ||
                                  (number == qlr_compte_message::kAddressSet && mPrefs.sortOrder == kSortOwner) ||
                                  (number == qlr_compte_message::kTypeSet && mPrefs.sortOrder == kSortType);
-            if (touches)
+            // The entry's writing has rebuilt the list already when it heard of the change
+            // first.
+            std::int16_t id = 0;
+            if (touches && group.GetCompteIdAt(position, id) && LeftItsSection(id))
                 ClearAndRebuild();
         }
     } else if (kind == cp_rsrc_message::kKind && &broadcaster == static_cast<CPBroadcaster*>(GetComptesSet())) {
         if (number == cp_rsrc_message::kAdded || number == cp_rsrc_message::kRenamed ||
             number == cp_rsrc_message::kRemoved || number == cp_rsrc_message::kMoved ||
             number == cp_rsrc_message::kSorted)
+            ClearAndRebuild();
+        // An entry that takes its account's figures (one just made, one closing) may change
+        // the row's heading without a message of the account.
+        else if (number == cp_rsrc_message::kWritten && parameter != nullptr &&
+                 LeftItsSection(*static_cast<const std::int16_t*>(parameter)))
             ClearAndRebuild();
     }
     QLRUserModule::ListenToMessage(broadcaster, kind, number, parameter);

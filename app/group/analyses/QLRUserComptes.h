@@ -166,6 +166,8 @@ private:
     bool ReadRecord(std::uint16_t compteID, UserCompte& record, std::int32_t* position = nullptr);
     void ImportQif(const CPFileSpec& file);
     void ClearAndRebuild();
+    // Whether the account's row stands under another heading than its entry now gives.
+    bool LeftItsSection(std::int16_t compteID);
     // What a display's control chose: 3022 a sort order, 3023 an account action, 9200 a currency.
     void TakeControlChoice(std::int32_t command);
 

@@ -10,6 +10,7 @@
 #include "app/shell/mainwindow/QLRMainWindowIds.h"
 #include "app/shell/mainwindow/QLRMainWindowViews.h"
 #include "documents/account/QLRCompte.h"
+#include "documents/account/QLRCompteFileNames.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/views/CPDrawnViews.h"
 #include "framework/views/CPSplitView.h"
@@ -60,14 +61,6 @@ std::vector<PaneRect> ScreenRects() {
                                    static_cast<std::int16_t>(left + frame.width)});
     }
     return screens;
-}
-
-// An entry of the group is named by its account's file: the sidebar shows the account's name.
-CPPString WithoutCompteExtension(ConstStringPtr name) {
-    const CPPString extension = MacRomanText(".cpt");
-    if (PStringEndsWith(name, extension.GetPtr(), false))
-        return CPPString::FromSubstring(name, 1, name[0] - extension.Length());
-    return CPPString::FromPString(name);
 }
 
 // The side of a sidebar, kept within what the window leaves it.
@@ -331,7 +324,8 @@ void QLRMainWindow::RefreshDocuments() {
             if (CPResourceSet* set = group->GetComptesSet())
                 set->GetName(infos.compteId, name);
             CPHierarchicViewItem compte;
-            compte.FromData(infos.itemId, WithoutCompteExtension(name).GetPtr(),
+            // An entry is named by its account's file: the sidebar shows the account's name.
+            compte.FromData(infos.itemId, WithoutCptExtension(name).GetPtr(),
                             QLRMainWindowDocumentsView::kIconCompte, true);
             mDocumentsView->InsertItem(groupRef, compte, infos.ref);
             mComptes.push_back(infos);
@@ -342,11 +336,11 @@ void QLRMainWindow::RefreshDocuments() {
         CPFileSpec last;
         if (mRecentGroups.empty() && mPreferences->GetLastGroup(last))
             mRecentGroups.push_back(last);
+        const std::vector<CPPString> titles = RecentGroupTitles(mRecentGroups);
         for (std::size_t i = 0; i < mRecentGroups.size(); ++i) {
             CPHierarchicViewItem recent;
-            recent.FromData(static_cast<std::int16_t>(qlr_item::kFirstRecent + i),
-                            GetFileSpecName(mRecentGroups[i], false).GetPtr(), QLRMainWindowDocumentsView::kIconGroupe,
-                            true);
+            recent.FromData(static_cast<std::int16_t>(qlr_item::kFirstRecent + i), titles[i].GetPtr(),
+                            QLRMainWindowDocumentsView::kIconGroupe, true);
             mDocumentsView->InsertItem(0, recent, ref);
         }
     }

@@ -103,6 +103,15 @@ std::function<QString()> LabelShown(const QString& text) {
     };
 }
 
+// The web page the main window shows (the home page), as its widget.
+QWidget* HomePage() {
+    if (QWidget* window = MainWindow())
+        for (QWidget* child : window->findChildren<QWidget*>())
+            if (child->inherits("QWebEngineView") && child->isVisible())
+                return child;
+    return nullptr;
+}
+
 std::function<void()> OpenMenu(const QString& menu, const QString& item) {
     return [menu, item] {
         const MenuPlace place = FindMenuItem(menu, item);
@@ -759,9 +768,15 @@ std::vector<RoadStep> NextDay() {
     std::vector<RoadStep> road;
     road.push_back(Start());
     road.push_back(FrameKept());
-    road.push_back({QStringLiteral("groupes-recents"), nullptr, TreeShows(QStringLiteral("Famille Martin"))});
-    road.push_back({QStringLiteral("groupe-rouvert"), ClickTreeRow(QStringLiteral("Famille Martin")),
-                    GroupOpened(QStringLiteral("Compte courant"))});
+    // The group and a copy of it kept elsewhere, each told by its folder.
+    const QString group = QStringLiteral("Famille Martin \u2014 Exemples/Famille Martin");
+    road.push_back({QStringLiteral("groupes-recents"), nullptr, [group] {
+                        if (const QString lacks = TreeShows(QStringLiteral("Famille Martin \u2014 Copie/Famille Martin"))();
+                            !lacks.isEmpty())
+                            return lacks;
+                        return TreeShows(group)();
+                    }});
+    road.push_back({QStringLiteral("groupe-rouvert"), ClickTreeRow(group), GroupOpened(QStringLiteral("Compte courant"))});
     for (RoadStep& step : GroupDisplaysTour())
         road.push_back(std::move(step));
     for (RoadStep& step : ClosingTour())
@@ -795,6 +810,22 @@ std::vector<RoadStep> Day() {
     road.push_back(Start());
     // The home page loaded.
     road.push_back({QStringLiteral("accueil"), nullptr, LabelShown(QStringLiteral("Chargement terminé"))});
+    // Its first button, reached by the keyboard in the page, asks for a group; the person thinks
+    // better of it: the page stays, its bottom bar as before (a button is no page to load).
+    road.push_back({QStringLiteral("accueil-bouton-ouvrir"),
+                    [] {
+                        // In its title band, before the buttons: Tab goes on from there.
+                        if (QWidget* page = HomePage())
+                            ClickAt(page, QPoint(20, 20));
+                        PressKeys(QStringLiteral("Tab"));
+                        PressKeys(QStringLiteral("Return"));
+                    },
+                    FileChooserShown()});
+    road.push_back({QStringLiteral("accueil-choix-abandonne"), [] { PressKeys(QStringLiteral("Escape")); }, [] {
+                        if (ActiveModal() != nullptr)
+                            return QStringLiteral("le sélecteur est encore là");
+                        return LabelShown(QStringLiteral("Chargement terminé"))();
+                    }});
     for (RoadStep& step : OpenSampleGroup())
         road.push_back(std::move(step));
     road.push_back(ComptesListShown());
@@ -1008,6 +1039,44 @@ std::vector<RoadStep> NewGroup() {
                         if (!Title().contains(QStringLiteral("Compte Chèque")))
                             return QStringLiteral("fenêtre principale : « %1 »").arg(Title());
                         return TreeShows(QStringLiteral("Compte Chèque"))();
+                    }});
+    // A savings account made next from "Fichier", its set-up left too.
+    const QString newCompte = QStringLiteral("Nouveau compte…");
+    road.push_back({QStringLiteral("menu-nouveau-compte"), OpenMenu(QStringLiteral("Fichier"), newCompte),
+                    MenuShown(QStringLiteral("Fichier"), newCompte)});
+    road.push_back({QStringLiteral("assistant-epargne"), ChooseMenuItem(QStringLiteral("Fichier"), newCompte),
+                    DialogTitled(QStringLiteral("Assistant de création de Compte"))});
+    road.push_back({QStringLiteral("types-de-compte"), PressButton(QStringLiteral("Suite")),
+                    Checked(QStringLiteral("Compte chèque"))});
+    road.push_back({QStringLiteral("type-epargne"), PressButton(QStringLiteral("Compte épargne")),
+                    Checked(QStringLiteral("Compte épargne"))});
+    road.push_back({QStringLiteral("nom-de-l-epargne"), PressButton(QStringLiteral("Suite")),
+                    FieldsRead({{QStringLiteral("Nom du compte :"), QStringLiteral("Compte épargne")}})});
+    road.push_back({QStringLiteral("epargne-creee"), PressButton(QStringLiteral("Suite")),
+                    DialogTitled(QStringLiteral("Assistant de paramétrage du compte"))});
+    road.push_back({QStringLiteral("epargne-du-groupe"), PressButton(QStringLiteral("Quitter")), [] {
+                        if (ActiveModal() != nullptr)
+                            return QStringLiteral("l'assistant est encore là");
+                        return TreeShows(QStringLiteral("Compte épargne"))();
+                    }});
+    // The group's list files it under its kind at once.
+    road.push_back({QStringLiteral("comptes-par-type"), ClickTreeRow(QStringLiteral("Famille Test")), [] {
+                        QTableView* list = OperationList();
+                        if (list == nullptr)
+                            return QStringLiteral("pas de liste des comptes");
+                        const QStringList lines = DrawnLines(list->viewport());
+                        const auto at = [&lines](const QString& start) {
+                            for (qsizetype n = 0; n < lines.size(); ++n)
+                                if (lines[n].startsWith(start))
+                                    return n;
+                            return qsizetype(-1);
+                        };
+                        const qsizetype cheque = at(QStringLiteral("Comptes chèque"));
+                        const qsizetype epargne = at(QStringLiteral("Comptes d'épargne"));
+                        if (cheque < 0 || epargne < 0 || at(QStringLiteral("Compte Chèque")) != cheque + 1 ||
+                            at(QStringLiteral("Compte épargne")) != epargne + 1)
+                            return QStringLiteral("la liste des comptes montre : %1").arg(lines.join(QStringLiteral(" / ")));
+                        return QString();
                     }});
     road.push_back(Quit());
     return road;

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QPointer>
+#include <QTimer>
 #include <QTest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -63,6 +65,13 @@ public:
         // A command that replaces the pane, as opening a group from the welcome page does.
         if (closeOnCallback)
             controller.reset();
+        // A command that asks the person first (the file chooser of "Ouvrir un groupe de
+        // comptes…"): the events go on meanwhile.
+        if (askOnCallback) {
+            QEventLoop asking;
+            QTimer::singleShot(1500, &asking, &QEventLoop::quit);
+            asking.exec();
+        }
         return !EndsWith(Utf8(path), "callback");
     }
     bool IsDownloadFile(const unsigned char* host, const unsigned char* path, const unsigned char* query) override {
@@ -124,6 +133,7 @@ public:
     std::vector<std::string> calls;
     bool detachOnStart = false;
     bool closeOnCallback = false;
+    bool askOnCallback = false;
     std::optional<std::string> destinationFolder;
     std::string destinationName;
     int downloads = 0;
@@ -321,6 +331,24 @@ TEST_F(WebViewControllerTest, LinksAndRepliesOfFilesAreDownloadedWhereThePaneSay
     // Nothing but the two files is left in the folders.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp / "Releves"), {}), 1);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp / "Bureau"), {}), 1);
+}
+
+// A call-back link whose command asks the person something first: the engine goes on with its
+// navigation meanwhile, yet no load is told for the link refused, and the page stays as it was.
+TEST_F(WebViewControllerTest, ACallBackLinkWhoseCommandAsksFirstStartsNoLoad) {
+    Open();
+    web.calls.clear();
+    web.askOnCallback = true;
+    LoadEnds ends(Page());
+    RunScript("document.getElementById('callback').click();");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !web.Calls("IsCallbackURL").empty(); }, 10000));
+    ASSERT_TRUE(ends.WaitFor(PageUrl("callback") + "?cmd=1113"));
+    QTest::qWait(500);
+    EXPECT_EQ(web.Calls("IsCallbackURL"), (std::vector<std::string>{"IsCallbackURL file:|" + (temp / "site") + "/callback|cmd=1113"}));
+    EXPECT_TRUE(web.Calls("LoadStarted").empty()) << web.Calls("LoadStarted").front();
+    for (const std::string& call : web.calls)
+        EXPECT_TRUE(call.rfind("Is", 0) == 0 || call.find("callback") == std::string::npos) << call;
+    EXPECT_EQ(Page()->url().toString().toStdString(), PageUrl("index.html"));
 }
 
 TEST_F(WebViewControllerTest, ALinkWhoseCommandClosesThePaneLeavesNothingBehind) {

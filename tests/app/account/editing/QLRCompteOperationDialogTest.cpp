@@ -426,6 +426,38 @@ TEST_F(OperationDialogTest, TheWindowOpensAtTheGroupsPositionAndKeepsWhereItWent
     EXPECT_EQ(group.GetOperationDialogPosition()->v, 0x50);
 }
 
+// A transfer's window names its destination's account, as the destination chooser and the
+// sidebar do, though the destination is named by the account's file.
+TEST_F(OperationDialogTest, ATransfersWindowNamesItsDestinationsAccount) {
+    auto livret = New("Livret.cpt");
+    CompteTarget target;
+    std::int16_t destination = 0;
+    ASSERT_TRUE(compte->AddTarget(Spec("Livret.cpt"), P("Livret.cpt"), destination, target));
+    platform::EnsureApplication();
+    platform::QtPromptService desktop;
+    platform::PromptService* scripted = platform::SetPromptService(&desktop);
+    Operation operation = NewOperation();
+    operation.virementId = static_cast<std::uint16_t>(destination);
+    QString title;
+    {
+        QLRCompteOperationDialog dialog(&group, compte.get(), group.GetEnumDialogPosition());
+        testing_views::ModalDriver driver([&](QWidget* modal) {
+            title = modal->windowTitle();
+            for (QPushButton* button : modal->findChildren<QPushButton*>())
+                if (button->text() == "Annuler")
+                    QTest::mouseClick(button, Qt::LeftButton);
+        });
+        std::uint8_t continueFlag = 1;
+        std::uint8_t splitFlag = 0;
+        std::uint16_t splitPredID = 0;
+        dialog.Run(true, false, false, 0, 0, operation, continueFlag, splitFlag, splitPredID, nullptr, nullptr,
+                   nullptr, nullptr);
+    }
+    platform::SetPromptService(scripted);
+    EXPECT_EQ(title.toStdString(), "Nouvelle op\xC3\xA9ration [Virement sur Livret]");
+    livret->Close();
+}
+
 // On the real panel: the amount typed, the combo's list opened with the mouse and a category picked in it,
 // then OK; the operation comes back with that category.
 TEST_F(OperationDialogTest, ACategoryPickedWithTheMouseReachesTheOperation) {

@@ -9,6 +9,12 @@
 #include "app/business/invoices/QLRUserFactures.h"
 #include "documents/account/QLRCompte.h"
 #include "model/context/QLRInvoicingServices.h"
+#include "platform/dialogs/QtPromptService.h"
+#include "platform/time/Timer.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +70,32 @@ protected:
     QLRUserFactures module{group, false};
     std::int16_t livret = 0;
 };
+
+// The accounts' pop-up of the desktop's editor names each account as the sidebar does, though
+// the group's entries are named by their files.
+TEST_F(FacturePaymentTest, TheAccountsPopUpNamesTheAccounts) {
+    platform::EnsureApplication();
+    platform::QtPromptService desktop;
+    platform::PromptService* scripted = platform::SetPromptService(&desktop);
+    {
+        QLRFactureDialogClass editor(group);
+        editor.LoadDocument(NewDocument(), true);
+        auto* button = qobject_cast<QPushButton*>(editor.GetPlatformItem(kPaymentCompte)->GetView()->GetWidget());
+        ASSERT_TRUE(button != nullptr && button->menu() != nullptr);
+        const auto entries = [button] {
+            std::vector<std::string> texts;
+            for (const QAction* action : button->menu()->actions())
+                texts.push_back(action->text().toStdString());
+            return texts;
+        };
+        EXPECT_EQ(entries(), (std::vector<std::string>{"Courant", "Livret"}));
+        EXPECT_EQ(button->text().toStdString(), "Courant");
+        // A renamed entry is shown by its new account's name at once.
+        group.GetComptesSet()->SetName(livret, testing_pstring::P("Epargne.cpt").GetPtr());
+        EXPECT_EQ(entries(), (std::vector<std::string>{"Courant", "Epargne"}));
+    }
+    platform::SetPromptService(scripted);
+}
 
 TEST_F(FacturePaymentTest, TheEditorsOperationAndPaymentReachTheAccount) {
     Facture facture = NewDocument();

@@ -118,7 +118,7 @@ TEST_F(FacturesViewTest, CellsShowTheSettledStateKindAccountAndConvertedAmounts)
         {refused, fcol::kEtat, "DR", nullptr},
         {plain, fcol::kDocument, "", nullptr},
         {partly, 21, "", nullptr},
-        {booked, 21, "Courant.cpt", nullptr},
+        {booked, 21, "Courant", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.position) + " column " + std::to_string(c.column));

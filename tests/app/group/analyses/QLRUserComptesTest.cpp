@@ -5,6 +5,7 @@
 
 #include "app/group/analyses/QLRUserComptes.h"
 #include "app/group/analyses/views/QLRUserComptesViews.h"
+#include "documents/account/QLRCompteAssistants.h"
 #include "documents/account/QLRCompteMessages.h"
 #include "documents/group/QLR3UserPreferences.h"
 #include "framework/foundation/io/CPFileSpec.h"
@@ -233,6 +234,68 @@ TEST_F(UserComptesTest, RenamingRebuildsAndAnAccountChangeOnlyWhenItTouchesTheOr
     EXPECT_EQ(counter.rebuilds, 3);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Comptes Banque du Nord", "[Courant]", "[B.cpt]",
                                                 "Comptes sans nom de banque", "[C.cpt]", "="}));
+}
+
+// An account made in the group as the new-account assistant makes it (typed, then added) stands
+// under its kind's heading at once, as after the group is opened again.
+TEST_F(UserComptesTest, ANewAccountStandsUnderItsKindsHeadingAtOnce) {
+    Opened(QLRUserComptes::kSortType);
+    QLRCompte* made = nullptr;
+    ASSERT_TRUE(CreateNewCompte(&app, group, qlr_new_compte_kind::kEpargne, Spec("Livret.cpt"), true, made));
+    const std::vector<std::string> rows = {"Comptes ch\x8Fque", "[A.cpt]", "[B.cpt]", "[C.cpt]",
+                                           "Comptes d'\x8Epargne", "[Livret.cpt]", "="};
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(Cell(5, col::kCompte), "Comptes d'\x8Epargne");
+    EXPECT_EQ(Cell(6, col::kCompte), "Livret");
+    // Its file's own word, once the group is opened again.
+    Close(made);
+    DropViews();
+    delete module;
+    app.CloseGroup();
+    ASSERT_TRUE(app.OpenGroup(Spec("Societe.soc"), false));
+    group = app.GetUserPreferences()->GetGroupDocument();
+    Opened(QLRUserComptes::kSortType);
+    EXPECT_EQ(Rows(), rows);
+}
+
+// A new account's "Pro" mark: as the group's accounts have it; in a group without accounts, set
+// unless the group was made personal.
+TEST_F(UserComptesTest, ANewAccountIsMarkedProAsTheGroupsAccountsAreOrUnlessTheGroupIsPersonal) {
+    const struct {
+        const char* what;
+        bool accounts;      // A, B and C kept
+        bool theirs;        // their own mark
+        bool personal;      // the group made personal
+        const char* shown;  // the new accounts' cell
+    } cases[] = {
+        {"professional accounts", true, true, false, "\xC3"},
+        {"accounts all unmarked", true, false, false, ""},
+        {"a new personal group", false, false, true, ""},
+        {"a group without accounts", false, false, false, "\xC3"},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (std::int32_t position = group->CountComptes(); position >= 1; --position)
+            if (!c.accounts || position > 3)
+                group->RemoveCompte(position, false);
+            else
+                SetRecord(position, [&](UserCompte& record) { record.pro = c.theirs ? 1 : 0; });
+        group->AddDefaultLists(c.personal);
+        // Two accounts of the new group: the second follows the first.
+        for (const std::int16_t kind : {qlr_new_compte_kind::kCheque, qlr_new_compte_kind::kEpargne}) {
+            QLRCompte* compte = nullptr;
+            ASSERT_TRUE(CreateNewCompte(&app, group, kind, Spec("Nouveau " + std::to_string(++made) + ".cpt"), true,
+                                        compte));
+        }
+        Opened();
+        const std::int32_t count = group->CountComptes();
+        EXPECT_EQ(Cell(count + 1, col::kPro), c.shown);
+        EXPECT_EQ(Cell(count, col::kPro), c.shown);
+        DropViews();
+        delete module;
+        module = nullptr;
+    }
 }
 
 TEST_F(UserComptesTest, RemovingAnAccountWithInvoicesAsksAndCancelKeepsIt) {

@@ -104,4 +104,42 @@ TEST_F(QLRStartupTest, TheFirstWindowOffersTheRecentGroupsOrElseTheLastGroup) {
     EXPECT_EQ(app->GetUserPreferences(), nullptr);
 }
 
+// A copy of a group beside its original: each recent group of a name another one shares reads
+// with the last folders of its place that tell it apart, in the sidebar as in "Fichier".
+TEST_F(QLRStartupTest, RecentGroupsOfOneNameAreToldApartByTheirFolders) {
+    namespace fs = std::filesystem;
+    const CPFileSpec made = MakeGroup("Foyer", {{"Courant"}});
+    const CPFileSpec other = MakeGroup("Atelier", {{"Banque"}});
+    const fs::path original = fs::path(FileSpecToPath(made)).parent_path();
+    std::vector<CPFileSpec> copies;
+    for (const char* place : {"Original/Foyer", "Copie/Foyer", "Sauvegardes/Foyer 18-12-26"}) {
+        fs::create_directories(temp.Path() / place);
+        fs::copy(original, temp.Path() / place, fs::copy_options::recursive);
+        copies.push_back(testing_files::Spec((temp.Path() / place / "Foyer.soc").string()));
+    }
+    {
+        QLR5GlobalPreferences preferences;
+        preferences.SetLastGroup(other);
+        for (const CPFileSpec& copy : copies)
+            preferences.SetLastGroup(copy);
+    }
+    Start();
+    const std::vector<std::string> titles = {"Foyer \xE2\x80\x94 Foyer 18-12-26", "Foyer \xE2\x80\x94 Copie/Foyer",
+                                             "Foyer \xE2\x80\x94 Original/Foyer", "Atelier"};
+    std::vector<std::string> sidebar = {"Accueil"};
+    sidebar.insert(sidebar.end(), titles.begin(), titles.end());
+    EXPECT_EQ(TreeTitles(*Window().GetDocumentsView()), sidebar);
+    CPMenuBar* bar = app->GetMenuBar();
+    std::int32_t ref = 0;
+    ASSERT_TRUE(bar->GetMenuRef(1, ref));
+    const auto count = static_cast<std::int16_t>(bar->CountMenuItems(ref));
+    std::vector<std::string> menu;
+    for (std::int16_t item = static_cast<std::int16_t>(count - 3); item <= count; ++item) {
+        Str255 name;
+        ASSERT_TRUE(bar->GetMenuItemName(ref, item, name));
+        menu.push_back(Utf8(name));
+    }
+    EXPECT_EQ(menu, titles);
+}
+
 }  // namespace
