@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Quillora. Without a display (no DISPLAY or
+# Installs what is missing, builds, and starts Quillora; the first time, with the household sample
+# group open (scripts/first-group.sh), unless files are named. Without a display (no DISPLAY or
 # WAYLAND_DISPLAY) the program takes a picture of its window with a sample group open instead,
 # in build/screens/quillora.png, and ends.
 set -euo pipefail
@@ -11,6 +12,10 @@ build="${QLR_BUILD_DIR:-$top/build}"
 share="$(sed -n 's/^QLR_BUILD_DATA_DIR:INTERNAL=//p' "$build/CMakeCache.txt")"
 export XDG_DATA_DIRS="${share:-$build/share}:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  if [ "$#" -eq 0 ]; then
+    first="$("$top/scripts/first-group.sh" "${share:-$build/share}")"
+    [ -z "$first" ] || set -- "$first"
+  fi
   exec "$build/bin/quillora" "$@"
 fi
 "$build/bin/quillora" --grab "$build/screens/quillora.png"

@@ -16,11 +16,15 @@
 #include "framework/views/CPMenuBar.h"
 #include "model/context/QLREditorServices.h"
 #include "model/context/QLRWindowServices.h"
+#include "platform/dialogs/PromptService.h"
 #include "platform/files/StandardFolders.h"
+#include "platform/settings/PreferenceStore.h"
 #include "platform/system/ApplicationLoop.h"
 #include "platform/system/SystemInfo.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +77,25 @@ bool StartFolderOf(QLRContainerGroup* group, CPFileSpec& folder) {
     }
     return PathToFileSpec(platform::StandardFolderPath(platform::StandardFolder::Documents), folder) &&
            FolderSpecExists(folder);
+}
+
+// The program's name, version and licence, where it keeps its settings and its data, and where a
+// person starts; all the help the "Aide" menu has.
+std::string AboutText() {
+    std::string data;
+    if (CPFileSpec own; GetApplicationSupportFolderSpec(own, false))
+        data = FileSpecToPath(own);
+    return "Quillora\n\nVersion " + platform::ApplicationVersionText() +
+           "\n\nComptes bancaires, budgets, factures et d\u00E9clarations de TVA pour les m\u00E9nages, les "
+           "ind\u00E9pendants, les artistes-auteurs et les petites entreprises.\n\nLicence\u00A0: aucune licence "
+           "n'accompagne cette version.\n\nR\u00E9glages\u00A0: " +
+           platform::PreferenceStore().FilePath() + "\nDonn\u00E9es et groupes d'exemple\u00A0: " + data +
+           "\n\nPour commencer\u00A0: la page \u00AB\u00A0Accueil\u00A0\u00BB de la barre lat\u00E9rale. Laissez la "
+           "souris sur un titre de colonne pour lire son aide.";
+}
+
+void ShowAboutBox() {
+    platform::GetPromptService().ShowAlert(platform::AlertStyle::Informational, AboutText(), {"OK"});
 }
 
 }  // namespace
@@ -187,7 +210,7 @@ void QLRCocoaContainer::Quit() {
 }
 
 bool QLRCocoaContainer::ValidateCommand(std::int32_t value, bool& enabled, bool& marked) {
-    if (value == kNewMainWindowCommand || value == command::kQuit) {
+    if (value == kNewMainWindowCommand || value == command::kQuit || value == command::kAbout) {
         enabled = true;
         return true;
     }
@@ -205,6 +228,10 @@ bool QLRCocoaContainer::ProcessCommand(std::int32_t value) {
             if (!window->MayLeaveShownDisplay())
                 return true;
         Quit();
+        return true;
+    }
+    if (value == command::kAbout) {
+        ShowAboutBox();
         return true;
     }
     return QLRMacContainer::ProcessCommand(value);
@@ -261,7 +288,8 @@ bool QLR6Container::ProcessCommand(std::int32_t value) {
             CPFileSpec file;
             const bool hasFolder = StartFolderOf(GetUserPreferences(), folder);
             QLRContainerCompte* compte = nullptr;
-            return ChooseFileToOpen(CPPString().GetPtr(), hasFolder ? &folder : nullptr, kCompteTypes, 1, file) &&
+            return ChooseFileOfTypesToOpen(CPPString().GetPtr(), hasFolder ? &folder : nullptr, kCompteTypes, 1,
+                                           file) &&
                    OpenCompte(file, compte, true);
         });
         return true;
@@ -284,7 +312,8 @@ bool QLR6Container::ProcessCommand(std::int32_t value) {
             CPFileSpec folder;
             CPFileSpec file;
             const bool hasFolder = StartFolderOf(nullptr, folder);
-            return ChooseFileToOpen(CPPString().GetPtr(), hasFolder ? &folder : nullptr, kGroupTypes, 2, file) &&
+            return ChooseFileOfTypesToOpen(CPPString().GetPtr(), hasFolder ? &folder : nullptr, kGroupTypes, 2,
+                                           file) &&
                    OpenGroupAsked(file, false);
         });
         return true;
@@ -363,6 +392,10 @@ bool QLR6Container::OpenDocumentFile(const CPFileSpec& file) {
 
 QLRCocoaApplication::QLRCocoaApplication() {
     CopySampleGroupsOnFirstStart();
+    // Where a person finds them: beside the desktop's places in every file chooser.
+    CPFileSpec samples;
+    platform::SetChooserPlaces(FindSampleGroupsFolder(samples) ? std::vector<std::string>{FileSpecToPath(samples)}
+                                                               : std::vector<std::string>{});
 }
 
 void QLRCocoaApplication::Start() {

@@ -160,6 +160,18 @@ bool FindApplicationDataItem(const std::string& relativePath, CPFileSpec& item) 
     return false;
 }
 
+bool FindSampleGroupsFolder(CPFileSpec& folder) {
+    const CPPString exemples = CPPString::FromStringList(kModelesList, kExemplesIndex);
+    for (const CPFileSpec& data : ApplicationDataFolders()) {
+        CPFileSpec samples;
+        if (MakeFolderSpecInFolder(data, exemples, samples)) {
+            folder = samples;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CopySampleGroupsOnFirstStart() {
     CPPreferences preferences(CPPString().GetPtr());
     const CPPString copiedKey = CPPString::FromCString(kSamplesCopiedKey);

@@ -33,6 +33,9 @@ std::vector<CPFileSpec> InstalledDataFolders();
 // The first of the application's data folders holding an item (file or folder) at that path,
 // relative, UTF-8, "/" between its parts. False when none has it.
 bool FindApplicationDataItem(const std::string& relativePath, CPFileSpec& item);
+// The sample groups' folder ("Exemples"): the user's copy, else the first installed one. False
+// when there is none.
+bool FindSampleGroupsFolder(CPFileSpec& folder);
 // On the first start, copies into the user's data folder, under "Exemples", each sample group
 // folder of the installed data that the user's "Exemples" lacks (a name found in several installed
 // folders is taken from the first), as files the user can write. A group folder of that name the

@@ -560,6 +560,11 @@ bool CPListHeader::HeaderGetColumnStyle(std::int16_t index, std::uint16_t& style
     return GetColumnWidthInfo(index, columnId, visible, width, style);
 }
 
+bool CPListHeader::HeaderColumnToolTip(std::int16_t index, std::int16_t id, unsigned char* text) {
+    text[0] = 0;
+    return GetColumnToolTip(index, id, text) && text[0] != 0;
+}
+
 void CPListHeader::HeaderSetPrimarySort(std::int16_t id, bool ascending) {
     SetPrimarySort(id, ascending);
 }

@@ -152,6 +152,7 @@ private:
     std::int16_t HeaderFindColumnByID(std::int16_t id) override;
     std::int16_t HeaderFindColumnAtPosition(std::int16_t h) override;
     bool HeaderGetColumnStyle(std::int16_t index, std::uint16_t& style) override;
+    bool HeaderColumnToolTip(std::int16_t index, std::int16_t id, unsigned char* text) override;
     void HeaderSetPrimarySort(std::int16_t id, bool ascending) override;
     void HeaderMoveColumn(std::int16_t from, std::int16_t to) override;
     void HeaderSetColumnWidth(std::int16_t index, std::int16_t width) override;

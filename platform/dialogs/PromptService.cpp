@@ -34,6 +34,11 @@ public:
 
 PromptService* gCurrent = nullptr;
 
+std::vector<std::string>& ChooserPlaces() {
+    static std::vector<std::string> places;
+    return places;
+}
+
 }  // namespace
 
 PromptService* SetPromptService(PromptService* service) {
@@ -43,6 +48,14 @@ PromptService* SetPromptService(PromptService* service) {
 PromptService& GetPromptService() {
     static HeadlessPromptService headless;
     return gCurrent != nullptr ? *gCurrent : headless;
+}
+
+void SetChooserPlaces(std::vector<std::string> folders) {
+    ChooserPlaces() = std::move(folders);
+}
+
+const std::vector<std::string>& GetChooserPlaces() {
+    return ChooserPlaces();
 }
 
 }  // namespace platform

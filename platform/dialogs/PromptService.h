@@ -93,4 +93,9 @@ PromptService* SetPromptService(PromptService* service);
 // Never null.
 PromptService& GetPromptService();
 
+// Folders the file choosers' side list offers beside the desktop's own places (the sample
+// groups' folder), whatever service is in use; replaced whole at each call.
+void SetChooserPlaces(std::vector<std::string> folders);
+const std::vector<std::string>& GetChooserPlaces();
+
 }  // namespace platform

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStringList>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -35,6 +36,23 @@ QMessageBox::Icon IconOf(AlertStyle style) {
     case AlertStyle::Informational: break;
     }
     return QMessageBox::Information;
+}
+
+// The program's places after the desktop's own in the side list, each once; a folder that is not
+// there is left out. The places added are given back.
+QList<QUrl> AddChooserPlaces(QFileDialog& dialog) {
+    QList<QUrl> places = dialog.sidebarUrls();
+    QList<QUrl> added;
+    for (const std::string& folder : GetChooserPlaces()) {
+        const QFileInfo info(Text(folder));
+        const QUrl place = QUrl::fromLocalFile(info.absoluteFilePath());
+        if (info.isDir() && !places.contains(place)) {
+            places.append(place);
+            added.append(place);
+        }
+    }
+    dialog.setSidebarUrls(places);
+    return added;
 }
 
 // Qt's own dialog rather than the desktop's: the button texts we set are only honoured there.
@@ -88,8 +106,16 @@ private:
 };
 
 std::optional<std::string> ChosenFile(QFileDialog& dialog) {
+    const QList<QUrl> added = AddChooserPlaces(dialog);
     const WaitingForThePerson waiting;
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    // The chooser keeps its side list in Qt's settings for the next one: the desktop's list goes
+    // back without the program's places.
+    QList<QUrl> places = dialog.sidebarUrls();
+    for (const QUrl& place : added)
+        places.removeAll(place);
+    dialog.setSidebarUrls(places);
+    if (!accepted)
         return std::nullopt;
     return Utf8(dialog.selectedFiles().constFirst());
 }

@@ -277,6 +277,10 @@ bool PreferenceStore::Sync() {
     return Synced(*OpenSettings());
 }
 
+std::string PreferenceStore::FilePath() const {
+    return OpenSettings()->fileName().toStdString();
+}
+
 std::uint64_t PreferenceStore::StoredSize() const {
     const QFileInfo file(OpenSettings()->fileName());
     return file.exists() ? static_cast<std::uint64_t>(file.size()) : 0;

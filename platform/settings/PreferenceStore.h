@@ -52,6 +52,8 @@ public:
 
     // Writes pending changes; true when the store is on disk.
     bool Sync();
+    // The file in force, whether it exists yet or not.
+    std::string FilePath() const;
     // The bytes of the file in force (0 when there is none): whatever it holds fits in them.
     std::uint64_t StoredSize() const;
 };

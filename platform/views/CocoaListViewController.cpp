@@ -345,6 +345,36 @@ void CocoaNSTableHeaderView::mousePressEvent(QMouseEvent* event) {
     QHeaderView::mousePressEvent(event);
 }
 
+bool CocoaNSTableHeaderView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        ShowToolTip(static_cast<QHelpEvent*>(event));
+        return true;
+    }
+    return QHeaderView::viewportEvent(event);
+}
+
+void CocoaNSTableHeaderView::ShowToolTip(QHelpEvent* event) {
+    ListHeaderClient* header = mController != nullptr ? mController->ListHeader() : nullptr;
+    const auto* columns = dynamic_cast<const CocoaListModel*>(model());
+    const int section = logicalIndexAt(event->pos());
+    unsigned char text[256] = {0};
+    const bool answered =
+        header != nullptr && columns != nullptr && section >= 0 &&
+        static_cast<std::size_t>(section) < columns->Columns().size() &&
+        GuardedResult("bulle d'aide de l'en-tête", false, [&] {
+            const std::int16_t id = columns->Columns()[static_cast<std::size_t>(section)].id;
+            return header->HeaderColumnToolTip(header->HeaderFindColumnByID(id), id, text);
+        });
+    if (!answered || text[0] == 0) {
+        QToolTip::hideText();
+        event->ignore();
+        return;
+    }
+    // The tip stays while the pointer is over the same column.
+    const QRect area(sectionViewportPosition(section), 0, sectionSize(section), viewport()->height());
+    QToolTip::showText(event->globalPos(), StringWithPString(text), viewport(), area);
+}
+
 void CocoaNSTableHeaderView::ColumnMenu(QMouseEvent* event) {
     ListHeaderClient* header = mController != nullptr ? mController->ListHeader() : nullptr;
     if (header == nullptr)

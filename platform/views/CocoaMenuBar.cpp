@@ -268,6 +268,9 @@ struct CocoaMenuBar::Impl {
         preferences = AddOwn(edit, NewItem(edit.menu, QStringLiteral("Préférences…"), 0));
         Entry& help = *entries[kHelpMenuID - 1];
         about = AddOwn(help, NewItem(help.menu, QString(), 0));
+        // The help key opens what "Aide" holds.
+        about->setShortcut(QKeySequence(Qt::Key_F1));
+        about->setShortcutContext(Qt::ApplicationShortcut);
         Refresh();
     }
 

@@ -98,6 +98,9 @@ public:
     virtual std::int16_t HeaderFindColumnAtPosition(std::int16_t h) = 0;
     // False when the index names no column.
     virtual bool HeaderGetColumnStyle(std::int16_t index, std::uint16_t& style) = 0;
+    // Fills a 256-byte Pascal string with the help text of the column of that index and id;
+    // false for none.
+    virtual bool HeaderColumnToolTip(std::int16_t index, std::int16_t id, unsigned char* text) = 0;
 
     // The user's actions in the table's header.
     virtual void HeaderSetPrimarySort(std::int16_t id, bool ascending) = 0;

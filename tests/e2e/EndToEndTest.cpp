@@ -298,12 +298,14 @@ protected:
         return temp.Path() / "data" / "org.quillora.Quillora" / "Exemples" / "Famille Martin" / "Famille Martin.soc";
     }
 
-    // The program run along the road until it quits by itself; the driver's report, each line a
-    // step. The run fails when the program does not end within the limit.
+    // The program run along the road until it quits by itself, the files given on its command
+    // line; the driver's report, each line a step. The run fails when the program does not end
+    // within the limit.
     std::vector<std::string> Run(const std::string& road, const std::string& frame = {},
                                  std::chrono::seconds limit = std::chrono::seconds(120),
                                  const fs::path& screens = QLR_SCREENS_DIR,
-                                 const std::map<std::string, std::string>& settings = {}) {
+                                 const std::map<std::string, std::string>& settings = {},
+                                 const std::vector<std::string>& files = {}) {
         const fs::path report = temp.Path() / ("report-" + road + ".txt");
         // The report of this run alone, the road run before or not.
         fs::remove(report);
@@ -334,7 +336,9 @@ protected:
                        {"QTWEBENGINE_DISABLE_SANDBOX", "1"},
                        {"QLR_TRACE", ""},
                        {"ASAN_OPTIONS", asanOptions}});
-        Child program({QLR_PROGRAM}, environment, (temp.Path() / ("quillora-" + road + ".log")).string());
+        std::vector<std::string> arguments{QLR_PROGRAM};
+        arguments.insert(arguments.end(), files.begin(), files.end());
+        Child program(arguments, environment, (temp.Path() / ("quillora-" + road + ".log")).string());
         EXPECT_TRUE(program.Started());
         const std::optional<int> code = program.Wait(limit * QLR_E2E_SLOWER);
         // What the program wrote when it failed: a crash's or a sanitizer's report among it.
@@ -538,6 +542,38 @@ TEST_F(EndToEndTest, APersonsDayIsFoundTheNextDay) {
     const std::vector<KeptOperation> morning = ReadOperations("Compte courant");
     expectTheDaysWork(morning, "le lendemain");
     EXPECT_EQ(morning.size(), evening.size());
+}
+
+// The group scripts/run.sh names on the program's command line, as the user of the test's folders
+// finds them now: the household sample until a group was opened, then none.
+std::string FirstGroup(const fs::path& home) {
+    const fs::path installed = fs::path(QLR_SAMPLES_DIR).parent_path().parent_path();
+    std::string path = CommandOutput("HOME='" + (home / "home").string() + "' XDG_CONFIG_HOME='" +
+                                     (home / "config").string() + "' XDG_DATA_HOME='" + (home / "data").string() +
+                                     "' '" QLR_FIRST_GROUP_SCRIPT "' '" + installed.string() + "'");
+    if (!path.empty() && path.back() == '\n')
+        path.pop_back();
+    return path;
+}
+
+// The first start as scripts/run.sh makes it: the household sample named on the command line opens
+// in the main window (its picture shows it), the accounts list's column titles read their help,
+// "Aide" and F1 open the box of the version, the licence and the settings' place, and the group
+// chooser shows the samples' folder in its side list and only the group's file in the sample's
+// folder. The next start names no group: the household is the last group.
+TEST_F(EndToEndTest, TheFirstStartOpensTheHouseholdSampleAndShowsWhereHelpAndSamplesAre) {
+    steps = 850;  // its pictures from e2e-851 on
+    const std::string first = FirstGroup(temp.Path());
+    ASSERT_EQ(first, SampleGroup().string());
+    ASSERT_FALSE(fs::exists(first)) << "copied by the program as it starts";
+    std::string about;
+    for (const std::string& line : Run("premier-demarrage", {}, std::chrono::seconds(120), QLR_SCREENS_DIR, {}, {first}))
+        if (line.rfind("à propos : ", 0) == 0)
+            about = line;
+    EXPECT_NE(about.find("Version 1.0.0"), std::string::npos) << about;
+    EXPECT_NE(about.find((temp.Path() / "config" / "Quillora" / "Quillora.ini").string()), std::string::npos) << about;
+    EXPECT_NE(about.find((temp.Path() / "data" / "org.quillora.Quillora").string()), std::string::npos) << about;
+    EXPECT_EQ(FirstGroup(temp.Path()), "");
 }
 
 // A new personal group made through its assistant, in a folder of its name in the documents

@@ -127,6 +127,7 @@ public:
         style = columns[static_cast<std::size_t>(index - 1)].style;
         return true;
     }
+    bool HeaderColumnToolTip(std::int16_t, std::int16_t, unsigned char*) override { return false; }
     void HeaderSetPrimarySort(std::int16_t id, bool ascending) override {
         log.push_back(Joined("sort", {id, ascending}));
         if (!rebuilds || controller == nullptr)

@@ -35,6 +35,8 @@ constexpr std::int16_t kComptePreferences = 2901;
 
 // The main window's own commands, and the group file commands of the "Fichier" menu.
 namespace qlr_main_window_command {
+// "À propos de Quillora…" in "Aide" (F1).
+constexpr std::int32_t kAbout = 1;
 constexpr std::int32_t kNewCompte = 2;
 constexpr std::int32_t kOpenCompte = 3;
 constexpr std::int32_t kClose = 4;

@@ -103,31 +103,38 @@ bool TakeChosenPath(const std::optional<std::string>& path, CPFileSpec& chosen) 
     return true;
 }
 
-}  // namespace
+// Whether the file's type is one of the list; with `untyped`, a file of no type, or one that
+// cannot be looked at, is taken too.
+bool FileOfTypes(const std::string& path, const std::vector<OSType>& allowed, bool untyped) {
+    CPFileSpec spec;
+    if (!PathToFileSpec(path, spec))
+        return untyped;
+    const OSType type = GetFileSpecType(spec);
+    if (static_cast<std::int32_t>(type) <= 0)
+        return untyped;
+    return std::find(allowed.begin(), allowed.end(), type) != allowed.end();
+}
 
-platform::FileFilter CocoaOpenFileDelegate(const OSType* types, std::int16_t typeCount) {
+platform::FileFilter TypesFilter(const OSType* types, std::int16_t typeCount, bool untyped) {
     if (types == nullptr || typeCount < 1)
         return nullptr;
     std::vector<OSType> allowed(types, types + static_cast<std::uint16_t>(typeCount));
-    return [allowed = std::move(allowed)](const std::string& path) {
-        CPFileSpec spec;
-        if (!PathToFileSpec(path, spec))
-            return true;
-        const OSType type = GetFileSpecType(spec);
-        return static_cast<std::int32_t>(type) <= 0 || std::find(allowed.begin(), allowed.end(), type) != allowed.end();
+    return [allowed = std::move(allowed), untyped](const std::string& path) {
+        return FileOfTypes(path, allowed, untyped);
     };
 }
 
-namespace {
-
 bool ChooseExistingFile(ConstStringPtr message, const char* button, const CPFileSpec* startFolder,
-                        const OSType* types, std::int16_t typeCount, CPFileSpec& chosen) {
-    return TakeChosenPath(platform::GetPromptService().ChooseFileToOpen(Utf8(message), FolderPath(startFolder), button,
-                                                                        CocoaOpenFileDelegate(types, typeCount)),
-                          chosen);
+                        const platform::FileFilter& filter, CPFileSpec& chosen) {
+    return TakeChosenPath(
+        platform::GetPromptService().ChooseFileToOpen(Utf8(message), FolderPath(startFolder), button, filter), chosen);
 }
 
 }  // namespace
+
+platform::FileFilter CocoaOpenFileDelegate(const OSType* types, std::int16_t typeCount) {
+    return TypesFilter(types, typeCount, true);
+}
 
 void ShowWarningAlert(ConstStringPtr message) {
     platform::GetPromptService().ShowAlert(platform::AlertStyle::Warning, Utf8(message), {ListUtf8(kButtonList, kOk)});
@@ -211,12 +218,17 @@ bool AskPasswordRes(std::int16_t list, std::int16_t index, StringPtr text) {
 
 bool ChooseFileToOpen(ConstStringPtr message, const CPFileSpec* startFolder, const OSType* types,
                       std::int16_t typeCount, CPFileSpec& chosen) {
-    return ChooseExistingFile(message, "Ouvrir", startFolder, types, typeCount, chosen);
+    return ChooseExistingFile(message, "Ouvrir", startFolder, CocoaOpenFileDelegate(types, typeCount), chosen);
+}
+
+bool ChooseFileOfTypesToOpen(ConstStringPtr message, const CPFileSpec* startFolder, const OSType* types,
+                             std::int16_t typeCount, CPFileSpec& chosen) {
+    return ChooseExistingFile(message, "Ouvrir", startFolder, TypesFilter(types, typeCount, false), chosen);
 }
 
 bool ChooseFileToSelect(ConstStringPtr message, const CPFileSpec* startFolder, const OSType* types,
                         std::int16_t typeCount, CPFileSpec& chosen) {
-    return ChooseExistingFile(message, "Select", startFolder, types, typeCount, chosen);
+    return ChooseExistingFile(message, "Select", startFolder, CocoaOpenFileDelegate(types, typeCount), chosen);
 }
 
 bool ChooseFolder(ConstStringPtr message, const CPFileSpec* startFolder, CPFileSpec& chosen) {

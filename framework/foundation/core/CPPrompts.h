@@ -61,6 +61,10 @@ platform::FileFilter CocoaOpenFileDelegate(const OSType* types, std::int16_t typ
 // traced ("File : " and its file URL), by every chooser here.
 bool ChooseFileToOpen(ConstStringPtr message, const CPFileSpec* startFolder, const OSType* types,
                       std::int16_t typeCount, CPFileSpec& chosen);
+// The same chooser offering the files of those types only: a file of no type (a group's side
+// file, a text) is neither listed nor taken.
+bool ChooseFileOfTypesToOpen(ConstStringPtr message, const CPFileSpec* startFolder, const OSType* types,
+                             std::int16_t typeCount, CPFileSpec& chosen);
 // The same chooser with the button "Select".
 bool ChooseFileToSelect(ConstStringPtr message, const CPFileSpec* startFolder, const OSType* types,
                         std::int16_t typeCount, CPFileSpec& chosen);

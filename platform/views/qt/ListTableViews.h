@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+class QHelpEvent;
 class QMimeData;
 
 namespace platform {
@@ -91,9 +92,12 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void ColumnMenu(QMouseEvent* event);
+    // The help text of the column under the pointer, from the list's header.
+    void ShowToolTip(QHelpEvent* event);
 
     CocoaListViewController* mController = nullptr;
 };

@@ -100,6 +100,22 @@ TEST_F(MainControllerTest, TheWelcomeItemShowsTheHomePageWithItsToolbar) {
                                 20000));
     Str255 status;
     EXPECT_EQ(Utf8(home->GetStatusView()->GetTitle(status)), "Chargement terminé");
+    // "Pour commencer" tells where the samples are and how the chooser leads there.
+    ASSERT_TRUE(home->GetWebView()->GetWebController()->CallJavaScript("eval", {"document.execCommand('selectAll'); 'ok'"}));
+    std::string shown;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            home->GetWebView()->CopySelectionText(shown);
+            return shown.find("Pour commencer") != std::string::npos;
+        },
+        10000));
+    // The copied text, in Mac Roman, has plain spaces for the page's non-breaking ones.
+    EXPECT_NE(shown.find("dossier \xC7 Exemples \xC8 de vos donn\x8E" "es : ~/.local/share/org.quillora.Quillora/Exemples"),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("colonne de gauche"), std::string::npos) << shown;
+    ASSERT_TRUE(home->GetWebView()->GetWebController()->CallJavaScript(
+        "eval", {"window.getSelection().removeAllRanges(); 'ok'"}));
     bool enabled = true;
     bool marked = false;
     ASSERT_TRUE(Window().ValidateCommand(QLRMainWindowWebDisplay::kBack, enabled, marked));

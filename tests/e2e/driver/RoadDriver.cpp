@@ -230,6 +230,10 @@ void Wheel(const QWidget* widget, QPoint local, int notches) {
              QStringLiteral("--delay"), QStringLiteral("20"), notches > 0 ? QStringLiteral("5") : QStringLiteral("4")});
 }
 
+void Hover(const QWidget* widget, QPoint local) {
+    MovePointer(widget->mapToGlobal(local));
+}
+
 void ClickWidget(const QWidget* widget) {
     ClickAt(widget, widget->rect().center());
 }

@@ -43,6 +43,8 @@ void Report(const QString& line);
 // The person's input, through the X server.
 void ClickAt(const QWidget* widget, QPoint local, int clicks = 1);
 void ClickWidget(const QWidget* widget);
+// The pointer left resting over the point, as a person reading a help text does.
+void Hover(const QWidget* widget, QPoint local);
 // The mouse wheel turned over the point: down for a positive count.
 void Wheel(const QWidget* widget, QPoint local, int notches);
 void PressKeys(const QString& keys);  // xdotool's names: "ctrl+n", "Return", "Tab"

@@ -30,6 +30,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeView>
 #include <QWidget>
 #include <QWindow>
@@ -1601,6 +1602,7 @@ std::vector<RoadStep> SameSession() {
 #include "tests/e2e/driver/ScaleRoad.inc"
 #include "tests/e2e/driver/VatQuarterRoad.inc"
 #include "tests/e2e/driver/HouseholdMonthRoad.inc"
+#include "tests/e2e/driver/FirstStartRoad.inc"
 
 }  // namespace road_steps
 
@@ -1636,6 +1638,8 @@ std::vector<RoadStep> MakeRoad(const QString& name) {
         return SameSession();
     if (name == QStringLiteral("mois-du-foyer-suite"))
         return HouseholdMonthAgain();
+    if (name == QStringLiteral("premier-demarrage"))
+        return FirstStart();
     Report(QStringLiteral("échec : pas de route « %1 »").arg(name));
     return {};
 }

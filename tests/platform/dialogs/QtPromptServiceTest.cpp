@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <cstdint>
 #include <functional>
@@ -218,6 +219,41 @@ TEST_F(FileChooserTest, CancelledChooserGivesNothing) {
     ModalDriver driver([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     EXPECT_FALSE(service.ChooseFileToOpen("", folder.path().toStdString(), "Ouvrir", nullptr));
     EXPECT_TRUE(driver.Acted());
+}
+
+// The program's places join the desktop's in every chooser's side list, once, a missing folder left
+// out. Qt keeps the side list for the next chooser, which has the desktop's back without them.
+TEST_F(FileChooserTest, TheSideListHoldsTheProgramsPlacesWhileTheyAreSet) {
+    QTemporaryDir samples;
+    const QUrl place = QUrl::fromLocalFile(samples.path());
+    const QUrl absent = QUrl::fromLocalFile(samples.filePath(QStringLiteral("absent")));
+    const std::string start = folder.path().toStdString();
+    const struct {
+        const char* chooser;
+        std::function<void()> choose;
+    } cases[] = {
+        {"open", [&] { service.ChooseFileToOpen("", start, "Ouvrir", nullptr); }},
+        {"save", [&] { service.ChooseSaveFile("", "nouveau.xmd", start); }},
+        {"folder", [&] { service.ChooseFolder("", start); }},
+    };
+    const auto sideList = [](const std::function<void()>& choose) {
+        QList<QUrl> shown;
+        ModalDriver driver([&](QWidget* modal) {
+            shown = qobject_cast<QFileDialog*>(modal)->sidebarUrls();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        choose();
+        return shown;
+    };
+    for (const auto& c : cases) {
+        platform::SetChooserPlaces({samples.path().toStdString(), samples.path().toStdString(),
+                                    absent.toLocalFile().toStdString()});
+        const QList<QUrl> set = sideList(c.choose);
+        EXPECT_EQ(set.count(place), 1) << c.chooser;
+        EXPECT_FALSE(set.contains(absent)) << c.chooser;
+        platform::SetChooserPlaces({});
+        EXPECT_FALSE(sideList(c.choose).contains(place)) << c.chooser;
+    }
 }
 
 QProgressDialog* OpenProgress() {

@@ -17,12 +17,17 @@
 #include "model/records/BusinessPreferenceRecords.h"
 #include "platform/time/Timer.h"
 #include "platform/input/KeyModifiers.h"
+#include "platform/views/PlatformView.h"
 #include "tests/documents/group/ThreeComptesTesting.h"
 #include "tests/testing/PaneHost.h"
 #include "tests/testing/RecordingContext.h"
 #include "tests/testing/ViewTesting.h"
 
 #include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QTest>
+#include <QToolTip>
 
 #include <filesystem>
 #include <fstream>
@@ -590,6 +595,56 @@ TEST_F(UserComptesTest, TheHeaderIsKeptInTheGroupAndAStoredBalancesColumnComesBa
     Str255 tip;
     ASSERT_TRUE(header.GetColumnToolTip(1, col::kCompte, tip));
     EXPECT_EQ(Bytes(tip), "Noms des comptes du groupe de comptes.");
+}
+
+// The short titles of the header ("Sauv", "Pro") say little: the pointer resting on a title shows
+// the column's help text (list 402, by the column's id), as long as it stays on that column.
+TEST_F(UserComptesTest, AColumnTitleShowsItsHelpTextUnderThePointer) {
+    Opened();
+    QHeaderView* header = nullptr;
+    for (QHeaderView* found : module->GetListView()->GetNSView()->GetWidget()->findChildren<QHeaderView*>())
+        if (found->orientation() == Qt::Horizontal && found->isVisible())
+            header = found;
+    ASSERT_NE(header, nullptr);
+    const auto sectionTitled = [header](const QString& title) {
+        for (int section = 0; section < header->count(); ++section)
+            if (!header->isSectionHidden(section) &&
+                header->model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString() == title)
+                return section;
+        return -1;
+    };
+    const struct {
+        const char* title;
+        const char* help;
+    } cases[] = {
+        {"Compte", "Noms des comptes du groupe de comptes."},
+        {"Sauv", "Les comptes coch\xC3\xA9s sont sauvegard\xC3\xA9s par la commande \xE2\x80\x9CSauvegarder\xE2\x80\x9D. "
+                 "Pour cocher ou d\xC3\xA9" "cocher un compte, double-cliquez dans cette colonne."},
+        {"Pro", "Les comptes coch\xC3\xA9s sont pris en compte dans les modules \xC3\xA0 caract\xC3\xA8re purement "
+                "professionnels (TVA, honoraires vers\xC3\xA9s). Pour cocher ou d\xC3\xA9" "cocher un compte, "
+                "double-cliquez dans cette colonne."},
+        // The list's own entry at the column's id.
+        {"Ech", "Liste des comptes du groupe de comptes actif. Ce sont les r\xC3\xA9" "f\xC3\xA9rences aux comptes "
+                "(alias) et non les comptes eux-m\xC3\xAAmes."},
+    };
+    for (const auto& c : cases) {
+        const int section = sectionTitled(QString::fromUtf8(c.title));
+        ASSERT_GE(section, 0) << c.title;
+        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
+        testing_views::RequestToolTip(header->viewport(), at);
+        EXPECT_TRUE(QToolTip::isVisible()) << c.title;
+        EXPECT_EQ(QToolTip::text().toStdString(), c.help) << c.title;
+    }
+    // A column list 402 has no entry for: no help, and the last tip goes.
+    QLRUserComptesHeader& columns = module->GetHeader();
+    columns.SetColumnVisible(columns.FindColumnByID(col::kChemin), true);
+    testing_views::ProcessEvents();
+    const int chemin = sectionTitled(QStringLiteral("Chemin"));
+    ASSERT_GE(chemin, 0);
+    testing_views::RequestToolTip(header->viewport(), QPoint(header->sectionViewportPosition(chemin) + 4,
+                                                             header->height() / 2));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+    QToolTip::hideText();
 }
 
 }  // namespace

@@ -9,10 +9,25 @@
 #include "framework/dialogs/CPFormViewItem.h"
 #include "framework/views/CPButton.h"
 #include "framework/views/CPMenuBar.h"
+#include "app/shell/QLRWindow.h"
+#include "platform/dialogs/QtPromptService.h"
+#include "platform/system/SystemInfo.h"
 #include "platform/views/PlatformView.h"
+#include "platform/views/PlatformWindow.h"
+#include "platform/views/qt/MenuItems.h"
 #include "tests/testing/FileHeldElsewhere.h"
 #include "tests/testing/ViewTesting.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <map>
@@ -283,6 +298,104 @@ TEST_F(QLRMainWindowCommandsTest, ImportWithoutAGroupRunsTheImportAssistant) {
     EXPECT_FALSE(app->ValidateCommand(qlr_main_window_command::kImport, enabled, marked) && enabled);
     app->ProcessCommand(qlr_main_window_command::kImport);
     EXPECT_EQ(RunningAssistant(), nullptr);
+}
+
+// The samples copied at the start are where the choosers lead: "Exemples" in their side list. In
+// a sample's folder the group chooser takes the group alone, the account chooser the account
+// alone: a side file or the other kind's file typed in is refused and the chooser stays open.
+TEST_F(QLRMainWindowCommandsTest, TheOpeningChoosersOfferTheSamplesFolderAndTheirOwnFilesOnly) {
+    const fs::path installed = temp.Path() / "installed" / "org.quillora.Quillora" / "Exemples" / "Famille";
+    fs::create_directories(installed);
+    for (const char* name : {"Famille.soc", "Famille.soc.rsrc", "Courant.cpt", "Courant.cpt.rsrc", "Notes.txt"})
+        testing_files::WriteFileText((installed / name).string(), "x");
+    Start();
+    const fs::path samples = temp.Path() / "data" / "org.quillora.Quillora" / "Exemples";
+    ASSERT_TRUE(fs::exists(samples / "Famille" / "Famille.soc"));
+    // A quit asked by an earlier test would end each chooser's loop at once: an application loop
+    // run and ended clears it.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    platform::QtPromptService desktop;
+    platform::PromptService* const scripted = platform::SetPromptService(&desktop);
+    const struct {
+        std::int32_t command;
+        const char* refused;
+    } cases[] = {
+        {qlr_main_window_command::kOpenGroup, "Famille.soc.rsrc"},
+        {qlr_main_window_command::kOpenGroup, "Courant.cpt"},
+        {qlr_main_window_command::kOpenGroup, "Notes.txt"},
+        {qlr_main_window_command::kOpenCompte, "Courant.cpt.rsrc"},
+        {qlr_main_window_command::kOpenCompte, "Famille.soc"},
+    };
+    for (const auto& c : cases) {
+        QList<QUrl> places;
+        bool stayed = false;
+        testing_views::ModalDriver driver(
+            [&](QWidget* modal) {
+                auto* chooser = qobject_cast<QFileDialog*>(modal);
+                ASSERT_NE(chooser, nullptr);
+                places = chooser->sidebarUrls();
+                // The keys go to the chooser once it is in front.
+                chooser->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(chooser));
+                chooser->setDirectory(QString::fromStdString((samples / "Famille").string()));
+                auto* field = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(field, nullptr);
+                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(field, QString::fromUtf8(c.refused));
+                QTest::keyClick(field, Qt::Key_Return);
+                stayed = chooser->isVisible();
+                QTest::keyClick(modal, Qt::Key_Escape);
+            });
+        Window().ProcessCommand(c.command);
+        EXPECT_TRUE(driver.Acted()) << c.refused;
+        EXPECT_TRUE(places.contains(QUrl::fromLocalFile(QString::fromStdString(samples.string())))) << c.refused;
+        EXPECT_TRUE(stayed) << c.refused;
+    }
+    platform::SetPromptService(scripted);
+    EXPECT_EQ(app->GetUserPreferences(), nullptr);
+}
+
+// "Aide > À propos de Quillora…", and F1 wherever the window is: the program's name, version and
+// licence, where it keeps its settings and its data, and where a person starts.
+TEST_F(QLRMainWindowCommandsTest, AboutInTheHelpMenuAndF1TellTheVersionTheLicenceAndWhereTheSettingsAre) {
+    Start();
+    auto* widget = static_cast<QMainWindow*>(Window().GetMainWindow()->GetNSWindow()->GetWidget());
+    // The menus go to the window in front, as a person's window is.
+    widget->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(widget));
+    QMenu* aide = nullptr;
+    for (QAction* action : widget->menuBar()->actions())
+        if (action->menu() != nullptr && platform::TitleOfMenuText(action->text()) == QStringLiteral("Aide"))
+            aide = action->menu();
+    ASSERT_NE(aide, nullptr);
+    aide->popup(QPoint(200, 40));
+    testing_views::ProcessEvents();
+    QAction* about = nullptr;
+    for (QAction* action : aide->actions())
+        if (platform::TitleOfMenuText(action->text()) == QStringLiteral("\u00C0 propos de Quillora\u2026"))
+            about = action;
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isEnabled());
+    EXPECT_EQ(about->shortcut(), QKeySequence(Qt::Key_F1));
+    prompts.ExpectAlert(std::nullopt);
+    about->trigger();
+    aide->hide();
+    ASSERT_EQ(prompts.Shown().size(), 1u);
+    const testing_prompts::ShownPrompt box = prompts.Shown().front();
+    EXPECT_EQ(box.style, platform::AlertStyle::Informational);
+    EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
+    for (const std::string& part :
+         {"Quillora\n\nVersion " + platform::ApplicationVersionText() + "\n", std::string("Licence" + kNbsp + ": "),
+          "R\xC3\xA9glages" + kNbsp + ": " + (temp.Path() / "prefs.ini").string() + "\n",
+          "Donn\xC3\xA9" "es et groupes d'exemple" + kNbsp + ": " + (temp.Path() / "data" / "org.quillora.Quillora").string(),
+          std::string("Pour commencer" + kNbsp + ": la page \xC2\xAB" + kNbsp + "Accueil" + kNbsp + "\xC2\xBB")})
+        EXPECT_NE(box.message.find(part), std::string::npos) << part << "\n" << box.message;
+
+    prompts.ExpectAlert(std::nullopt);
+    QTest::keyClick(widget, Qt::Key_F1);
+    ASSERT_EQ(prompts.Shown().size(), 2u);
+    EXPECT_EQ(prompts.Shown().back().message, box.message);
 }
 
 }  // namespace
