@@ -607,6 +607,17 @@ void WriteMenuiserie(SampleContainer& container, const CPFileSpec& work, const P
     banque.Reconcile();
 }
 
+// Neither sample declares artist-author income: their activity settings are made for no year, which
+// every reading takes as the current one, so that no opening, whatever its year, finds the activity
+// figures behind the scales and asks for them. Done last, once nothing reads the settings again
+// before the closing stores them.
+void ForNoAuteurYear(QLRUserPreferences& group) {
+    QLRUserAuteurActivitePrefs activite;
+    group.GetAuteurActivitePrefs(activite);
+    activite.annee_ref = 0;
+    group.SetAuteurActivitePrefs(activite, false);
+}
+
 // The group folder, made in the working folder, takes the place of the one of its name.
 void MoveIntoPlace(const CPFileSpec& work, const CPFileSpec& folder, std::string_view name) {
     CPFileSpec made;
@@ -670,6 +681,7 @@ bool WriteSampleGroups(const std::string& folderPath, std::string& error) {
                 QLRUserPreferences& group = *container.GetUserPreferences()->GetGroupDocument();
                 group.MergeAllCompteLists();
                 group.GetModesSet()->SortIndex();
+                ForNoAuteurYear(group);
                 container.CloseGroup();
             }
             if (!prompts.FirstQuestion().empty())

@@ -10,6 +10,7 @@
 #include "platform/text/TextServices.h"
 #include "tests/testing/FileSpecTesting.h"
 #include "tests/testing/LocaleTesting.h"
+#include "tests/testing/ScriptedPrompts.h"
 #include "tests/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -177,8 +178,12 @@ TEST_F(SampleGroupsTest, EachGroupHasItsAccountsOfTheRightTypesAndLists) {
             CPResourceSet& set = *group->GetTauxTVASet();
             for (std::int32_t i = 1; i <= set.CountResources(); ++i)
                 rates.insert(NameIn(&set, static_cast<std::uint16_t>(set.GetIDAt(i, false))));
-            const std::set<std::string> france = {"Taux normal 20 %", "Taux interm\xC3\xA9" "diaire 10 %",
-                                                  "Taux r\xC3\xA9" "duit 5,5 %", "Taux particulier 2,1 %"};
+            const std::set<std::string> france = {
+                "Taux normal 20 %", "Taux interm\xC3\xA9" "diaire 10 %", "Taux r\xC3\xA9" "duit 5,5 %",
+                "Taux particulier 2,1 %", "Achats 20 %", "Achats 10 %", "Achats 5,5 %", "Achats 2,1 %",
+                "Achats prestations 20 %", "Achats prestations 10 %", "Achats prestations 5,5 %",
+                "Achats prestations 2,1 %", "Achats immobilis\xC3\xA9s 20 %",
+                "Achats prestations immobilis\xC3\xA9" "es 20 %"};
             EXPECT_EQ(rates, c.group == kFamille ? std::set<std::string>{} : france) << c.group;
         }
         ASSERT_TRUE(comptes.count(c.compte)) << c.compte;
@@ -295,6 +300,22 @@ TEST_F(SampleGroupsTest, TransfersHaveTheirMirrorAndTheBalancesStayPlausible) {
     MontantSet soldes;
     comptes["Compte professionnel"]->GetReportPlusTotal(soldes);
     EXPECT_GT(soldes.prevu + soldes.engage + soldes.pointe, 2000.0);
+}
+
+// Neither sample is an artist-author's: a person opens the copy made at build time in a later year,
+// and the group's opening, its yearly reminder among its steps, asks and shows nothing.
+TEST_F(SampleGroupsTest, OpenedInALaterYearEachGroupShowsNoAlert) {
+    Write(temp / "out");
+    platform::SetClockOverride(testing_locale::kMay15Noon + 240 * 86400);  // 10 January 2025
+    for (const std::string& name : SampleGroupNames()) {
+        testing_prompts::ScriptedPrompts prompts;
+        reader.CloseGroup();
+        EXPECT_FALSE(Open(temp / "out", name).empty()) << name;
+        std::vector<std::string> shown;
+        for (const testing_prompts::ShownPrompt& prompt : prompts.Shown())
+            shown.push_back(prompt.message);
+        EXPECT_EQ(shown, std::vector<std::string>{}) << name;
+    }
 }
 
 // Every file of a folder, by its path inside it, with its bytes.
