@@ -616,7 +616,8 @@ const std::string_view kJoineryWorks[] = {"Escalier en ch\xC3\xAA" "ne",  "Placa
 class DocumentWriter {
 public:
     DocumentWriter(QLRUserPreferences& group, QLRCompte& compte, const GroupRates& rates)
-        : mGroup(group), mModule(group, false) {
+        : mGroup(group) {
+        mModule.emplace(group, false);
         InstallInvoicingServices();
         std::int32_t position = 0;
         if (!group.GetCompteIndexOf(&compte, position))
@@ -672,6 +673,15 @@ public:
         std::uint32_t position = 0;
         mGroup.AddFacture(facture, position, false);
         Book(position, facture, summary, paid, true);
+    }
+
+    // The list the receipts were booked through goes, and the listing it saves with it: it is no
+    // list a person saw, and the first opening lists every document.
+    void Close() {
+        mModule.reset();
+        CPResourceSet& prefs = *mGroup.GetPreferencesSet();
+        if (prefs.Exists(QLRUserFactures::kSavedListID))
+            prefs.Remove(QLRUserFactures::kSavedListID);
     }
 
     // The quote at that position, accepted, becomes its invoice on that day.
@@ -743,7 +753,7 @@ private:
         request.paymentIsBalance = paid && *paid == 0.0 ? 1 : 0;
         request.paymentAmount = paid.value_or(0.0);
         SetFactureOperationRequest(summary, request);
-        SyncFactureOperation(mModule, summary, facture, isNew);
+        SyncFactureOperation(*mModule, summary, facture, isNew);
         mGroup.ChangeFacture(position, facture);
         if (facture.header.operation == 0)
             Fail("La facture " + platform::PStringToUtf8(facture.header.numero) + " n'a pas d'op\xC3\xA9ration.");
@@ -752,7 +762,7 @@ private:
     static constexpr std::uint8_t kTermsOneMonth = 3;
 
     QLRUserPreferences& mGroup;
-    QLRUserFactures mModule;
+    std::optional<QLRUserFactures> mModule;
     std::uint16_t mCompte = 0;
     std::int16_t mSurMesure = 0;
     std::int16_t mRenovation = 0;
@@ -904,6 +914,7 @@ void WriteMenuiserie(SampleContainer& container, const CPFileSpec& work, const P
             documents.Invoice(date, clients[client], kJoineryWorks[client], kTravaux[m][slot], slot == 1, paid);
         }
     }
+    documents.Close();
     banque.Reconcile();
     DeclareTVA(group, banque, period);
     banque.Reconcile();
