@@ -83,7 +83,7 @@ TEST_F(MenuBarTest, AfterStartTheRegisterHoldsTheFourPermanentMenus) {
     // Menu 3 shows the windows' definition; menu 4 has the about item, outside the register.
     EXPECT_EQ(Shown(MenuOfRef(3)), (Strings{"Environnement graphique", "Convertisseur Euro", "-", "Groupe de comptes"}));
     EXPECT_EQ(bar->CountMenuItems(4), 0);
-    EXPECT_EQ(Shown(MenuOfRef(4)), Strings{"À propos de Quillora…"});
+    EXPECT_EQ(Shown(MenuOfRef(4)), Strings{"À propos de Quillora…\tF1"});
     EXPECT_EQ(bar->CountMenuItems(1), 0);
     EXPECT_EQ(Shown(MenuOfRef(1)), Strings{"Quitter\tCtrl+Q"});
 }
@@ -312,7 +312,7 @@ TEST_F(MenuBarTest, ADisplaySwapShowsInEveryDocumentWindow) {
     EXPECT_EQ(ending.back(), "Quitter\tCtrl+Q");
     EXPECT_EQ(bar->CountMenuItems(1), 14);
 
-    EXPECT_EQ(Shown(MenuOfRef(4)), Strings{"À propos de Quillora…"});
+    EXPECT_EQ(Shown(MenuOfRef(4)), Strings{"À propos de Quillora…\tF1"});
     EXPECT_EQ(Shown(MenuOfRef(2)).back(), "Suivant\tCtrl+G");
     platform::CocoaMenuBar::SharedManager().SetApplicationCommands(nullptr, 9999);
     const Strings edit = Shown(MenuOfRef(2));
