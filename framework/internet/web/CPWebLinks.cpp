@@ -63,6 +63,23 @@ bool GetCallbackCommand(ConstStringPtr path, ConstStringPtr query, std::int32_t&
     return true;
 }
 
+bool GetAddressCallbackCommand(ConstStringPtr address, std::int32_t& command) {
+    if (address == nullptr)
+        return false;
+    const std::string text(reinterpret_cast<const char*>(address + 1), address[0]);
+    const std::size_t mark = text.find('?');
+    if (mark == std::string::npos)
+        return false;
+    const std::size_t fragment = text.find('#', mark);
+    const std::size_t end = fragment == std::string::npos ? text.size() : fragment;
+    // One-based positions in the Pascal string.
+    return GetCallbackCommand(CPPString::FromSubstring(address, 1, static_cast<int>(mark)).GetPtr(),
+                              CPPString::FromSubstring(address, static_cast<int>(mark) + 2,
+                                                       static_cast<int>(end - mark - 1))
+                                  .GetPtr(),
+                              command);
+}
+
 void SetOwnPageFolders(std::vector<std::string> folders) {
     OwnPageFolders() = std::move(folders);
 }

@@ -16,6 +16,8 @@ bool IsDownloadMimeTypeName(ConstStringPtr mimeType);
 // The path ends with "callback" and the query begins with "cmd=": the number after it (0 when it
 // is none).
 bool GetCallbackCommand(ConstStringPtr path, ConstStringPtr query, std::int32_t& command);
+// The same for a whole address: its path before the "?", its query after it up to a "#".
+bool GetAddressCallbackCommand(ConstStringPtr address, std::int32_t& command);
 // The folders whose files are pages of our own (the installed data, which the user's other
 // programs cannot write); the program's start-up sets them, UTF-8 paths.
 void SetOwnPageFolders(std::vector<std::string> folders);

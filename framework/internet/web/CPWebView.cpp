@@ -245,6 +245,13 @@ void CPWebView::LoadFailed(const unsigned char* error) {
 }
 
 void CPWebView::ShowLinkStatus(const unsigned char* url) {
+    // A command link runs a command of the program and loads nothing: its address would only
+    // puzzle the person.
+    std::int32_t command = 0;
+    if (mHandler != nullptr && GetAddressCallbackCommand(url, command)) {
+        SetStatus("", nullptr);
+        return;
+    }
     SetStatus("", url);
 }
 

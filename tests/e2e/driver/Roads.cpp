@@ -820,7 +820,8 @@ std::vector<RoadStep> Day() {
     // The home page loaded.
     road.push_back({QStringLiteral("accueil"), nullptr, LabelShown(QStringLiteral("Chargement terminé"))});
     // Its first button, reached by the keyboard in the page, asks for a group; the person thinks
-    // better of it: the page stays, its bottom bar as before (a button is no page to load).
+    // better of it: the page stays, and its bottom bar tells neither a load nor the button's
+    // address (a button is no page to load).
     road.push_back({QStringLiteral("accueil-bouton-ouvrir"),
                     [] {
                         // In its title band, before the buttons: Tab goes on from there.
@@ -833,7 +834,12 @@ std::vector<RoadStep> Day() {
     road.push_back({QStringLiteral("accueil-choix-abandonne"), [] { PressKeys(QStringLiteral("Escape")); }, [] {
                         if (ActiveModal() != nullptr)
                             return QStringLiteral("le sélecteur est encore là");
-                        return LabelShown(QStringLiteral("Chargement terminé"))();
+                        if (QWidget* window = MainWindow())
+                            for (QLabel* label : window->findChildren<QLabel*>())
+                                if (label->isVisible() && (label->text().contains(QStringLiteral("callback")) ||
+                                                           label->text().startsWith(QStringLiteral("Chargement de"))))
+                                    return QStringLiteral("la barre du bas montre « %1 »").arg(label->text());
+                        return QString();
                     }});
     for (RoadStep& step : OpenSampleGroup())
         road.push_back(std::move(step));
@@ -1069,7 +1075,7 @@ std::vector<RoadStep> NewGroup() {
                         return TreeShows(QStringLiteral("Compte épargne"))();
                     }});
     // The group's list files it under its kind at once.
-    road.push_back({QStringLiteral("comptes-par-type"), ClickTreeRow(QStringLiteral("Famille Test")), [] {
+    road.push_back({QStringLiteral("comptes-par-type"), ClickTreeRow(QStringLiteral("FAMILLE TEST")), [] {
                         QTableView* list = OperationList();
                         if (list == nullptr)
                             return QStringLiteral("pas de liste des comptes");

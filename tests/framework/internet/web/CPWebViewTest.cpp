@@ -282,6 +282,32 @@ TEST_F(CPWebViewTest, TheStatusFollowsTheMainLoadAndEveryChangeIsToldOnce) {
     EXPECT_EQ(recorder.statuses.back(), ("Chargement de " + address).substr(0, 255));
 }
 
+// A link under the pointer shows its address, save a command link, which loads nothing: it shows
+// nothing. Without a handler it is followed, and shows its address.
+TEST_F(CPWebViewTest, ACommandLinkUnderThePointerShowsNoAddress) {
+    TestWebView view(nullptr, &host, nullptr, 1, 0, 0, 600, 400, 0, &handler);
+    TestWebView alone(nullptr, &host, nullptr, 2, 0, 0, 600, 400, 0, nullptr);
+    const std::string page = "file:///usr/share/org.quillora.Quillora/Accueil/";
+    const struct {
+        std::string link;
+        bool command;
+    } cases[] = {
+        {page + "callback?cmd=1025", true},
+        {page + "CallBack?CMD=3100#haut", true},
+        {page + "callback?page=2", false},
+        {page + "index.html?cmd=1025", false},
+        {page + "callback", false},
+        {"https://l.fr/releve", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        view.ShowLinkStatus(P(c.link).GetPtr());
+        EXPECT_EQ(Utf8(view.GetStatusText().GetPtr()), c.command ? "" : c.link);
+        alone.ShowLinkStatus(P(c.link).GetPtr());
+        EXPECT_EQ(Utf8(alone.GetStatusText().GetPtr()), c.link);
+    }
+}
+
 TEST_F(CPWebViewTest, LoadURLCompletesOnlyAnAddressWithoutScheme) {
     TestWebView view(nullptr, &host, nullptr, 1, 0, 0, 600, 400, 0, nullptr);
     // Nothing asked of the engine leaves the machine.
