@@ -1,5 +1,11 @@
 #include "tools/samples/SampleGroups.h"
 
+#include "app/business/invoices/FactureTotals.h"
+#include "app/business/invoices/QLRInvoiceComputations.h"
+#include "app/business/invoices/QLRUserFactures.h"
+#include "app/business/sales/QLRFactureDialog.h"
+#include "app/business/vat/QLRUserTVA.h"
+#include "app/group/dialogs/QLRFactureSummary.h"
 #include "app/shell/QLRContainer.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserPreferences.h"
@@ -11,11 +17,14 @@
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/descriptors/GroupDescriptors.h"
 #include "model/descriptors/ListDescriptors.h"
+#include "model/records/Facture.h"
 #include "platform/dialogs/PromptService.h"
 #include "platform/text/TextServices.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <initializer_list>
 #include <memory>
@@ -236,9 +245,11 @@ public:
     QLRCompte& Compte() { return mCompte; }
 
     // An operation of the account, planned when it falls after today; its position.
+    // With the account's VAT rate `tva`, its VAT is worked out from the amount, VAT included.
     std::uint32_t Add(CPDate date, std::string_view label, double amount, std::string_view categorie,
-                      std::string_view tiers, std::string_view mode) {
+                      std::string_view tiers, std::string_view mode, std::uint16_t tva = 0) {
         Operation operation = Make(date, label, amount, categorie, tiers, mode);
+        SetTVA(operation, tva);
         std::uint32_t position = 0;
         mCompte.AddOperation(operation, position, false);
         return position;
@@ -246,8 +257,9 @@ public:
 
     // The same paid by the next cheque of the account's book.
     void AddCheque(CPDate date, std::string_view label, double amount, std::string_view categorie,
-                   std::string_view tiers) {
+                   std::string_view tiers, std::uint16_t tva = 0) {
         Operation operation = Make(date, label, amount, categorie, tiers, "Ch\xC3\xA8que");
+        SetTVA(operation, tva);
         std::int16_t book = 0;
         Str255 number;
         if (!mCompte.GetNextChequeForMode(static_cast<std::int16_t>(operation.mode), book, number) ||
@@ -297,6 +309,11 @@ public:
     }
 
 private:
+    void SetTVA(Operation& operation, std::uint16_t tva) {
+        operation.tva = tva;
+        operation.montantTva = mCompte.ComputeTVA(static_cast<std::int16_t>(tva), false, operation.montant);
+    }
+
     Operation Make(CPDate date, std::string_view label, double amount, std::string_view categorie,
                    std::string_view tiers, std::string_view mode) {
         Operation operation;
@@ -518,9 +535,282 @@ void WriteFamille(SampleContainer& container, const CPFileSpec& work, const Peri
     livret.Reconcile();
 }
 
+// The group's VAT rates, each found by its kind (a sale kind for sales, a purchase kind for
+// purchases) and its percentage.
+class GroupRates {
+public:
+    explicit GroupRates(QLRUserPreferences& group) : mGroup(group) {}
+
+    std::int16_t Of(std::uint8_t kind, double taux) const {
+        CPResourceSet& rates = *mGroup.GetTauxTVASet();
+        for (std::int32_t n = 1; n <= rates.CountResources(); ++n) {
+            const std::int16_t id = rates.GetIDAt(n, true);
+            TauxTVA rate;
+            if (rates.SafeGet(id, &rate, sizeof rate) && rate.GetKindCode() == kind && rate.taux == taux)
+                return id;
+        }
+        char percent[16];
+        std::snprintf(percent, sizeof percent, "%g", taux);
+        std::string shown = percent;
+        std::replace(shown.begin(), shown.end(), '.', ',');
+        Fail("Pas de taux de TVA de " + shown + " % du type " + std::to_string(kind) + " dans " +
+             Quoted(kTauxTVAFrance) +
+             " (les listes par d\xC3\xA9" "faut de l'application sont-elles install\xC3\xA9" "es ?).");
+    }
+    // The same rate as the account knows it.
+    std::uint16_t In(QLRCompte& compte, std::uint8_t kind, double taux) const {
+        return static_cast<std::uint16_t>(compte.ImportTauxTVAFromGroup(mGroup, Of(kind, taux), nullptr, true, false));
+    }
+
+private:
+    QLRUserPreferences& mGroup;
+};
+
+// The group's VAT regime: VAT charged on sales and deducted on purchases.
+constexpr std::uint32_t kTvaApplicable = 1;
+// The kinds of rate the joinery uses (the codes of the rate's kind bytes).
+constexpr std::uint8_t kVentesDeBiens = 1;
+constexpr std::uint8_t kVentesTauxReduit = 2;
+constexpr std::uint8_t kAchats = 9;
+constexpr std::uint8_t kAchatsImmobilises = 10;
+constexpr std::uint8_t kAchatsPrestations = 11;
+
+// The record of that name in one of the group's lists.
+std::int16_t GroupId(CPResourceSet& set, std::string_view name) {
+    const CPPString text = Mac(name);
+    if (!set.ExistsNamed(text))
+        Fail(Quoted(name) + " absent du groupe.");
+    return set.GetIDByName(text);
+}
+
+// The joinery's figures, by month of the year (January first), that its VAT returns read: the
+// works billed excluding VAT on the 7th, 16th and 25th (the 16th's at the rate for works in a
+// home), and its purchases excluding VAT at the normal rate. Whole multiples of 5 euros, so that
+// every VAT amount is whole euros and each month's return reads its own operations.
+constexpr double kTravaux[12][3] = {{2750, 1800, 3600}, {3150, 1450, 2500}, {3600, 1350, 4800}, {3950, 1200, 2850},
+                                    {2600, 2250, 3450}, {4650, 1650, 2200}, {3300, 1900, 4100}, {1950, 1050, 2400},
+                                    {3650, 2100, 4250}, {2900, 1600, 3750}, {3450, 1950, 2700}, {2400, 1350, 3200}};
+constexpr double kBois[12] = {1185, 1545, 1840, 985, 1360, 1705, 1260, 815, 1920, 1470, 1165, 935};
+constexpr double kElectricite[12] = {205, 195, 175, 145, 130, 120, 120, 115, 125, 155, 185, 210};
+constexpr double kFournitures[12] = {155, 80, 205, 110, 230, 130, 170, 75, 220, 100, 190, 120};
+constexpr double kCarburant[12] = {95, 80, 105, 85, 110, 100, 80, 70, 100, 90, 105, 85};
+constexpr double kTelecoms = 35;
+// The panel saw bought in March, a fixed asset.
+constexpr double kScie = 3250;
+
+// The amount with VAT at 20 % of an amount excluding it.
+double WithTVA20(double ht) {
+    return ht * 6.0 / 5.0;
+}
+
+// Quotes in progress and accepted.
+constexpr std::uint8_t kQuoteInProgress = 1;
+constexpr std::uint8_t kQuoteAccepted = 2;
+
+const std::string_view kJoineryWorks[] = {"Escalier en ch\xC3\xAA" "ne",  "Placards sur mesure",
+                                          "Fen\xC3\xAAtres en bois",       "Porte d'entr\xC3\xA9" "e",
+                                          "Biblioth\xC3\xA8que en noyer", "Parquet et plinthes"};
+
+// The joinery's quotes and invoices, made and numbered as the document editor makes them, their
+// receipts booked in the bank account by the invoices' own code.
+class DocumentWriter {
+public:
+    DocumentWriter(QLRUserPreferences& group, QLRCompte& compte, const GroupRates& rates)
+        : mGroup(group) {
+        mModule.emplace(group, false);
+        InstallInvoicingServices();
+        std::int32_t position = 0;
+        if (!group.GetCompteIndexOf(&compte, position))
+            Fail("Le compte professionnel n'est pas dans son groupe.");
+        mCompte = static_cast<std::uint16_t>(group.GetComptesSet()->GetIDAt(position, true));
+        CPResourceSet& articles = *group.GetArticlesSet();
+        const std::int16_t ventes = GroupId(*group.GetCategoriesSet(), "Ventes de travaux");
+        const struct {
+            std::string_view name;
+            std::string_view reference;
+            std::uint8_t kind;
+            double taux;
+            std::int16_t* id;
+        } made[] = {{"Fabrication et pose sur mesure", "FAB", kVentesDeBiens, 20, &mSurMesure},
+                    {"R\xC3\xA9novation dans l'habitat", "RENO", kVentesTauxReduit, 10, &mRenovation}};
+        for (const auto& entry : made) {
+            Article article;
+            SetText(article.reference, entry.reference);
+            article.tva = static_cast<std::uint16_t>(rates.Of(entry.kind, entry.taux));
+            article.categorie = static_cast<std::uint16_t>(ventes);
+            article.catalogue = 1;
+            *entry.id = articles.GetUniqueID();
+            articles.Add(*entry.id, Mac(entry.name).GetPtr(), &article, sizeof article);
+        }
+    }
+
+    // A quote of works excluding VAT for the client, on that day; its position.
+    std::uint32_t Quote(CPDate date, std::string_view client, std::string_view work, double ht, bool renovation,
+                        std::uint8_t state) {
+        Facture facture = Facture::FromGroup(mGroup);
+        FactureHeader& header = facture.header;
+        header.etat = FactureHeader::kDevis;
+        header.etatDevis = state;
+        header.date_devis = date;
+        header.mois = GetCPDateMonth(date);
+        Number(FactureHeader::kDevis, date, header.no_devis);
+        Fill(facture, client, work, ht, renovation);
+        std::uint32_t position = 0;
+        mGroup.AddFacture(facture, position, false);
+        return position;
+    }
+
+    // An invoice of works excluding VAT, on that day, its receipt paid in full (`paid` with no
+    // amount), in part, or planned at its due date.
+    void Invoice(CPDate date, std::string_view client, std::string_view work, double ht, bool renovation,
+                 std::optional<double> paid) {
+        Facture facture = Facture::FromGroup(mGroup);
+        facture.header.etatDevis = 1;
+        Fill(facture, client, work, ht, renovation);
+        FactureSummary summary;
+        FillFactureSummary(facture, summary);
+        Bill(facture, date);
+        std::uint32_t position = 0;
+        mGroup.AddFacture(facture, position, false);
+        Book(position, facture, summary, paid, true);
+    }
+
+    // The list the receipts were booked through goes, and the listing it saves with it: it is no
+    // list a person saw, and the first opening lists every document.
+    void Close() {
+        mModule.reset();
+        CPResourceSet& prefs = *mGroup.GetPreferencesSet();
+        if (prefs.Exists(QLRUserFactures::kSavedListID))
+            prefs.Remove(QLRUserFactures::kSavedListID);
+    }
+
+    // The quote at that position, accepted, becomes its invoice on that day.
+    void Invoice(std::uint32_t quote, CPDate date, std::optional<double> paid) {
+        Facture facture;
+        mGroup.ReadFacture(quote, facture);
+        FactureSummary summary;
+        FillFactureSummary(facture, summary);
+        Bill(facture, date);
+        mGroup.ChangeFacture(quote, facture);
+        Book(quote, facture, summary, paid, false);
+    }
+
+private:
+    void Number(std::uint8_t kind, CPDate date, unsigned char (&number)[13]) {
+        Str255 drawn;
+        MakeFactureKindNumber(mGroup, kind, date, drawn, true);
+        CopyPString(number, drawn, 12);
+    }
+
+    // One line of an article: the works, their VAT rate the article's.
+    void Fill(Facture& facture, std::string_view client, std::string_view work, double ht, bool renovation) {
+        FactureHeader& header = facture.header;
+        header.client = static_cast<std::uint16_t>(GroupId(*mGroup.GetTiersSet(), client));
+        header.prevu = 1;
+        SetText(header.libelle, work);
+        SetText(facture.facturation.societe, client);
+        SetText(facture.facturation.ville, "Tours");
+        LigneFacture ligne;
+        const std::int16_t article = renovation ? mRenovation : mSurMesure;
+        Article record;
+        mGroup.GetArticlesSet()->Get(article, &record, sizeof record);
+        ligne.article = static_cast<std::uint16_t>(article);
+        CopyPString(ligne.reference, record.reference, 12);
+        SetText(ligne.libelle, work);
+        ligne.quantity = 1.0;
+        ligne.pu = ht;
+        ligne.tauxTVA = record.tva;
+        facture.AddLigne(ligne);
+        CPArray_T<FactureTVATotal> totaux(5);
+        double ecoParticipation = 0.0;
+        double achats = 0.0;
+        ComputeFactureTotals(facture, mGroup, mGroup.GetArticlesSet(), mGroup.GetTauxTVASet(), totaux,
+                             kFactureTotalsWithPrecompte, header.total_ht, header.total_tva, header.total_ttc,
+                             ecoParticipation, achats, mGroup.GetDecimales());
+        header.solde = header.total_ttc;
+    }
+
+    // The document becomes an invoice of that day, numbered, due in a month, paid by transfer.
+    void Bill(Facture& facture, CPDate date) {
+        FactureHeader& header = facture.header;
+        header.etat = FactureHeader::kFacture;
+        header.date = date;
+        header.mois = GetCPDateMonth(date);
+        Number(FactureHeader::kFacture, date, header.numero);
+        header.modalite = kTermsOneMonth;
+        header.echeance = ComputeFactureDueDate(kTermsOneMonth, date, 0);
+        header.mode = static_cast<std::uint16_t>(GroupId(*mGroup.GetModesSet(), "Virement"));
+    }
+
+    // Its receipt in the bank account, as the editor's payment choices ask for it.
+    void Book(std::uint32_t position, Facture& facture, FactureSummary& summary, std::optional<double> paid,
+              bool isNew) {
+        FactureOperationRequest request;
+        request.createOperation = 1;
+        request.account = mCompte;
+        request.planned = 1;
+        request.addPayment = paid ? 1 : 0;
+        request.paymentIsBalance = paid && *paid == 0.0 ? 1 : 0;
+        request.paymentAmount = paid.value_or(0.0);
+        SetFactureOperationRequest(summary, request);
+        SyncFactureOperation(*mModule, summary, facture, isNew);
+        mGroup.ChangeFacture(position, facture);
+        if (facture.header.operation == 0)
+            Fail("La facture " + platform::PStringToUtf8(facture.header.numero) + " n'a pas d'op\xC3\xA9ration.");
+    }
+
+    static constexpr std::uint8_t kTermsOneMonth = 3;
+
+    QLRUserPreferences& mGroup;
+    std::optional<QLRUserFactures> mModule;
+    std::uint16_t mCompte = 0;
+    std::int16_t mSurMesure = 0;
+    std::int16_t mRenovation = 0;
+};
+
+// The statement's calculation, as the group's VAT display makes it, without its display.
+class SampleTVA final : public QLRUserTVA {
+public:
+    using QLRUserTVA::QLRUserTVA;
+    CPControl* GetDeviseMenuControl() override { return nullptr; }
+};
+
+// The group's monthly VAT returns up to the last month whose statements came, each the return the
+// statement proposes for it (as "Nouvelle déclaration" does, confirmed as proposed), each paid on
+// the 20th of the month after.
+void DeclareTVA(QLRUserPreferences& group, CompteWriter& banque, const Period& period) {
+    for (int n = 0; n < 10; ++n) {
+        SampleTVA statement(group);
+        statement.BeginRebuild();
+        statement.Rebuild();
+        const std::uint16_t month = period.Month(n);
+        const std::uint16_t year = GetCPDateYear(period.Day(n, 1));
+        std::optional<QLRCalculTVAItem> item;
+        for (std::int16_t i = 1; i <= statement.CountItems(); ++i)
+            if (statement.Item(i).annee == year && statement.Item(i).periode == month)
+                item = statement.Item(i);
+        if (!item)
+            continue;
+        DeclarationTVA declaration = statement.ProposeDeclaration(*item);
+        declaration.Compute(true);
+        Str255 title;
+        item->GetTitle(title);
+        CPResourceSet& returns = *group.GetDeclarationsTVASet();
+        returns.Add(returns.GetUniqueID(), title, &declaration, sizeof declaration);
+        if (declaration.tvaAReverser > 0.0)
+            banque.Add(period.Day(n + 1, 20), "TVA de " + platform::PStringToUtf8(title), -declaration.tvaAReverser,
+                       "TVA", "Service des imp\xC3\xB4ts des entreprises", "Pr\xC3\xA9l\xC3\xA8vement");
+    }
+}
+
 void WriteMenuiserie(SampleContainer& container, const CPFileSpec& work, const Period& period) {
     QLRUserPreferences& group = NewGroup(container, work, kMenuiserie);
     SetGroupAddress(group, "Menuiserie Durand", "Durand", "Julien", "4 rue de l'Artisanat", "37300", "Jou\xC3\xA9-l\xC3\xA8s-Tours");
+    // A trade that charges VAT on its sales and deducts it on its purchases.
+    QLRUserAuteurActivitePrefs activite;
+    group.GetAuteurActivitePrefs(activite);
+    activite.regimeTva = kTvaApplicable;
+    group.SetAuteurActivitePrefs(activite, false);
     AddCategories(group, {{"Ventes de travaux", Categorie::kIncome},
                           {"Achats de bois", Categorie::kExpense},
                           {"Fournitures", Categorie::kExpense},
@@ -535,11 +825,11 @@ void WriteMenuiserie(SampleContainer& container, const CPFileSpec& work, const P
                           {"R\xC3\xA9mun\xC3\xA9ration du g\xC3\xA9rant", Categorie::kExpense},
                           {"TVA", Categorie::kExpense},
                           {"Frais bancaires", Categorie::kExpense}});
-    // A joinery bills VAT: the group holds France's rates, ready for the day VAT is made applicable.
-    CPResourceSet& rates = *group.GetTauxTVASet();
-    QLRTauxTVADataStructure ratesDescriptor(&rates);
-    if (!group.ImportDefaultList(kTauxTVAKind, Mac(kTauxTVAFrance), rates, ratesDescriptor) || rates.CountResources() == 0)
+    CPResourceSet& rateSet = *group.GetTauxTVASet();
+    QLRTauxTVADataStructure ratesDescriptor(&rateSet);
+    if (!group.ImportDefaultList(kTauxTVAKind, Mac(kTauxTVAFrance), rateSet, ratesDescriptor) || rateSet.CountResources() == 0)
         Fail("Taux de TVA " + Quoted(kTauxTVAFrance) + " absents (les listes par d\xC3\xA9" "faut de l'application sont-elles install\xC3\xA9" "es ?).");
+    const GroupRates rates(group);
     AddTiers(group, {{"M. et Mme Lef\xC3\xA8vre", kClient},
                      {"Cabinet Morel Architectes", kClient},
                      {"Mairie de Saint-Aubin", kClient},
@@ -563,48 +853,82 @@ void WriteMenuiserie(SampleContainer& container, const CPFileSpec& work, const P
     CompteWriter banque(
         NewCompte(container, group, {"Compte professionnel", kChequeType, "Banque du Val de Loire", 14250.00}),
         "Compte professionnel", period);
+    QLRCompte& compte = banque.Compte();
+    group.MergeAllCompteLists();
+    DocumentWriter documents(group, compte, rates);
+    const std::uint16_t achats = rates.In(compte, kAchats, 20);
+    const std::uint16_t prestations = rates.In(compte, kAchatsPrestations, 20);
 
     Dice dice(1901);
     const std::string_view clients[] = {"M. et Mme Lef\xC3\xA8vre", "Cabinet Morel Architectes",
                                         "Mairie de Saint-Aubin",       "SCI du Parc",
                                         "Boulangerie Renaud",          "Mme Garnier"};
     const std::string_view debit = "Pr\xC3\xA9l\xC3\xA8vement";
-    int facture = 0;
+    int invoices = 0;
+    std::uint32_t accepted = 0;
     for (int n = 0; n < 12; ++n) {
         const auto day = [&](std::uint16_t d) { return period.Day(n, d); };
         const std::uint16_t month = period.Month(n);
-        banque.Add(day(3), "Panneaux et bois massif", -dice.Euros(880, 2400), "Achats de bois", "Scierie du Morvan",
-                   "Virement");
+        const int m = month - 1;
+        banque.Add(day(3), "Panneaux et bois massif", -WithTVA20(kBois[m]), "Achats de bois", "Scierie du Morvan",
+                   "Virement", achats);
         banque.Add(day(5), "Loyer de l'atelier", -1150.00, "Loyer et charges", "SCI Les Ateliers", debit);
-        banque.Add(day(8), "\xC3\x89lectricit\xC3\xA9 de l'atelier", -dice.Euros(140, 260), "\xC3\x89nergie",
-                   "\xC3\x89nergie Ouest", debit);
-        banque.Add(day(10), "T\xC3\xA9l\xC3\xA9phone et internet", -39.99, "T\xC3\xA9l\xC3\xA9" "coms",
-                   "T\xC3\xA9l\xC3\xA9" "com Horizon", debit);
+        banque.Add(day(8), "\xC3\x89lectricit\xC3\xA9 de l'atelier", -WithTVA20(kElectricite[m]), "\xC3\x89nergie",
+                   "\xC3\x89nergie Ouest", debit, achats);
+        banque.Add(day(10), "T\xC3\xA9l\xC3\xA9phone et internet", -WithTVA20(kTelecoms), "T\xC3\xA9l\xC3\xA9" "coms",
+                   "T\xC3\xA9l\xC3\xA9" "com Horizon", debit, prestations);
         banque.Add(day(12), "Assurance multirisque", -86.00, "Assurances", "Mutuelle des Artisans", debit);
         banque.Add(day(15), "Cotisations sociales", -dice.Euros(560, 680), "Cotisations sociales", "URSSAF", debit);
-        banque.Add(day(18), "Quincaillerie et consommables", -dice.Euros(80, 320), "Fournitures",
-                   "Quincaillerie Martin", "Carte bancaire");
-        banque.Add(day(22), "Carburant de l'utilitaire", -dice.Euros(90, 140), "Carburant", "Station du Lac",
-                   "Carte bancaire");
+        banque.Add(day(18), "Quincaillerie et consommables", -WithTVA20(kFournitures[m]), "Fournitures",
+                   "Quincaillerie Martin", "Carte bancaire", achats);
+        banque.Add(day(22), "Carburant de l'utilitaire", -WithTVA20(kCarburant[m]), "Carburant", "Station du Lac",
+                   "Carte bancaire", achats);
         banque.Add(day(27), "Salaire de l'apprenti", -1046.50, "Salaires", "Lucas Bernard", "Virement");
         banque.Add(day(30), "R\xC3\xA9mun\xC3\xA9ration du g\xC3\xA9rant", -2200.00,
                    "R\xC3\xA9mun\xC3\xA9ration du g\xC3\xA9rant", "Julien Durand", "Virement");
         banque.Add(day(31), "Frais de tenue de compte", -18.50, "Frais bancaires", "Banque du Val de Loire", debit);
-        for (std::uint16_t d : {7, 16, 25}) {
-            const CPDate date = day(d);
-            ++facture;
-            const std::string label = "R\xC3\xA8glement facture F-" + std::to_string(GetCPDateYear(date)) + "-" +
-                                      (facture < 10 ? "00" : "0") + std::to_string(facture);
-            banque.Add(date, label, dice.Euros(1200, 4800), "Ventes de travaux", clients[facture % 6],
-                       d == 16 ? "D\xC3\xA9p\xC3\xB4t" : "Virement");
-        }
-        if (month % 3 == 1)
-            banque.Add(day(20), "TVA du trimestre", -dice.Euros(1800, 2600), "TVA",
-                       "Service des imp\xC3\xB4ts des entreprises", debit);
         if (month == 3)
-            banque.AddCheque(day(14), "Scie \xC3\xA0 format", -3890.00, "Outillage", "Outillage Pro Services");
+            banque.AddCheque(day(14), "Scie \xC3\xA0 format", -WithTVA20(kScie), "Outillage", "Outillage Pro Services",
+                             rates.In(compte, kAchatsImmobilises, 20));
+        // Quotes: one accepted the month before last (for more than that month's works at the
+        // same rate), billed last month; one of this month waits.
+        if (n == 9)
+            accepted = documents.Quote(day(20), "Mme Garnier", "Fen\xC3\xAAtres en bois", kTravaux[m][1] + 300, true,
+                                       kQuoteAccepted);
+        if (n == 11 && CompareCPDates(day(3), period.Today(), false) <= 0)
+            documents.Quote(day(3), "SCI du Parc", "Escalier en ch\xC3\xAA" "ne", 5400, false, kQuoteInProgress);
+        // Invoices until today: last month's partly paid and due, this month's due, the rest paid.
+        const std::uint16_t days[] = {7, 16, 25};
+        for (int slot = 0; slot < 3; ++slot) {
+            const CPDate date = day(days[slot]);
+            if (CompareCPDates(date, period.Today(), false) > 0)
+                continue;
+            std::optional<double> paid = 0.0;
+            if (n == 11 || (n == 10 && slot == 2))
+                paid.reset();
+            if (n == 10 && slot == 1) {
+                documents.Invoice(accepted, date, 600.00);
+                continue;
+            }
+            const int client = ++invoices % 6;
+            documents.Invoice(date, clients[client], kJoineryWorks[client], kTravaux[m][slot], slot == 1, paid);
+        }
     }
+    documents.Close();
     banque.Reconcile();
+    DeclareTVA(group, banque, period);
+    banque.Reconcile();
+}
+
+// Neither sample declares artist-author income: their activity settings are made for no year, which
+// every reading takes as the current one, so that no opening, whatever its year, finds the activity
+// figures behind the scales and asks for them. Done last, once nothing reads the settings again
+// before the closing stores them.
+void ForNoAuteurYear(QLRUserPreferences& group) {
+    QLRUserAuteurActivitePrefs activite;
+    group.GetAuteurActivitePrefs(activite);
+    activite.annee_ref = 0;
+    group.SetAuteurActivitePrefs(activite, false);
 }
 
 // The group folder, made in the working folder, takes the place of the one of its name.
@@ -670,6 +994,7 @@ bool WriteSampleGroups(const std::string& folderPath, std::string& error) {
                 QLRUserPreferences& group = *container.GetUserPreferences()->GetGroupDocument();
                 group.MergeAllCompteLists();
                 group.GetModesSet()->SortIndex();
+                ForNoAuteurYear(group);
                 container.CloseGroup();
             }
             if (!prompts.FirstQuestion().empty())

@@ -1,10 +1,12 @@
 #pragma once
 // The sample groups offered to a new user: "Famille Martin", a household with its current
-// account, its savings book and its cash, and "Menuiserie Durand", a small joinery firm with its
-// bank account. Each holds the twelve months of operations that end with today's month (the
-// process clock): the statements before last month's reconciled, the rest committed, and what
-// falls after today planned. They are written through the group and account documents, so every
-// file is in the program's own form.
+// account, its savings book and its cash, and "Menuiserie Durand", a small joinery firm under
+// "TVA applicable" with its bank account, its quotes and invoices (paid, partly paid and due, their
+// receipts booked by the invoices' own code) and a VAT return for each month whose statement came.
+// Each holds the twelve months of operations that end with today's month (the process clock): the
+// statements before last month's reconciled, the rest committed, and what falls after today
+// planned. They are written through the group and account documents, so every file is in the
+// program's own form.
 
 #include <string>
 #include <vector>

@@ -125,6 +125,9 @@ public:
     // Whole columns selected, the first a period with a stored return.
     bool GetSelectedItem(QLRCalculTVAItem* item);
     void NewDeclaration();
+    // The return a new declaration of the period starts from: what is not yet declared, its bases
+    // and VAT amounts rounded to the group's decimals, no negative credit.
+    DeclarationTVA ProposeDeclaration(const QLRCalculTVAItem& item);
     void EditDeclaration();
     void ShowJustification();
     void ToggleDoNotReportEcart();

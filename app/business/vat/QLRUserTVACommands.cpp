@@ -240,6 +240,18 @@ std::int16_t QLRUserTVA::FindDeclaration(const QLRCalculTVAItem& item, Declarati
 
 // ---- A new return ----
 
+DeclarationTVA QLRUserTVA::ProposeDeclaration(const QLRCalculTVAItem& item) {
+    DeclarationTVA declaration = item.tvaEncours;
+    declaration.annee = item.annee;
+    declaration.periode = item.periode;
+    const int decimals = GetUserPreferences().GetDecimales();
+    for (const Field field : kNewReturnRoundedFields)
+        declaration.*field = RoundDouble(decimals, declaration.*field);
+    if (declaration.tvaCredit < 0.0)
+        declaration.tvaCredit = 0.0;
+    return declaration;
+}
+
 void QLRUserTVA::NewDeclaration() {
     QLRUserPreferences& group = GetUserPreferences();
     // The period after the last one declared.
@@ -277,14 +289,7 @@ void QLRUserTVA::NewDeclaration() {
             return;
     }
 
-    DeclarationTVA declaration = item.tvaEncours;
-    declaration.annee = item.annee;
-    declaration.periode = item.periode;
-    const int decimals = group.GetDecimales();
-    for (const Field field : kNewReturnRoundedFields)
-        declaration.*field = RoundDouble(decimals, declaration.*field);
-    if (declaration.tvaCredit < 0.0)
-        declaration.tvaCredit = 0.0;
+    DeclarationTVA declaration = ProposeDeclaration(item);
     Str255 name{};
     if (!GetEditorServices().EditDeclarationTVADialog(&group, name, declaration))
         return;

@@ -43,6 +43,7 @@ std::function<void()> ChooseMenuItem(const QString& menu, const QString& item);
 // Alerts and dialogs.
 QMessageBox* AlertSaying(const QString& part);
 std::function<QString()> AnsweringAlert(const QString& part, const QString& button, std::function<QString()> done);
+std::function<QString()> WithoutAlert(std::function<QString()> done);
 std::function<QString()> DialogTitled(const QString& title);
 std::function<void()> PressButton(const QString& title);
 // The field a label names in the dialog shown (or in the window given); its text; a click in it

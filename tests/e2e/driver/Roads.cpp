@@ -205,6 +205,14 @@ std::function<QString()> AnsweringAlert(const QString& part, const QString& butt
     };
 }
 
+// Waits for `done`; an alert that shows meanwhile is left unanswered, and the step fails with its text.
+std::function<QString()> WithoutAlert(std::function<QString()> done) {
+    return [done = std::move(done)]() -> QString {
+        if (const auto* alert = qobject_cast<const QMessageBox*>(ActiveModal()))
+            return QStringLiteral("une alerte est venue : « %1 »").arg(alert->text());
+        return done();
+    };
+}
 
 // The field a label names in a dialog (or in the window given): the nearest text field or pop-up
 // on its right, on its line.
@@ -459,9 +467,9 @@ QString CurrentEntryIs(const QTreeView* view, const QString& text) {
                : QStringLiteral("« %1 » n'est pas l'affichage courant").arg(text);
 }
 
-// The group opens, once: the reminder it may show is answered.
+// The group opens, once, and shows no alert.
 std::function<QString()> GroupOpened(const QString& compte) {
-    return AnsweringAlert(QStringLiteral("chiffres d'activité"), QStringLiteral("OK"), TreeShows(compte));
+    return WithoutAlert(TreeShows(compte));
 }
 
 // "Ouvrir un groupe de comptes…" from the "Fichier" menu, then the group's file typed in its
@@ -1473,7 +1481,7 @@ std::vector<RoadStep> OpenGroupFile(const QString& file, const QString& prefix) 
                  TypeText(file);
                  PressKeys(QStringLiteral("Return"));
              },
-             AnsweringAlert(QStringLiteral("chiffres d'activité"), QStringLiteral("OK"), [group] {
+             WithoutAlert([group] {
                  return Title().contains(group) ? QString()
                                                 : QStringLiteral("fenêtre principale : « %1 »").arg(Title());
              })}};

@@ -10,6 +10,7 @@
 #include "platform/text/TextServices.h"
 #include "tests/testing/FileSpecTesting.h"
 #include "tests/testing/LocaleTesting.h"
+#include "tests/testing/ScriptedPrompts.h"
 #include "tests/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,11 @@ std::vector<Seen> Operations(QLRCompte& compte) {
         seen.push_back({operation, Text(operation.libelle), NameIn(compte.GetCategoriesSet(), operation.categorie),
                         NameIn(compte.GetTiersSet(), operation.tiers), NameIn(compte.GetModesSet(), operation.mode)});
     return seen;
+}
+
+// The receipt of an invoice not yet paid: planned whatever its date.
+bool UnpaidReceipt(const Operation& operation) {
+    return operation.facture != 0 && operation.status == operation_status::kPlanned;
 }
 
 // What reads the samples back: the application's documents without windows.
@@ -195,11 +201,14 @@ TEST_F(SampleGroupsTest, EachGroupHasItsAccountsOfTheRightTypesAndLists) {
         for (std::int32_t i = 1; i <= compte.GetModesSet()->CountResources(); ++i)
             modes.insert(NameIn(compte.GetModesSet(), static_cast<std::uint16_t>(compte.GetModesSet()->GetIDAt(i, false))));
         EXPECT_EQ(modes, c.modes) << c.compte;
-        // Every operation names a category of its account, and none names a list entry it lacks.
+        // Every operation names a category of its account, and none names a list entry it lacks;
+        // an invoice's receipt still to come takes its mode once paid.
         for (const Seen& seen : Operations(compte)) {
             EXPECT_EQ(seen.operation.categorie == 0, seen.categorie.empty()) << c.compte << " " << seen.label;
             EXPECT_EQ(seen.operation.tiers == 0, seen.tiers.empty()) << c.compte << " " << seen.label;
-            EXPECT_FALSE(seen.mode.empty()) << c.compte << " " << seen.label;
+            if (!UnpaidReceipt(seen.operation)) {
+                EXPECT_FALSE(seen.mode.empty()) << c.compte << " " << seen.label;
+            }
             EXPECT_EQ(seen.operation.mois, GetCPDateMonth(seen.operation.date)) << seen.label;
         }
     }
@@ -223,7 +232,8 @@ TEST_F(SampleGroupsTest, TheYearEndsWithTodaysMonthReconciledPastStatementsPlann
                 months.insert(GetCPDateMonth(operation.date));
                 ++statuses[operation.status];
                 const bool future = CompareCPDates(operation.date, today, false) > 0;
-                EXPECT_EQ(operation.status == operation_status::kPlanned, future) << what;
+                // An invoice still due has its receipt planned, dated the invoice's day.
+                EXPECT_EQ(operation.status == operation_status::kPlanned, future || UnpaidReceipt(operation)) << what;
                 // Cash has no statement: what a transfer brings in is final at once.
                 if (compte->GetType() == 5) {
                     EXPECT_EQ(operation.status == operation_status::kReconciled,
@@ -299,6 +309,139 @@ TEST_F(SampleGroupsTest, TransfersHaveTheirMirrorAndTheBalancesStayPlausible) {
     MontantSet soldes;
     comptes["Compte professionnel"]->GetReportPlusTotal(soldes);
     EXPECT_GT(soldes.prevu + soldes.engage + soldes.pointe, 2000.0);
+}
+
+// Neither sample is an artist-author's: a person opens the copy made at build time in a later year,
+// and the group's opening, its yearly reminder among its steps, asks and shows nothing.
+TEST_F(SampleGroupsTest, OpenedInALaterYearEachGroupShowsNoAlert) {
+    Write(temp / "out");
+    platform::SetClockOverride(testing_locale::kMay15Noon + 240 * 86400);  // 10 January 2025
+    for (const std::string& name : SampleGroupNames()) {
+        testing_prompts::ScriptedPrompts prompts;
+        reader.CloseGroup();
+        EXPECT_FALSE(Open(temp / "out", name).empty()) << name;
+        std::vector<std::string> shown;
+        for (const testing_prompts::ShownPrompt& prompt : prompts.Shown())
+            shown.push_back(prompt.message);
+        EXPECT_EQ(shown, std::vector<std::string>{}) << name;
+    }
+}
+
+// The joinery's documents by kind, in date order.
+struct Documents {
+    std::vector<FactureHeader> quotes;
+    std::vector<FactureHeader> invoices;
+};
+
+Documents DocumentsOf(QLRUserPreferences& group) {
+    Documents found;
+    FactureHeader header;
+    std::uint32_t position = 0;
+    for (bool more = group.FirstFacture(header, position); more; more = group.NextFacture(header, position))
+        (header.etat == FactureHeader::kDevis ? found.quotes : found.invoices).push_back(header);
+    for (auto* kind : {&found.quotes, &found.invoices})
+        std::stable_sort(kind->begin(), kind->end(), [](const FactureHeader& a, const FactureHeader& b) {
+            return CompareCPDates(a.GetDocumentDate(), b.GetDocumentDate(), false) < 0;
+        });
+    return found;
+}
+
+// The counter a document's number ends with, in its last four digits.
+int Counter(const unsigned char* number) {
+    const std::string text = Text(number);
+    return text.size() > 4 ? std::stoi(text.substr(text.size() - 4)) : -1;
+}
+
+TEST_F(SampleGroupsTest, TheJoineryIsATradeWhoseInvoicesAreNumberedPaidAndLinkedToTheirReceipts) {
+    Write(temp / "out");
+    std::map<std::string, QLRCompte*> comptes = Open(temp / "out", kMenuiserie);
+    ASSERT_TRUE(comptes.count("Compte professionnel"));
+    QLRCompte& banque = *comptes["Compte professionnel"];
+    EXPECT_EQ(group->GetRegimeTva(), 1u) << "TVA applicable";
+    EXPECT_TRUE(banque.HasTVA());
+
+    const Documents documents = DocumentsOf(*group);
+    // A quote of this month waits; the one of March was accepted and became April's second invoice.
+    ASSERT_EQ(documents.quotes.size(), 1u);
+    EXPECT_EQ(documents.quotes[0].etatDevis, 1);
+    EXPECT_TRUE(EqualCPDates(documents.quotes[0].date_devis, Day(3, 5, 2024), false));
+    // Three invoices a month from June to April, and May's first: those before April paid, then
+    // April's first; April's second paid in part, its third and May's due.
+    ASSERT_EQ(documents.invoices.size(), 11u * 3u + 1u);
+    std::map<std::string, int> states;
+    int expected = 0;
+    std::set<int> quoteCounters = {Counter(documents.quotes[0].no_devis)};
+    for (const FactureHeader& invoice : documents.invoices) {
+        const std::string number = Text(invoice.numero);
+        EXPECT_EQ(Counter(invoice.numero), ++expected) << number << ": the numbers follow the dates";
+        if (invoice.no_devis[0] != 0)
+            quoteCounters.insert(Counter(invoice.no_devis));
+        const std::string state = invoice.soldee != 0                           ? "paid"
+                                  : std::fabs(invoice.solde - invoice.total_ttc) < 0.005 ? "due"
+                                                                                 : "partly paid";
+        ++states[state];
+        // Each has its receipt in the bank account, of its amount, paid or planned as it stands.
+        Operation receipt;
+        std::uint32_t at = 0;
+        ASSERT_TRUE(banque.FindOperationById(invoice.operation, receipt, at)) << number;
+        EXPECT_EQ(receipt.facture, invoice.header.dataID) << number;
+        EXPECT_EQ(Text(receipt.noPiece), number);
+        EXPECT_NEAR(receipt.montant, invoice.soldee != 0 ? invoice.total_ttc : invoice.solde, 0.005) << number;
+        EXPECT_EQ(receipt.status != operation_status::kPlanned, invoice.soldee != 0) << number;
+        EXPECT_NEAR(receipt.montantTva, invoice.soldee != 0 ? invoice.total_tva : receipt.montantTva, 0.005) << number;
+    }
+    EXPECT_EQ(states, (std::map<std::string, int>{{"paid", 31}, {"partly paid", 1}, {"due", 2}}));
+    EXPECT_EQ(quoteCounters, (std::set<int>{1, 2})) << "the accepted quote keeps its number on its invoice";
+    const FactureHeader& partly = documents.invoices[31];
+    EXPECT_TRUE(EqualCPDates(partly.date, Day(16, 4, 2024), false));
+    EXPECT_NE(partly.no_devis[0], 0);
+    EXPECT_NEAR(partly.total_ttc - partly.solde, 600.00, 0.005);
+}
+
+TEST_F(SampleGroupsTest, EachMonthsVatReturnReadsTheOperationsOfItsMonth) {
+    Write(temp / "out");
+    std::map<std::string, QLRCompte*> comptes = Open(temp / "out", kMenuiserie);
+    ASSERT_TRUE(comptes.count("Compte professionnel"));
+    // A return for each month whose statement came, June to March, named after its month.
+    CPResourceSet& returns = *group->GetDeclarationsTVASet();
+    ASSERT_EQ(returns.CountResources(), 10);
+    std::optional<DeclarationTVA> march;
+    for (std::int32_t n = 1; n <= returns.CountResources(); ++n) {
+        const std::int16_t id = returns.GetIDAt(n, true);
+        DeclarationTVA declaration;
+        ASSERT_TRUE(returns.SafeGet(id, &declaration, sizeof declaration));
+        EXPECT_GT(declaration.tvaAReverser, 0.0) << NameIn(&returns, static_cast<std::uint16_t>(id));
+        if (declaration.annee == 2024 && declaration.periode == 3) {
+            EXPECT_EQ(NameIn(&returns, static_cast<std::uint16_t>(id)), "Mars 2024");
+            march = declaration;
+        }
+    }
+    ASSERT_TRUE(march.has_value());
+    // March by hand. Sales, excluding VAT: on the 7th 3 600.00 and the 25th 4 800.00 at 20 %
+    // (VAT 720.00 and 960.00), on the 16th 1 350.00 at 10 % (135.00). Purchases at 20 %, excluding
+    // VAT: wood 1 840.00, electricity 175.00, telephone 35.00, supplies 205.00, fuel 105.00, so
+    // 2 360.00 and VAT 472.00 deductible; the panel saw, a fixed asset, 3 250.00 and 650.00.
+    // Due: 1 680 + 135 - 472 - 650 = 693.
+    EXPECT_DOUBLE_EQ(march->ventes, 9750.00);
+    EXPECT_DOUBLE_EQ(march->baseN, 8400.00);
+    EXPECT_DOUBLE_EQ(march->tvaN, 1680.00);
+    EXPECT_DOUBLE_EQ(march->baseR, 1350.00);
+    EXPECT_DOUBLE_EQ(march->tvaR, 135.00);
+    EXPECT_DOUBLE_EQ(march->tvaDed, 472.00);
+    EXPECT_DOUBLE_EQ(march->tvaDedImmo, 650.00);
+    EXPECT_DOUBLE_EQ(march->tvaCredit, 0.00);
+    EXPECT_DOUBLE_EQ(march->tvaDue, 693.00);
+    EXPECT_DOUBLE_EQ(march->tvaAReverser, 693.00);
+    // Paid on 20 April, by direct debit.
+    int payments = 0;
+    for (const Seen& seen : Operations(*comptes["Compte professionnel"]))
+        if (seen.label == "TVA de Mars 2024") {
+            ++payments;
+            EXPECT_DOUBLE_EQ(seen.operation.montant, -693.00);
+            EXPECT_TRUE(EqualCPDates(seen.operation.date, Day(20, 4, 2024), false));
+            EXPECT_EQ(seen.mode, "Pr\xC3\xA9l\xC3\xA8vement");
+        }
+    EXPECT_EQ(payments, 1);
 }
 
 // Every file of a folder, by its path inside it, with its bytes.

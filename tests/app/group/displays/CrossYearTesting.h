@@ -1,8 +1,8 @@
 #pragma once
 // The sample joinery's year for the group's cross tables: every account counted by the cross
 // follow-ups over the twelve months of its operations, and its business account's first receipts
-// and expenses given one of the group's two allocations and one of two business cases, which the
-// account and the group both hold under the same names.
+// (with their split lines) and expenses given one of the group's two allocations and one of two
+// business cases, which the account and the group both hold under the same names.
 
 #include "app/group/analyses/cross/QLRUserSuiviCroise.h"
 #include "documents/account/QLRCompte.h"
@@ -71,8 +71,22 @@ inline void TagYear(QLRUserPreferences& group) {
         changes.emplace_back(position, operation);
     }
     EXPECT_EQ(changes.size(), 4u * kTaggedEach);
-    for (const auto& [at, changed] : changes)
+    for (const auto& [at, changed] : changes) {
         compte.ChangeOperation(at, changed);
+        // An invoice's receipt books its lines as split lines, which the tables read: they take
+        // the operation's tags.
+        std::vector<std::pair<std::uint32_t, SousOperation>> lines;
+        SousOperation split;
+        std::uint32_t splitAt = 0;
+        for (bool more = compte.FirstSousOperation(changed, split, splitAt); more;
+             more = compte.NextSousOperation(changed, split, splitAt)) {
+            split.affectation = changed.affectation;
+            split.affaire = changed.affaire;
+            lines.emplace_back(splitAt, split);
+        }
+        for (const auto& [line, tagged] : lines)
+            compte.ChangeSousOperation(at, tagged, line);
+    }
 }
 
 }  // namespace testing_cross_year

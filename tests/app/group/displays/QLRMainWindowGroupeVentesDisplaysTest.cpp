@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <vector>
+
 namespace {
 
 using namespace testing_group_settings;
@@ -34,6 +36,17 @@ protected:
     // for its first client, the period that year in the given mode.
     QLRUserPreferences& OpenSales(std::uint16_t mode = 1) {
         QLRUserPreferences& group = OpenJoinery();
+        // The joinery's own documents and articles set aside: the group sells what follows alone.
+        std::vector<std::uint32_t> documents;
+        FactureHeader header;
+        std::uint32_t at = 0;
+        for (bool more = group.FirstFacture(header, at); more; more = group.NextFacture(header, at))
+            documents.push_back(at);
+        for (auto it = documents.rbegin(); it != documents.rend(); ++it)
+            group.DeleteFacture(*it);
+        CPResourceSet& catalogue = *group.GetArticlesSet();
+        while (catalogue.CountResources() > 0)
+            catalogue.Remove(catalogue.GetIDAt(1, false));
         fenetre = testing_group_comptes::AddNamed<Article>(group.GetArticlesSet(), "Fenetre");
         porte = testing_group_comptes::AddNamed<Article>(group.GetArticlesSet(), "Porte");
         client = group.GetTiersSet()->GetIDAt(1, true);
