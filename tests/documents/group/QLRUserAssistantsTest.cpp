@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -366,10 +367,23 @@ TEST_F(GroupSettingsTest, SuiteNeedsAnActiviteThenTheChosenListsAreImportedInLis
     prompts.ExpectAlert("");
     import->Clicked();
     const std::vector<std::string> names = TauxNames();
-    ASSERT_EQ(names.size(), before + 5);
-    const std::vector<std::string> added(names.end() - 5, names.end());
-    EXPECT_EQ(added, (std::vector<std::string>{"Ancien 19,6 %", "Taux normal 20 %", "Taux interm\x8E" "diaire 10 %",
-                                               "Taux r\x8E" "duit 5,5 %", "Taux particulier 2,1 %"}));
+    const std::vector<std::string> wanted = {"Ancien 19,6 %",
+                                             "Taux normal 20 %",
+                                             "Taux interm\x8E" "diaire 10 %",
+                                             "Taux r\x8E" "duit 5,5 %",
+                                             "Taux particulier 2,1 %",
+                                             "Achats 20 %",
+                                             "Achats 10 %",
+                                             "Achats 5,5 %",
+                                             "Achats 2,1 %",
+                                             "Achats prestations 20 %",
+                                             "Achats prestations 10 %",
+                                             "Achats prestations 5,5 %",
+                                             "Achats prestations 2,1 %",
+                                             "Achats immobilis\x8Es 20 %",
+                                             "Achats prest. immo. 20 %"};
+    ASSERT_EQ(names.size(), before + wanted.size());
+    EXPECT_EQ(std::vector<std::string>(names.end() - static_cast<std::ptrdiff_t>(wanted.size()), names.end()), wanted);
     CPResourceSet* set = group.GetTauxTVASet();
     TauxTVA reduit;
     std::int16_t id = 0;
