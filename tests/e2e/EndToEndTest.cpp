@@ -279,6 +279,7 @@ struct KeptOperation {
         std::string affectation;
     };
     std::vector<Split> splits;
+    double montantTva = 0;  // with its split lines'
 };
 
 class EndToEndTest : public ::testing::Test {
@@ -423,7 +424,8 @@ protected:
                                           platform::StringWithPString(categorie).toStdString(),
                                           platform::StringWithPString(tiers).toStdString(),
                                           GetCPDateMonth(operation.date), GetCPDateYear(operation.date),
-                                          platform::StringWithPString(affectation).toStdString(), splits});
+                                          platform::StringWithPString(affectation).toStdString(), splits,
+                                          operation.montantTva});
                 }
             } else {
                 ADD_FAILURE() << "le compte " << file << " ne s'ouvre pas";
@@ -710,9 +712,11 @@ TEST_F(EndToEndTest, AVatQuarterAndTheYearsEnd) {
     }
     std::vector<year_end_papers::Entry> entries;
     const fs::path joinery = SampleGroup().parent_path().parent_path() / "Menuiserie Durand" / "Menuiserie Durand.soc";
+    // The road's quarter is in 2026, the sample's own year before it.
     for (const KeptOperation& operation : ReadOperations("Compte professionnel", joinery))
         entries.push_back({operation.montant, operation.categorie, operation.tiers,
-                           operation.status == operation_status::kReconciled});
+                           operation.status == operation_status::kReconciled,
+                           operation.year != 2026 ? operation.montantTva : 0.0});
     year_end_papers::ExpectPapers(printed, entries);
     std::ifstream fec(papers / "fec.txt", std::ios::binary);
     year_end_papers::ExpectFec(std::string(std::istreambuf_iterator<char>(fec), {}));

@@ -21,6 +21,7 @@ struct Entry {
     std::string categorie;  // empty for none
     std::string tiers;      // empty for none
     bool reconciled = false;
+    double vat = 0;  // the sample's own VAT, as its file holds it; none for the road's quarter
 };
 
 // The French amounts at the end of the first line that starts with the title (spaces before it
@@ -104,7 +105,7 @@ inline void ExpectJustification(const std::string& text) {
 }
 
 // The quarter's VAT by its operations' categories: the sales' 200,00 + 50,00 + 11,00, the
-// purchases' 100,00 + 10,00 + 5,50; the sample's own lines carry none.
+// purchases' 100,00 + 10,00 + 5,50; the sample's own lines add the VAT its file holds.
 inline const std::map<std::string, double>& QuarterVatByCategory() {
     static const std::map<std::string, double> vat = {{"Ventes de travaux", 261.00}, {"Achats de bois", -115.50}};
     return vat;
@@ -114,31 +115,41 @@ inline const std::map<std::string, double>& QuarterVatByCategory() {
 // HT, VAT, amount.
 inline void ExpectCategoryTotals(const std::string& text, const std::vector<Entry>& entries) {
     std::map<std::string, double> totals;
+    std::map<std::string, double> sampleVat;
     double all = 0;
+    double allVat = 145.50;
     for (const Entry& entry : entries)
         if (!entry.categorie.empty()) {
             totals[entry.categorie] += entry.montant;
+            sampleVat[entry.categorie] += entry.vat;
             all += entry.montant;
+            allVat += entry.vat;
         }
     ASSERT_FALSE(totals.empty());
     for (const auto& [categorie, total] : totals) {
         const double rounded = std::round(total * 100) / 100;
         const auto quarter = QuarterVatByCategory().find(categorie);
-        const double vat = quarter != QuarterVatByCategory().end() ? quarter->second : 0.0;
+        const double vat = std::round(((quarter != QuarterVatByCategory().end() ? quarter->second : 0.0) +
+                                       sampleVat[categorie]) * 100) / 100;
         ExpectFigures(text, "Total " + categorie, {rounded - vat, vat, rounded});
     }
     const double rounded = std::round(all * 100) / 100;
-    ExpectFigures(text, "Total g\xC3\xA9n\xC3\xA9ral", {rounded - 145.50, 145.50, rounded});
+    allVat = std::round(allVat * 100) / 100;
+    ExpectFigures(text, "Total g\xC3\xA9n\xC3\xA9ral", {rounded - allVat, allVat, rounded});
 }
 
 // Every operation counts once by third party, those without one among the others: the whole
-// amount, and the quarter's VAT (its HT 1000,00 and VAT 145,50 over the sample's VAT-free lines).
+// amount, and the quarter's VAT (its HT 1000,00 and VAT 145,50) with the sample's own.
 inline void ExpectThirdPartyTotals(const std::string& text, const std::vector<Entry>& entries) {
     double all = 0;
-    for (const Entry& entry : entries)
+    double vat = 145.50;
+    for (const Entry& entry : entries) {
         all += entry.montant;
+        vat += entry.vat;
+    }
     all = std::round(all * 100) / 100;
-    ExpectFigures(text, "Total g\xC3\xA9n\xC3\xA9ral", {all - 145.50, 145.50, all});
+    vat = std::round(vat * 100) / 100;
+    ExpectFigures(text, "Total g\xC3\xA9n\xC3\xA9ral", {all - vat, vat, all});
 }
 
 // The fees paid to the supplier the road marks: its payments that went through the bank (the
