@@ -78,23 +78,27 @@ void MainController::ApplicationDidLoad(const std::vector<std::string>& files, Q
             continue;
         }
         mApplication->OpenDocumentFile(file);
+        mOpenedFile = true;
     }
 }
 
 int MainController::GrabMainWindow(const std::string& path) {
     if (mApplication == nullptr || mApplication->CountMainWindows() == 0)
         return 1;
-    CPFileSpec group;
-    if (!FindSampleGroup(group)) {
-        char pattern[] = "/tmp/quillora-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr)
-            return 1;
-        mTemporaryFolder = pattern;
-        if (!MakeExampleGroup(*mApplication, mTemporaryFolder, group))
+    if (!mOpenedFile) {
+        // Nothing named: the sample group, or one made in a temporary folder when none is found.
+        CPFileSpec group;
+        if (!FindSampleGroup(group)) {
+            char pattern[] = "/tmp/quillora-XXXXXX";
+            if (::mkdtemp(pattern) == nullptr)
+                return 1;
+            mTemporaryFolder = pattern;
+            if (!MakeExampleGroup(*mApplication, mTemporaryFolder, group))
+                return 1;
+        }
+        if (!mApplication->OpenGroupForUser(group, false))
             return 1;
     }
-    if (!mApplication->OpenGroupForUser(group, false))
-        return 1;
     QLRMainWindow* window = mApplication->GetMainWindow(1);
     if (GetDisplayRegistry().HasDisplay(qlr_display::kCompteList) && !window->GetComptesInfos().empty())
         window->SelectItem(window->GetComptesInfos().front().itemId, false, true);

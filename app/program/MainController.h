@@ -40,13 +40,15 @@ public:
     void ApplicationDidLoad(const std::vector<std::string>& files, QLRRunKind run = QLRRunKind::kHeadless);
     QLRCocoaApplication* GetApplication() const { return mApplication.get(); }
 
-    // The grab's job, once the application started: the sample group (or one made in a
-    // temporary folder when none is found) opened, its first account's operation list shown when
-    // that display exists, else the group's first display; the main window's picture written to
-    // the file. 0 when written.
+    // The grab's job, once the application started: the group a file named on the command line
+    // opened, else the sample group (or one made in a temporary folder when none is found) opened;
+    // its first account's operation list shown when that display exists, else the group's first
+    // display; the main window's picture written to the file. 0 when written.
     int GrabMainWindow(const std::string& path);
 
 private:
     std::unique_ptr<QLRCocoaApplication> mApplication;
     std::string mTemporaryFolder;
+    // Whether a file named on the command line opened a group.
+    bool mOpenedFile = false;
 };

@@ -257,6 +257,23 @@ TEST_F(MainControllerTest, TheStartInstallsTheRecordEditorsAndCopiesTheSampleGro
                   (std::vector<std::string>{"Compte courant", "Livret A", "Espèces"}));
     }
     EXPECT_TRUE(fs::exists(picture));
+
+    // A group named on the command line is the one pictured, not the household.
+    const std::string named = (fs::path(QLR_SCREENS_DIR) / "quillora-named-group.png").string();
+    {
+        MainController controller;
+        controller.ApplicationDidLoad({(own / "Menuiserie Durand" / "Menuiserie Durand.soc").string()});
+        ASSERT_EQ(controller.GrabMainWindow(named), 0);
+        QLRCocoaApplication* application = controller.GetApplication();
+        CPFileSpec file;
+        application->GetUserPreferences()->GetGroupDocument()->GetFileSpec(file);
+        EXPECT_EQ(FileSpecToPath(file), (own / "Menuiserie Durand" / "Menuiserie Durand.soc").string());
+        QLRMainWindow* window = application->GetMainWindow(1);
+        EXPECT_EQ(window->GetCurrentItemId(), qlr_item::kFirstCompte);
+        EXPECT_EQ(TreeTitles(*window->GetDocumentsView(), RootGroup(*window->GetDocumentsView(), qlr_item::kGroupe)),
+                  (std::vector<std::string>{"Compte professionnel"}));
+    }
+    EXPECT_TRUE(fs::exists(named));
     SetEditorServices(nullptr);
 }
 
