@@ -564,7 +564,7 @@ std::string FirstGroup(const fs::path& home) {
 // chooser shows the samples' folder in its side list and only the group's file in the sample's
 // folder. The next start names no group: the household is the last group.
 TEST_F(EndToEndTest, TheFirstStartOpensTheHouseholdSampleAndShowsWhereHelpAndSamplesAre) {
-    steps = 850;  // its pictures from e2e-851 on
+    steps = 1000;  // its pictures from e2e-1001 on, after the other roads'
     const std::string first = FirstGroup(temp.Path());
     ASSERT_EQ(first, SampleGroup().string());
     ASSERT_FALSE(fs::exists(first)) << "copied by the program as it starts";
@@ -583,7 +583,7 @@ TEST_F(EndToEndTest, TheFirstStartOpensTheHouseholdSampleAndShowsWhereHelpAndSam
 // the group's file opens with the project's own documents and lists both, typed, neither of
 // them among the professional accounts.
 TEST_F(EndToEndTest, ANewGroupIsMadeThroughItsAssistant) {
-    steps = 60;  // its pictures from e2e-61 on, after the two days' roads
+    steps = 140;  // its pictures from e2e-141 on, after the two days' roads and the kept dialog's
     Run("nouveau-groupe");
     const fs::path folder = temp.Path() / "home" / "Documents" / "Comptes personnels" / "Famille Test";
     const fs::path group = folder / "Famille Test.soc";
@@ -642,7 +642,7 @@ TEST_F(EndToEndTest, ADamagedGroupIsRefusedInWordsAndKeepsItsBytes) {
 // A self-employed person's first invoice, from a new professional group to its payment; a copy
 // of the paid invoice pasted and deleted leaves its receipt and its document as they were.
 TEST_F(EndToEndTest, ASelfEmployedPersonsFirstInvoiceIsPaid) {
-    steps = 500;  // its pictures from e2e-501 on, after the other roads'
+    steps = 550;  // its pictures from e2e-551 on, after the household's month
     testing_smtp::LocalSmtpServer::Options options;
     options.offerStartTls = false;
     testing_smtp::LocalSmtpServer smtp(options);
