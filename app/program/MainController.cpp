@@ -77,15 +77,21 @@ void MainController::ApplicationDidLoad(const std::vector<std::string>& files, Q
             std::fprintf(stderr, "Chemin inutilisable : %s\n", name.c_str());
             continue;
         }
-        mApplication->OpenDocumentFile(file);
-        mOpenedFile = true;
+        if (mApplication->OpenDocumentFile(file))
+            ++mOpenedFiles;
     }
+    mNamedFiles = files.size();
 }
 
 int MainController::GrabMainWindow(const std::string& path) {
     if (mApplication == nullptr || mApplication->CountMainWindows() == 0)
         return 1;
-    if (!mOpenedFile) {
+    if (mNamedFiles > 0 && mOpenedFiles == 0) {
+        // A picture of the welcome page would pass for the group's.
+        std::fprintf(stderr, "Aucun des fichiers nommés ne s'est ouvert : pas d'image.\n");
+        return 1;
+    }
+    if (mNamedFiles == 0) {
         // Nothing named: the sample group, or one made in a temporary folder when none is found.
         CPFileSpec group;
         if (!FindSampleGroup(group)) {

@@ -6,6 +6,7 @@
 
 #include "app/program/QLRApplicationStartup.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,12 +44,14 @@ public:
     // The grab's job, once the application started: the group a file named on the command line
     // opened, else the sample group (or one made in a temporary folder when none is found) opened;
     // its first account's operation list shown when that display exists, else the group's first
-    // display; the main window's picture written to the file. 0 when written.
+    // display; the main window's picture written to the file. 0 when written; 1, with nothing
+    // written, when files were named and none opened.
     int GrabMainWindow(const std::string& path);
 
 private:
     std::unique_ptr<QLRCocoaApplication> mApplication;
     std::string mTemporaryFolder;
-    // Whether a file named on the command line opened a group.
-    bool mOpenedFile = false;
+    // The files named on the command line, and how many of them opened.
+    std::size_t mNamedFiles = 0;
+    std::size_t mOpenedFiles = 0;
 };

@@ -277,6 +277,21 @@ TEST_F(MainControllerTest, TheStartInstallsTheRecordEditorsAndCopiesTheSampleGro
     SetEditorServices(nullptr);
 }
 
+// A named file that does not open gives no picture: one of the welcome page would pass for it.
+TEST_F(MainControllerTest, TheGrabOfNamedFilesThatDidNotOpenWritesNothing) {
+    const std::string picture = (temp.Path() / "screens" / "absent.png").string();
+    prompts.ExpectAlert("Le fichier « Absent.soc » est introuvable\xC2\xA0!");
+    const fs::path here = fs::current_path();
+    fs::current_path(temp.Path());
+    {
+        MainController controller;
+        controller.ApplicationDidLoad({"Absent.soc"});
+        EXPECT_EQ(controller.GrabMainWindow(picture), 1);
+    }
+    fs::current_path(here);
+    EXPECT_FALSE(fs::exists(picture));
+}
+
 TEST_F(MainControllerTest, TheSampleGroupIsFoundInTheUsersDataFirst) {
     CPFileSpec found;
     EXPECT_FALSE(FindSampleGroup(found));
