@@ -120,11 +120,6 @@ std::int16_t DefaultModesEntry(std::uint8_t type) {
     }
 }
 
-// The kinds of rate a new account of a VAT-registered group enters by default: purchases of goods
-// for its debits, sales of goods at the normal rate for its credits.
-constexpr std::uint8_t kPurchasesKind = 9;
-constexpr std::uint8_t kSalesKind = 1;
-
 // The rate of that kind with the highest percentage (France's normal one), the first of them in
 // the list's order; 0 when the list holds none of that kind.
 std::uint16_t HighestRateOfKind(CPResourceSet& rates, std::uint8_t kind) {
@@ -381,8 +376,10 @@ void QLRCompte::TakeDefaultTauxTVA() {
     CPResourceSet* rates = GetTauxTVASet();
     if (rates == nullptr || !HasTVA())
         return;
-    const std::uint16_t purchase = HighestRateOfKind(*rates, kPurchasesKind);
-    const std::uint16_t sale = HighestRateOfKind(*rates, kSalesKind);
+    // A new account of a VAT-registered group enters purchases of goods for its debits, sales of
+    // goods at the normal rate for its credits.
+    const std::uint16_t purchase = HighestRateOfKind(*rates, tva_kind::kPurchases);
+    const std::uint16_t sale = HighestRateOfKind(*rates, tva_kind::kSalesNormal);
     if (purchase == 0 && sale == 0)
         return;
     QLRCompteDefaultValues values;

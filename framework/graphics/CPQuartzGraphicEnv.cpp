@@ -345,31 +345,28 @@ std::int16_t CPQuartzGraphicEnv::TextWidth(ConstStringPtr text) {
     return Short(width);
 }
 
-void CPQuartzGraphicEnv::TruncateText(StringPtr text, std::int16_t width, std::int16_t, bool dots) {
-    // A text that fits stays as it is: the dots count only once something must go.
+void CPQuartzGraphicEnv::CutTextEnd(StringPtr text, std::int16_t width, ConstStringPtr mark) {
+    // A text that fits stays as it is: the mark counts only once something must go.
     if (text[0] == 0 || TextWidth(text) <= width)
         return;
-    const int dotsWidth = dots ? TextWidth(kDots) : 0;
-    while (text[0] > 0 && TextWidth(text) + dotsWidth > width)
+    const int markWidth = mark != nullptr ? TextWidth(mark) : 0;
+    while (text[0] > 0 && TextWidth(text) + markWidth > width)
         --text[0];
-    if (dots) {
-        const int room = std::min<int>(kDots[0], 255 - text[0]);
-        std::memcpy(text + 1 + text[0], kDots + 1, static_cast<std::size_t>(room));
+    if (mark != nullptr) {
+        const int room = std::min<int>(mark[0], 255 - text[0]);
+        std::memcpy(text + 1 + text[0], mark + 1, static_cast<std::size_t>(room));
         text[0] = static_cast<unsigned char>(text[0] + room);
     }
-    TellShortened(text, dots);
+    TellShortened(text, mark != nullptr);
+}
+
+void CPQuartzGraphicEnv::TruncateText(StringPtr text, std::int16_t width, std::int16_t, bool dots) {
+    CutTextEnd(text, width, dots ? kDots : nullptr);
 }
 
 void CPQuartzGraphicEnv::TruncateTextEllipsis(StringPtr text, std::int16_t width, std::int16_t, bool ellipsis) {
-    if (text[0] == 0 || TextWidth(text) <= width)
-        return;
-    const unsigned char mark[] = {1, kEllipsis};
-    const int markWidth = ellipsis ? TextWidth(mark) : 0;
-    while (text[0] > 0 && TextWidth(text) + markWidth > width)
-        --text[0];
-    if (ellipsis && text[0] < 255)
-        text[++text[0]] = kEllipsis;
-    TellShortened(text, ellipsis);
+    static constexpr unsigned char kMark[] = {1, kEllipsis};
+    CutTextEnd(text, width, ellipsis ? kMark : nullptr);
 }
 
 void CPQuartzGraphicEnv::TruncateTextStart(StringPtr text, std::int16_t width, bool ellipsis) {

@@ -123,6 +123,8 @@ protected:
 private:
     // Tells the context of a text shortened to fit, as it now reads.
     void TellShortened(ConstStringPtr shown, bool marked);
+    // The text cut at its end to the width, `mark` (when given) put after what is kept.
+    void CutTextEnd(StringPtr text, std::int16_t width, ConstStringPtr mark);
     void RoundRectPath(const Rect& rect, std::int16_t radius);
     void PolygonPath(const Point* points, std::int16_t count);
 };

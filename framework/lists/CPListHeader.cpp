@@ -148,7 +148,7 @@ std::int16_t CPListHeader::GetVisiblePosition(std::int16_t columnId) {
 void CPListHeader::FitColumns(std::int16_t totalWidth) {
     if (totalWidth == 0)
         return;
-    const auto available = static_cast<std::int16_t>(totalWidth - 12);
+    const auto available = static_cast<std::int16_t>(totalWidth - kFitReserve);
     const std::int16_t count = CountColumns();
     int wantedA = 0;
     int minimumA = 0;

@@ -69,8 +69,11 @@ public:
     virtual std::int16_t CountVisibleColumns();
     // The 1-based rank among the visible columns; 0 when absent or hidden.
     virtual std::int16_t GetVisiblePosition(std::int16_t columnId);
-    // Shares the total width less 12 among the visible columns by their fitting class; when even
-    // their minimums do not fit, hides visible columns from the right (quietly) until they do.
+    // The part of the total width the fitting leaves to no column.
+    static constexpr std::int16_t kFitReserve = 12;
+    // Shares the total width less kFitReserve among the visible columns by their fitting class;
+    // when even their minimums do not fit, hides visible columns from the right (quietly) until
+    // they do.
     virtual void FitColumns(std::int16_t totalWidth);
     // Neither broadcast nor rebuild.
     virtual void HideColumnQuietly(void* unused, std::int16_t index);

@@ -109,6 +109,15 @@ struct QLRExternID {
     static void Convert(QLRExternID& record, const CPDataEncoding& encoding, RecordDirection direction);
 };
 
+// Codes of the kinds of rate (`TauxTVA::GetKindCode`) that the program picks by itself.
+namespace tva_kind {
+constexpr std::uint8_t kSalesNormal = 1;    // sales of goods, normal rate
+constexpr std::uint8_t kSalesReduced = 2;   // sales of goods, reduced rate
+constexpr std::uint8_t kPurchases = 9;      // purchases of goods
+constexpr std::uint8_t kFixedAssets = 10;   // purchases of goods kept as fixed assets
+constexpr std::uint8_t kServices = 11;      // purchases of services
+}  // namespace tva_kind
+
 // 'TVA ': a VAT rate.
 struct TauxTVA {
     // In per cent.

@@ -276,13 +276,15 @@ std::vector<std::string> graphicChartsView::ValueLabelTexts() const {
             const float value = element->ValueOf(place);
             if (type == 4)
                 texts.push_back(FormatChartNumber(value));
-            else if (pourcentages)
-                texts.push_back(FormatChartNumberPrecision(0, element->PourcentageOf(place)) + " %");
             else
-                texts.push_back(FormatChartNumberPrecision(element->Precision(), value));
+                texts.push_back(BarLabelText(value, element->PourcentageOf(place), element->Precision()));
         }
     }
     return texts;
+}
+
+std::string graphicChartsView::BarLabelText(float value, float pourcentage, int precision) const {
+    return pourcentages ? FormatChartNumberPrecision(0, pourcentage) + " %" : FormatChartNumberPrecision(precision, value);
 }
 
 void graphicChartsView::DrawSolid(GraphicsContext& context, float xa, float ya, float xb, float yb, float bottom,
@@ -320,9 +322,7 @@ ViewRect graphicChartsView::DrawOneBar(GraphicsContext& context, float value, fl
     const float level = Fraction(value, ymin, ymax) * Hp;
     const float P = static_cast<float>(profondeur);
     DrawSolid(context, oldX, oldY, x, y, zero, level, value > 0, 0, P, red, green, blue, alpha);
-    const std::string text = displayValues ? pourcentages ? FormatChartNumberPrecision(0, pourcentage) + " %"
-                                                          : FormatChartNumberPrecision(precison, value)
-                                           : std::string();
+    const std::string text = displayValues ? BarLabelText(value, pourcentage, precison) : std::string();
     const float h = static_cast<float>(context.MeasureText(text, attributes).height);
     // A bar narrower than a line of text has no room for its value beside its neighbour's.
     if (displayValues && x - oldX >= 1.2f * h) {

@@ -48,6 +48,8 @@ private:
     float FitLabels(GraphicsContext& context, float slot, float room);
     // The texts of the bars' value labels, as DrawOneBar and DrawOneBarSteps write them.
     std::vector<std::string> ValueLabelTexts() const;
+    // A bar's label: its share when the chart shows shares, else its value.
+    std::string BarLabelText(float value, float pourcentage, int precision) const;
     LabelRoom ValueLabelsRoom(GraphicsContext& context) const;
     // The six faces of a solid between two levels, each given as the height above the base at
     // both ends; front faces moved by `front`, back faces by `back`.

@@ -166,21 +166,13 @@ SystemLogLines::~SystemLogLines() {
 }
 
 void SystemLogLines::Add(const std::string& line) {
-    mText += line;
-    mText += '\n';
-    mEnds.push_back(mText.size() - 1);
+    mLines.push_back(line);
 }
 
 void SystemLogLines::Write() {
-    if (mEnds.empty())
-        return;
-    std::size_t start = 0;
-    for (const std::size_t end : mEnds) {
-        WriteSystemLog(mText.substr(start, end - start));
-        start = end + 1;
-    }
-    mText.clear();
-    mEnds.clear();
+    for (const std::string& line : mLines)
+        WriteSystemLog(line);
+    mLines.clear();
 }
 
 bool PlaySoundFile(const std::string& path) {

@@ -52,9 +52,7 @@ public:
     void Write();
 
 private:
-    // The lines one after the other, each followed by a new line: the text written.
-    std::string mText;
-    std::vector<std::size_t> mEnds;
+    std::vector<std::string> mLines;
 };
 // Reads the whole sound file (WAV: 8-, 16- or 32-bit samples) and starts playing it on the
 // default output without waiting for its end. False when the file cannot be read as a sound, or

@@ -17,6 +17,7 @@
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/descriptors/GroupDescriptors.h"
 #include "model/descriptors/ListDescriptors.h"
+#include "model/records/CompanyRecords.h"
 #include "model/records/Facture.h"
 #include "platform/dialogs/PromptService.h"
 #include "platform/text/TextServices.h"
@@ -568,12 +569,6 @@ private:
 
 // The group's VAT regime: VAT charged on sales and deducted on purchases.
 constexpr std::uint32_t kTvaApplicable = 1;
-// The kinds of rate the joinery uses (the codes of the rate's kind bytes).
-constexpr std::uint8_t kVentesDeBiens = 1;
-constexpr std::uint8_t kVentesTauxReduit = 2;
-constexpr std::uint8_t kAchats = 9;
-constexpr std::uint8_t kAchatsImmobilises = 10;
-constexpr std::uint8_t kAchatsPrestations = 11;
 
 // The record of that name in one of the group's lists.
 std::int16_t GroupId(CPResourceSet& set, std::string_view name) {
@@ -631,8 +626,8 @@ public:
             std::uint8_t kind;
             double taux;
             std::int16_t* id;
-        } made[] = {{"Fabrication et pose sur mesure", "FAB", kVentesDeBiens, 20, &mSurMesure},
-                    {"R\xC3\xA9novation dans l'habitat", "RENO", kVentesTauxReduit, 10, &mRenovation}};
+        } made[] = {{"Fabrication et pose sur mesure", "FAB", tva_kind::kSalesNormal, 20, &mSurMesure},
+                    {"R\xC3\xA9novation dans l'habitat", "RENO", tva_kind::kSalesReduced, 10, &mRenovation}};
         for (const auto& entry : made) {
             Article article;
             SetText(article.reference, entry.reference);
@@ -856,8 +851,8 @@ void WriteMenuiserie(SampleContainer& container, const CPFileSpec& work, const P
     QLRCompte& compte = banque.Compte();
     group.MergeAllCompteLists();
     DocumentWriter documents(group, compte, rates);
-    const std::uint16_t achats = rates.In(compte, kAchats, 20);
-    const std::uint16_t prestations = rates.In(compte, kAchatsPrestations, 20);
+    const std::uint16_t achats = rates.In(compte, tva_kind::kPurchases, 20);
+    const std::uint16_t prestations = rates.In(compte, tva_kind::kServices, 20);
 
     Dice dice(1901);
     const std::string_view clients[] = {"M. et Mme Lef\xC3\xA8vre", "Cabinet Morel Architectes",
@@ -889,7 +884,7 @@ void WriteMenuiserie(SampleContainer& container, const CPFileSpec& work, const P
         banque.Add(day(31), "Frais de tenue de compte", -18.50, "Frais bancaires", "Banque du Val de Loire", debit);
         if (month == 3)
             banque.AddCheque(day(14), "Scie \xC3\xA0 format", -WithTVA20(kScie), "Outillage", "Outillage Pro Services",
-                             rates.In(compte, kAchatsImmobilises, 20));
+                             rates.In(compte, tva_kind::kFixedAssets, 20));
         // Quotes: one accepted the month before last (for more than that month's works at the
         // same rate), billed last month; one of this month waits.
         if (n == 9)

@@ -638,10 +638,8 @@ void QLRUserFacturesView::DrawRow(CPGraphicEnv* env, std::int32_t line, const Re
 }
 
 QLRUserFacturesView::PageColumns QLRUserFacturesView::FitPageColumns(CPGraphicEnv& env, std::int16_t pageWidth) {
-    // A cell and a printed title each keep 8 points beside their text; the fitting keeps 12 of
-    // the width.
+    // A cell and a printed title each keep 8 points beside their text.
     constexpr int kTextMargin = 8;
-    constexpr int kFittingReserve = 12;
     constexpr std::int16_t kSmallestSize = 7;
     const CPListHeaderItems& items = GetHeader()->GetItems();
     const std::uint32_t count = items.GetCount();
@@ -708,7 +706,7 @@ QLRUserFacturesView::PageColumns QLRUserFacturesView::FitPageColumns(CPGraphicEn
             total += page.wanted[n];
         }
         page.size = size;
-        if (total <= pageWidth - kFittingReserve || size <= kSmallestSize)
+        if (total <= pageWidth - CPListHeader::kFitReserve || size <= kSmallestSize)
             break;
     }
     return page;

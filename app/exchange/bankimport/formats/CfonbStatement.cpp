@@ -124,8 +124,6 @@ bool ReadCfonbRecord(CfonbReader& reader, CfonbMovement& movement, bool headerMo
     CPStream& stream = *reader.stream;
     bool pending = false;
     for (;;) {
-        if (stream.GetPosition() >= stream.GetSize())
-            return pending;
         CfonbMovement record;
         std::uint32_t start = 0;
         if (!ReadCfonbRawRecord(stream, record, start))
