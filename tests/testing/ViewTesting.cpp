@@ -17,6 +17,7 @@
 #include <QPdfDocument>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 #include <QStyleOption>
 #include <QTest>
 #include <QUrl>
@@ -258,6 +259,19 @@ bool KeyPressCounter::eventFilter(QObject*, QEvent* event) {
     if (event->type() == QEvent::KeyPress)
         ++keys;
     return false;
+}
+
+bool PaintCounter::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::Paint)
+        ++paints;
+    return false;
+}
+
+QPushButton* ShownButton(QWidget* window, const QString& title) {
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->isVisible() && button->text() == title)
+            return button;
+    return nullptr;
 }
 
 }  // namespace testing_views

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class QPushButton;
 class QWidget;
 
 namespace platform {
@@ -65,6 +66,16 @@ public:
     bool eventFilter(QObject*, QEvent* event) override;
     int keys = 0;
 };
+
+// Counts the paint events of the widget it watches (installEventFilter).
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override;
+    int paints = 0;
+};
+
+// The window's shown button of that title, nullptr when it has none.
+QPushButton* ShownButton(QWidget* window, const QString& title);
 
 // Closes every pop-up (a menu) shown while it lives, and counts them.
 class PopupWatch {

@@ -211,10 +211,6 @@ TEST_F(ComptesTest, RemovingAnAccountCanUnlinkItsInvoicesAndLeavesItsFile) {
     EXPECT_EQ(messages.messages.back().number, qlr_user_message::kCompteEntryRemoved);
 }
 
-double Balance(const MontantSet& set) {
-    return set.prevu + set.engage + set.pointe;
-}
-
 using EntryFiguresTest = testing_group_comptes::GroupComptesTest<>;
 
 // The figures the group keeps of an open account follow each action on it, in the action's own
@@ -237,7 +233,7 @@ TEST_F(EntryFiguresTest, AnActionsChangesReachTheAccountsEntryInTheSameCommit) {
     EXPECT_EQ(platform::CountOfStepCommits() - commits, 1u) << "the account's and the group's changes in one";
     UserCompte entry;
     ASSERT_TRUE(group.GetUserCompteAt(1, entry));
-    EXPECT_DOUBLE_EQ(Balance(entry.sums), -500.0);
+    EXPECT_DOUBLE_EQ(entry.sums.GetTotal(), -500.0);
     Close(compte);
 }
 
@@ -289,7 +285,7 @@ TEST_P(EntryRefreshTest, AnEntryTakesItsAccountFilesFiguresAtTheGroupsOpening) {
     Close(compte);
     UserCompte entry;
     ASSERT_TRUE(group.GetUserCompteAt(1, entry));
-    ASSERT_DOUBLE_EQ(Balance(entry.sums), -500.0);
+    ASSERT_DOUBLE_EQ(entry.sums.GetTotal(), -500.0);
     // The other one's entry takes its figures at its closing, and agrees from then on.
     QLRCompte* livret = group.OpenCompte(2, false);
     ASSERT_NE(livret, nullptr);
@@ -308,8 +304,8 @@ TEST_P(EntryRefreshTest, AnEntryTakesItsAccountFilesFiguresAtTheGroupsOpening) {
     QLRUserPreferences& reopened = *app.GetUserPreferences()->GetGroupDocument();
     UserCompte shown;
     ASSERT_TRUE(reopened.GetUserCompteAt(1, shown));
-    EXPECT_DOUBLE_EQ(Balance(shown.sums), GetParam().refreshed ? -500.0 : -14980539.0);
-    EXPECT_DOUBLE_EQ(Balance(shown.reports), GetParam().refreshed ? 120.0 : 0.0);
+    EXPECT_DOUBLE_EQ(shown.sums.GetTotal(), GetParam().refreshed ? -500.0 : -14980539.0);
+    EXPECT_DOUBLE_EQ(shown.reports.GetTotal(), GetParam().refreshed ? 120.0 : 0.0);
     EXPECT_EQ(shown.budget, 0) << "a flag of the group's own";
     UserCompte kept;
     ASSERT_TRUE(reopened.GetUserCompteAt(2, kept));

@@ -3,6 +3,7 @@
 // before anything is written.
 
 #include "tests/documents/group/GroupFileTesting.h"
+#include "tests/platform/resources/ClassicResourceReader.h"
 
 #include "model/records/PreferenceRecordSupport.h"
 
@@ -248,32 +249,13 @@ namespace fs = std::filesystem;
 const std::string kUnreadableGroup = "Probl\xC3\xA8me de lecture du groupe de comptes Pro !";
 const std::string kRepairGroup = "Le groupe de comptes Pro est endommag\xC3\xA9, le r\xC3\xA9parer ?";
 
-std::uint32_t BigEndianAt(const ByteVector& bytes, std::size_t at, int width) {
-    std::uint32_t value = 0;
-    for (int n = 0; n < width; ++n)
-        value = (value << 8) | bytes.at(at + static_cast<std::size_t>(n));
-    return value;
-}
-
 // The blocks of a type's records in a resource file, each from its length word to its last byte,
 // in the file's order, read from the file's bytes as the layout places them.
 std::vector<std::pair<std::size_t, std::size_t>> Blocks(const ByteVector& rsrc, OSType type) {
-    const std::size_t data = BigEndianAt(rsrc, 0, 4);
-    const std::size_t map = BigEndianAt(rsrc, 4, 4);
-    const std::size_t typeList = map + BigEndianAt(rsrc, map + 24, 2);
-    const std::uint32_t types = (BigEndianAt(rsrc, typeList, 2) + 1) & 0xFFFF;
     std::vector<std::pair<std::size_t, std::size_t>> blocks;
-    for (std::uint32_t t = 0; t < types; ++t) {
-        const std::size_t entry = typeList + 2 + 8 * t;
-        if (BigEndianAt(rsrc, entry, 4) != type)
-            continue;
-        const std::uint32_t count = BigEndianAt(rsrc, entry + 4, 2) + 1;
-        const std::size_t references = typeList + BigEndianAt(rsrc, entry + 6, 2);
-        for (std::uint32_t r = 0; r < count; ++r) {
-            const std::size_t start = data + BigEndianAt(rsrc, references + 12 * r + 5, 3);
-            blocks.emplace_back(start, start + 4 + BigEndianAt(rsrc, start, 4));
-        }
-    }
+    for (const testing_resources::Resource& resource : testing_resources::ReadResources(rsrc))
+        if (resource.type == type)
+            blocks.emplace_back(resource.at, resource.at + 4 + resource.data.size());
     std::sort(blocks.begin(), blocks.end());
     return blocks;
 }
@@ -363,8 +345,8 @@ TEST_F(DamagedGroupTest, AGroupFileThatDoesNotReadWholeIsRefusedAndKeepsItsBytes
     for (const auto& block : orders)
         if (block.second - block.first > order.second - order.first)
             order = block;
-    const std::size_t map = BigEndianAt(rsrc, 4, 4);
-    const std::size_t mapMiddle = map + BigEndianAt(rsrc, 12, 4) / 2;
+    const std::size_t map = testing_resources::Be(rsrc, 4, 4);
+    const std::size_t mapMiddle = map + testing_resources::Be(rsrc, 12, 4) / 2;
     ASSERT_GT(soc.size(), secondInvoice + 100u);
     struct Damage {
         const char* what;

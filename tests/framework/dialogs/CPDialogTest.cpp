@@ -491,6 +491,17 @@ TEST(CPDialogScript, AnUnexpectedDialogFailsTheTestOnceAndEnds) {
     EXPECT_EQ(item, 2);
 }
 
+// An item's widget where its definition puts it, in the port's scale (wider and taller than the
+// definition's points).
+void ExpectWhereTheDefinitionPutsIt(const platform::PlatformView& view, const DialogItemDefinition& item) {
+    const platform::ViewRect frame = view.GetFrame();
+    const auto h = [](int v) { return static_cast<int>(v * static_cast<double>(1.1f)); };
+    const auto v = [](int v) { return static_cast<int>(v * static_cast<double>(1.2f)); };
+    EXPECT_EQ(static_cast<int>(frame.x), h(item.left)) << item.index;
+    EXPECT_NEAR(frame.y, v(item.top), 2) << item.index;
+    EXPECT_EQ(static_cast<int>(frame.width), h(item.left + item.width) - h(item.left)) << item.index;
+}
+
 // The port's panels, offscreen, with their items where the definitions put them, every one of
 // them inside the window.
 TEST(CPDialogPictures, StandardPanelsMatchTheirDefinitions) {
@@ -506,12 +517,7 @@ TEST(CPDialogPictures, StandardPanelsMatchTheirDefinitions) {
             if (item.type == kItemTypeIcon || item.type == 0) continue;
             platform::PlatformView* view = dialog.GetItemView(item.index);
             ASSERT_NE(view, nullptr) << item.index;
-            const platform::ViewRect frame = view->GetFrame();
-            const auto h = [](int v) { return static_cast<int>(v * static_cast<double>(1.1f)); };
-            const auto v = [](int v) { return static_cast<int>(v * static_cast<double>(1.2f)); };
-            EXPECT_EQ(static_cast<int>(frame.x), h(item.left)) << item.index;
-            EXPECT_NEAR(frame.y, v(item.top), 2) << item.index;
-            EXPECT_EQ(static_cast<int>(frame.width), h(item.left + item.width) - h(item.left)) << item.index;
+            ExpectWhereTheDefinitionPutsIt(*view, item);
         }
         QWidget* panel = dialog.GetController()->DialogPanel()->GetWidget();
         EXPECT_EQ(testing_views::WidgetsOutside(panel), std::vector<std::string>{});
@@ -563,12 +569,7 @@ TEST(CPDialogPictures, TheSmallStandardPanelsShowTheirItemsAndAnswerTheirKeys) {
             if (view == nullptr)
                 continue;
             ++built;
-            const platform::ViewRect frame = view->GetFrame();
-            const auto h = [](int v) { return static_cast<int>(v * static_cast<double>(1.1f)); };
-            const auto v = [](int v) { return static_cast<int>(v * static_cast<double>(1.2f)); };
-            EXPECT_EQ(static_cast<int>(frame.x), h(item.left)) << item.index;
-            EXPECT_NEAR(frame.y, v(item.top), 2) << item.index;
-            EXPECT_EQ(static_cast<int>(frame.width), h(item.left + item.width) - h(item.left)) << item.index;
+            ExpectWhereTheDefinitionPutsIt(*view, item);
             if (item.type == kItemTypePasswordText) {
                 auto* field = qobject_cast<QLineEdit*>(view->GetWidget());
                 ASSERT_NE(field, nullptr);

@@ -356,31 +356,38 @@ TEST(WriteSteps, ASteppedFileReadsTheChangesOfItsStep) {
     }
 }
 
+// An eight-byte file of zeros at `path`, opened for writing and joined to the write steps.
+void OpenEightZerosInSteps(const std::string& path, std::int32_t& descriptor) {
+    WriteAll(path, Bytes(8, 0));
+    ASSERT_EQ(platform::OpenFile(path, platform::kReadWritePermission, descriptor), 0);
+    ASSERT_EQ(platform::JoinWriteSteps(descriptor), 0);
+}
+
+// One byte written at `at`.
+void Put(std::int32_t descriptor, std::int64_t at, std::uint8_t value) {
+    std::uint32_t length = 1;
+    platform::SetFilePosition(descriptor, at, 1);
+    platform::WriteFile(descriptor, &value, length);
+}
+
 // A dialog or a question inside a step: what the step holds is on the disk before it waits, a
 // change made while it waits is on the disk at once, and the step holds changes again afterwards.
 TEST(WriteSteps, AWaitForThePersonCommitsTheStepSoFarAndWhatIsChangedMeanwhile) {
     TempFolder folder;
     const std::string path = folder / "Compte.cpt";
-    WriteAll(path, Bytes(8, 0));
     std::int32_t descriptor = -1;
-    ASSERT_EQ(platform::OpenFile(path, platform::kReadWritePermission, descriptor), 0);
-    ASSERT_EQ(platform::JoinWriteSteps(descriptor), 0);
-    const auto put = [&](std::int64_t at, std::uint8_t value) {
-        std::uint32_t length = 1;
-        platform::SetFilePosition(descriptor, at, 1);
-        platform::WriteFile(descriptor, &value, length);
-    };
+    ASSERT_NO_FATAL_FAILURE(OpenEightZerosInSteps(path, descriptor));
     {
         platform::WriteStep step;
-        put(0, 1);
+        Put(descriptor, 0, 1);
         EXPECT_EQ(ReadAll(path), Bytes({0, 0, 0, 0, 0, 0, 0, 0}));
         {
             const platform::WaitingForThePerson waiting;
             EXPECT_EQ(ReadAll(path), Bytes({1, 0, 0, 0, 0, 0, 0, 0})) << "committed before the wait";
-            put(1, 2);
+            Put(descriptor, 1, 2);
             EXPECT_EQ(ReadAll(path), Bytes({1, 2, 0, 0, 0, 0, 0, 0})) << "an operation accepted meanwhile";
         }
-        put(2, 3);
+        Put(descriptor, 2, 3);
         EXPECT_EQ(ReadAll(path), Bytes({1, 2, 0, 0, 0, 0, 0, 0})) << "held again after the wait";
         ASSERT_EQ(step.End(), 0);
     }
@@ -395,21 +402,14 @@ TEST(WriteSteps, AWaitForThePersonCommitsTheStepSoFarAndWhatIsChangedMeanwhile) 
 TEST(WriteSteps, AWorkOwedBeforeTheCommitIsDoneOnceAndItsChangesGoWithTheStep) {
     TempFolder folder;
     const std::string path = folder / "Compte.cpt";
-    WriteAll(path, Bytes(8, 0));
     std::int32_t descriptor = -1;
-    ASSERT_EQ(platform::OpenFile(path, platform::kReadWritePermission, descriptor), 0);
-    ASSERT_EQ(platform::JoinWriteSteps(descriptor), 0);
-    const auto put = [&](std::int64_t at, std::uint8_t value) {
-        std::uint32_t length = 1;
-        platform::SetFilePosition(descriptor, at, 1);
-        platform::WriteFile(descriptor, &value, length);
-    };
+    ASSERT_NO_FATAL_FAILURE(OpenEightZerosInSteps(path, descriptor));
     int done = 0;
     const auto owe = [&](const void* owner, std::int64_t at, std::uint8_t value) {
-        return platform::BeforeStepCommits(owner, [&done, &put, at, value] {
+        return platform::BeforeStepCommits(owner, [&done, descriptor, at, value] {
             ++done;
             platform::WriteStep inner;
-            put(at, value);
+            Put(descriptor, at, value);
             ASSERT_EQ(inner.End(), 0);
         });
     };
@@ -418,7 +418,7 @@ TEST(WriteSteps, AWorkOwedBeforeTheCommitIsDoneOnceAndItsChangesGoWithTheStep) {
     const std::uint64_t commits = platform::CountOfStepCommits();
     {
         platform::WriteStep step;
-        put(0, 1);
+        Put(descriptor, 0, 1);
         EXPECT_TRUE(owe(&group, 1, 2));
         EXPECT_TRUE(owe(&group, 1, 9));
         EXPECT_TRUE(owe(&other, 2, 3));

@@ -15,6 +15,7 @@ struct Resource {
     std::optional<std::string> name;
     std::uint8_t attributes;
     std::vector<std::uint8_t> data;
+    std::size_t at;  // where its length word stands in the file
 };
 
 inline std::uint32_t Be(const std::vector<std::uint8_t>& b, std::size_t at, int width) {
@@ -40,7 +41,7 @@ inline std::vector<Resource> ReadResources(const std::vector<std::uint8_t>& b) {
         for (std::size_t r = 0; r < count; ++r) {
             const std::size_t ref = refs + 12 * r;
             Resource res{type, static_cast<std::int16_t>(Be(b, ref, 2)), std::nullopt,
-                         static_cast<std::uint8_t>(Be(b, ref + 4, 1)), {}};
+                         static_cast<std::uint8_t>(Be(b, ref + 4, 1)), {}, 0};
             const std::uint32_t nameOffset = Be(b, ref + 2, 2);
             if (nameOffset != 0xFFFF) {
                 const std::size_t at = nameList + nameOffset;
@@ -49,6 +50,7 @@ inline std::vector<Resource> ReadResources(const std::vector<std::uint8_t>& b) {
                 b.at(at + length);
             }
             const std::size_t data = dataOffset + Be(b, ref + 5, 3);
+            res.at = data;
             const std::size_t length = Be(b, data, 4);
             b.at(data + 4 + length - (length ? 1 : 0));
             res.data.assign(b.begin() + static_cast<long>(data + 4), b.begin() + static_cast<long>(data + 4 + length));

@@ -475,17 +475,6 @@ TEST_F(CompteListDisplayTest, ShowingATransferGoesToTheOtherAccountsListAndItsCo
     EXPECT_EQ(Pane()->GetSelectedOperations(), std::vector<std::uint32_t>{mirrorPosition});
 }
 
-// Counts the paint events of the widget it watches.
-class PaintCounter : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    int paints = 0;
-};
-
 TEST_F(CompteListDisplayTest, AClickOnARowRedrawsTheBottomBarsCountAtOnce) {
     OpenGroup({{"Courant"}});
     Window().SelectItem(CompteItem(1), false, true);
@@ -497,7 +486,7 @@ TEST_F(CompteListDisplayTest, AClickOnARowRedrawsTheBottomBarsCountAtOnce) {
     auto* table = static_cast<QAbstractItemView*>(Pane()->GetListView()->GetNSView()->GetWidget());
     QLRCompteListBottomView* bottom = Pane()->GetBottomView();
     ASSERT_NE(bottom, nullptr);
-    PaintCounter counter;
+    testing_views::PaintCounter counter;
     bottom->GetNSView()->GetWidget()->installEventFilter(&counter);
 
     const QRect row = table->visualRect(table->model()->index(1, 2));

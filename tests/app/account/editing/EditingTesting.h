@@ -13,9 +13,12 @@
 #include "tests/documents/account/AccountTesting.h"
 #include "platform/text/TextServices.h"
 #include "tests/testing/PStringTesting.h"
+#include "tests/testing/ViewTesting.h"
 
 #include <QFontMetricsF>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -55,6 +58,21 @@ inline std::string ItemText(platform::DialogPort& panel, int index) {
 
 inline void SetItemText(platform::DialogPort& panel, int index, const std::string& utf8) {
     panel.GetDialogItemAtIndex(static_cast<std::int16_t>(index))->SetStringValue(MacRoman(utf8));
+}
+
+// On the desktop's panel, as a person types: a click in the amount, all of it selected, the text.
+inline void TypeAmount(QLineEdit* amount, const char* text) {
+    QTest::mouseClick(amount, Qt::LeftButton);
+    amount->selectAll();
+    QTest::keyClicks(amount, text);
+}
+
+// Clicks the shown panel's button of that title; false when it has none shown.
+inline bool ClickButton(QWidget* modal, const char* title) {
+    QPushButton* button = testing_views::ShownButton(modal, title);
+    if (button != nullptr)
+        button->click();
+    return button != nullptr;
 }
 
 // A typed field scrolls rather than cuts its text: the width its text needs, and the room the

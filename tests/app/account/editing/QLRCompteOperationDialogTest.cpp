@@ -46,22 +46,6 @@ constexpr int kModeTitle = 27;
 constexpr int kOpStatus = 35;
 constexpr int kOpDatePointe = 55;
 
-// On the desktop's panel, as a person types: a click in the amount, all of it selected, the text.
-void TypeAmount(QLineEdit* amount, const char* text) {
-    QTest::mouseClick(amount, Qt::LeftButton);
-    amount->selectAll();
-    QTest::keyClicks(amount, text);
-}
-
-// Clicks the shown panel's button of that title, if it has one.
-void ClickButton(QWidget* modal, const char* title) {
-    if (!modal->isVisible())
-        return;
-    for (QPushButton* button : modal->findChildren<QPushButton*>())
-        if (button->text() == title)
-            button->click();
-}
-
 // The run of a new operation, the dialog staying for the next one; true when it was confirmed.
 bool RunNew(QLRCompteOperationDialog& dialog, Operation& operation) {
     std::uint8_t continueFlag = 1;
@@ -443,15 +427,9 @@ TEST_F(OperationDialogTest, ATransfersWindowNamesItsDestinationsAccount) {
         QLRCompteOperationDialog dialog(&group, compte.get(), group.GetEnumDialogPosition());
         testing_views::ModalDriver driver([&](QWidget* modal) {
             title = modal->windowTitle();
-            for (QPushButton* button : modal->findChildren<QPushButton*>())
-                if (button->text() == "Annuler")
-                    QTest::mouseClick(button, Qt::LeftButton);
+            ClickButton(modal, "Annuler");
         });
-        std::uint8_t continueFlag = 1;
-        std::uint8_t splitFlag = 0;
-        std::uint16_t splitPredID = 0;
-        dialog.Run(true, false, false, 0, 0, operation, continueFlag, splitFlag, splitPredID, nullptr, nullptr,
-                   nullptr, nullptr);
+        RunNew(dialog, operation);
     }
     platform::SetPromptService(scripted);
     EXPECT_EQ(title.toStdString(), "Nouvelle op\xC3\xA9ration [Virement sur Livret]");
@@ -485,9 +463,8 @@ TEST_F(OperationDialogTest, ACategoryPickedWithTheMouseReachesTheOperation) {
                 QTest::keyClick(list, Qt::Key_Return);
                 QTimer::singleShot(100, modal, [&, modal] {
                     shown = combo->currentText();
-                    for (QPushButton* button : modal->findChildren<QPushButton*>())
-                        if (button->text() == "OK")
-                            QTest::mouseClick(button, Qt::LeftButton);
+                    if (QPushButton* ok = testing_views::ShownButton(modal, "OK"))
+                        QTest::mouseClick(ok, Qt::LeftButton);
                 });
             });
         }, testing_views::ActOnce::kActive);

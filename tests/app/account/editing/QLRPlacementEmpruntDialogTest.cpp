@@ -265,9 +265,7 @@ TEST_F(PlacementEmpruntTest, EscapeLeavesTheCalculatorWithoutWritingWhateverHasT
                 auto* cancel = modal->findChild<QWidget*>(QStringLiteral("qlrDialogItem%1").arg(kCalcCancel));
                 ASSERT_TRUE(amount != nullptr && target != nullptr && cancel != nullptr);
                 cancelShown = cancel->isVisible();
-                QTest::mouseClick(amount, Qt::LeftButton);
-                amount->selectAll();
-                QTest::keyClicks(amount, "5000");
+                TypeAmount(amount, "5000");
                 target->setFocus(Qt::TabFocusReason);
                 onItem = QApplication::focusWidget() == target;
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -277,12 +275,8 @@ TEST_F(PlacementEmpruntTest, EscapeLeavesTheCalculatorWithoutWritingWhateverHasT
                     if (!modal->isVisible())
                         return;
                     leftOpen = true;
-                    for (const char* title : {"Annuler", "OK"})
-                        for (QPushButton* button : modal->findChildren<QPushButton*>())
-                            if (button->isVisible() && button->text() == title) {
-                                button->click();
-                                return;
-                            }
+                    if (!ClickButton(modal, "Annuler"))
+                        ClickButton(modal, "OK");
                 });
             }, testing_views::ActOnce::kActive);
             EXPECT_FALSE(Edit(withCancel));

@@ -249,16 +249,21 @@ TEST_F(StatementImportTest, AnInvestmentRecordNamesTheSecurityWithItsQuantity) {
     EXPECT_EQ(seen, (std::vector<std::string>{"1 30 5", "1 30 -2", "1 30 -1", "0 0 1"}));
 }
 
+// The import's refusal of a file cut short or damaged, naming it (UTF-8).
+std::string Refused(const std::string& name) {
+    return "Le fichier \u00ab\u00a0" + name + "\u00a0\u00bb est incomplet ou endommag\u00e9 : aucune \u00e9criture n'a "
+           "\u00e9t\u00e9 import\u00e9e !";
+}
+
 TEST_F(StatementImportTest, ADamagedFileIsToldAndLeavesTheAccountAsItWas) {
     ASSERT_TRUE(group->CreateCompteFromQif(Write("Banque.qif", kMainQif), nullptr));
     QLRCompte* compte = Made("Banque.qif");
     ASSERT_NE(compte, nullptr);
-    static const char* const kCut = "Le fichier \u00ab\u00a0Abime.qif\u00a0\u00bb est incomplet ou endommag\u00e9 : "
-                                    "aucune \u00e9criture n'a \u00e9t\u00e9 import\u00e9e !";
+    const std::string cut = Refused("Abime.qif");
     const struct {
         const char* what;
         std::string qif;
-        const char* alert;
+        std::string alert;
     } cases[] = {
         {"a date", "!Type:Bank\r\nD05/06/2024\r\nT-10\r\nPBon\r\n^\r\nDdemain\r\nT-5\r\n^\r\n", "Erreur : 1, Date incorrecte\u00a0!"},
         {"an amount", "!Type:Bank\r\nD05/06/2024\r\nT-10\r\nPBon\r\n^\r\nD06/06/2024\r\nTdix\r\n^\r\n",
@@ -267,9 +272,9 @@ TEST_F(StatementImportTest, ADamagedFileIsToldAndLeavesTheAccountAsItWas) {
          "!Type:Bank\r\nCX\r\nPOpening Balance\r\nT5\r\n^\r\nD06/06/2024\r\nT-3\r\nSA\r\n$trois\r\n^\r\n",
          "Erreur : 1, Montant incorrect\u00a0!"},
         // Cut short: the records before the cut are not taken either.
-        {"a record cut inside a field", "!Type:Bank\r\nD05/06/2024\r\nT-10\r\nPBon\r\n^\r\nD06/06/2024\r\nT-1", kCut},
+        {"a record cut inside a field", "!Type:Bank\r\nD05/06/2024\r\nT-10\r\nPBon\r\n^\r\nD06/06/2024\r\nT-1", cut},
         {"a split without its end",
-         "!Type:Bank\r\nD05/06/2024\r\nT-10\r\nPBon\r\n^\r\nD06/06/2024\r\nT-3\r\nSA\r\n$-3\r\n", kCut},
+         "!Type:Bank\r\nD05/06/2024\r\nT-10\r\nPBon\r\n^\r\nD06/06/2024\r\nT-3\r\nSA\r\n$-3\r\n", cut},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -282,12 +287,6 @@ TEST_F(StatementImportTest, ADamagedFileIsToldAndLeavesTheAccountAsItWas) {
     }
     Undo();
     EXPECT_TRUE(Lines(*compte).empty());
-}
-
-// The import's refusal of a file cut short or damaged, naming it (UTF-8).
-std::string Refused(const std::string& name) {
-    return "Le fichier \u00ab\u00a0" + name + "\u00a0\u00bb est incomplet ou endommag\u00e9 : aucune \u00e9criture n'a "
-           "\u00e9t\u00e9 import\u00e9e !";
 }
 
 // The accounts list's "Importer…" of a statement that its import refuses: the refusal is told

@@ -216,9 +216,8 @@ TEST_F(GroupeBudgetDisplayTest, TheFunctionChosenGoesInAtTheFieldsInsertionPoint
             testing_views::Click(list->viewport(), list->visualRect(first).center());
             // "OK" follows the row chosen on the dialog's next tick.
             QTimer::singleShot(100, modal, [modal] {
-                for (QPushButton* button : modal->findChildren<QPushButton*>())
-                    if (button->text() == "OK")
-                        testing_views::Click(button, button->rect().center());
+                if (QPushButton* ok = testing_views::ShownButton(modal, "OK"))
+                    testing_views::Click(ok, ok->rect().center());
             });
         },
         testing_views::ActOnce::kActive);

@@ -215,20 +215,6 @@ TEST_F(UserTresoDisplayTest, TheSplitIsKeptInTheGroupAndTheDatesWithTheDisplay) 
     EXPECT_EQ(LowerText(*display), QLRMainWindowUserTresoDisplay::kHelpText);
 }
 
-// Counts the paintings a widget gets.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
 TEST_F(UserTresoDisplayTest, AtTheDefaultSizeTheCurveFillsItsPaneWithItsAxes) {
     QLRMainWindowUserTresoDisplay& display = ShowAtDefaultSize();
     const QLRTresorScale& scale = display.GetScale();
@@ -286,7 +272,8 @@ TEST_F(UserTresoDisplayTest, TheWheelMovesTheAmountRuleWithTheCurve) {
     // The curve leaves the wheel to the scroll area's clip, as a person's wheel over it goes (an
     // event sent, not from the window system, would not go up by itself).
     QWidget* clip = display.GetScrollView()->GetScrollerController()->GetClipView()->GetWidget();
-    PaintCounter ruleDrawn(display.GetRuleView()->GetNSView()->GetWidget());
+    testing_views::PaintCounter ruleDrawn;
+    display.GetRuleView()->GetNSView()->GetWidget()->installEventFilter(&ruleDrawn);
     const QPointF at(clip->width() / 2.0, 40);
     QWheelEvent wheel(at, clip->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
@@ -296,7 +283,7 @@ TEST_F(UserTresoDisplayTest, TheWheelMovesTheAmountRuleWithTheCurve) {
     std::int64_t v = 0;
     display.GetView()->GetScrollPosition(h, v);
     ASSERT_GT(v, 0) << "the wheel scrolls the curve";
-    EXPECT_GT(ruleDrawn.count, 0) << "the rule is drawn again";
+    EXPECT_GT(ruleDrawn.paints, 0) << "the rule is drawn again";
 
     // Each label stands where the curve's row of its amount now is: 4 points above its baseline.
     int amounts = 0;
